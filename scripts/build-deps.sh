@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds cJSON and libwebp for one MinGW target from Debian's source packages (Debian's
+# patches applied, security fixes included) into build/deps/<arch>/install. Runs once.
+set -euo pipefail
+arch=${1:?usage: build-deps.sh i686|x86_64}
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps="$root/build/deps"
+prefix="$deps/$arch/install"
+stamp="$prefix/.done"
+[ -f "$stamp" ] && exit 0
+
+src="$deps/src"
+mkdir -p "$src"
+if [ ! -f "$src/.fetched" ]; then
+  (cd "$src" && rm -rf ./* && apt-get source -qq cjson libwebp >/dev/null 2>&1)
+  touch "$src/.fetched"
+fi
+cjson_dir=$(find "$src" -maxdepth 1 -type d -name 'cjson-*' | head -n1)
+webp_dir=$(find "$src" -maxdepth 1 -type d -name 'libwebp-*' | head -n1)
+[ -n "$cjson_dir" ] && [ -n "$webp_dir" ] || { echo "build-deps: sources missing in $src" >&2; exit 1; }
+
+toolchain="$root/cmake/mingw-$arch.cmake"
+work="$deps/$arch/work"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF)
+
+cmake -S "$cjson_dir" -B "$work/cjson" "${common[@]}" \
+  -DENABLE_CJSON_TEST=OFF -DENABLE_CJSON_UTILS=OFF -DENABLE_TARGET_EXPORT=OFF \
+  -DENABLE_CUSTOM_COMPILER_FLAGS=OFF >/dev/null
+cmake --build "$work/cjson" >/dev/null
+cmake --install "$work/cjson" >/dev/null
+
+cmake -S "$webp_dir" -B "$work/webp" "${common[@]}" \
+  -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
+  -DWEBP_BUILD_LIBWEBPMUX=ON -DWEBP_USE_THREAD=OFF >/dev/null
+cmake --build "$work/webp" >/dev/null
+cmake --install "$work/webp" >/dev/null
+rm -rf "$work"
+touch "$stamp"
+echo "build-deps: $arch ready in $prefix"

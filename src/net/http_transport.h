@@ -1,0 +1,41 @@
+#pragma once
+// The HTTP exchange. The platform supplies one blocking exchange (HttpTransport); the core's
+// HttpRequest adds the closing rule and a deadline that it enforces itself, because the
+// Windows HTTP stacks under Wine ignore their own time-outs.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+struct HttpReply {
+  bool ok = false;       // a response with status 200..399 arrived
+  int32_t status = 0;    // 0 when no response was obtained
+  std::string body;      // raw bytes as received, not terminated
+};
+
+struct HttpExchange {
+  std::string url;           // UTF-8
+  bool post = false;
+  std::string body;          // UTF-8, sent only with POST
+  std::string content_type;  // empty: no Content-Type header
+  int32_t timeout_s = 30;    // effective time-out, always > 0
+};
+
+class HttpTransport {
+ public:
+  virtual ~HttpTransport() = default;
+  // One synchronous exchange. Runs on a helper thread of HttpRequest and may outlive the
+  // caller's wait, so an implementation must live for the whole process (or at least until
+  // every exchange it started has returned).
+  virtual HttpReply Exchange(const HttpExchange& exchange) = 0;
+};
+
+// Returns the failed reply at once while `closing` is set; otherwise runs the exchange and
+// waits at most the effective time-out (30 s when timeout_s <= 0) for the whole of it. A late
+// result is discarded.
+HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing,
+                      const std::string& url, bool post, const std::string& body,
+                      const std::string& content_type, int32_t timeout_s);
+
+HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing,
+                  const std::string& url, int32_t timeout_s);
