@@ -1,0 +1,73 @@
+#include "layout/json.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+std::mutex& ParseMutex() {
+  static std::mutex m;
+  return m;
+}
+
+bool SameNameIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    unsigned char ca = static_cast<unsigned char>(*a);
+    unsigned char cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+}
+}  // namespace
+
+JsonDoc ParseJson(std::string_view bytes) {
+  if (bytes.empty()) return nullptr;
+  std::lock_guard<std::mutex> hold(ParseMutex());
+  return JsonDoc(cJSON_ParseWithLength(bytes.data(), bytes.size()));
+}
+
+const cJSON* JsonMember(const cJSON* object, const char* name) {
+  if (!cJSON_IsObject(object)) return nullptr;
+  for (const cJSON* child = object->child; child; child = child->next) {
+    if (child->string && SameNameIgnoringCase(child->string, name)) return child;
+  }
+  return nullptr;
+}
+
+int32_t JsonInt(const cJSON* number) {
+  // cJSON's valueint: clamped to the int range, otherwise truncated toward zero.
+  double d = number->valuedouble;
+  if (std::isnan(d)) return 0;
+  if (d >= 2147483647.0) return INT32_MAX;
+  if (d <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(d);
+}
+
+bool ReadString(const cJSON* object, const char* name, std::string& out) {
+  const cJSON* item = JsonMember(object, name);
+  if (!cJSON_IsString(item) || !item->valuestring) return false;
+  out = item->valuestring;
+  return true;
+}
+
+bool ReadInt(const cJSON* object, const char* name, int32_t& out) {
+  const cJSON* item = JsonMember(object, name);
+  if (!cJSON_IsNumber(item)) return false;
+  out = JsonInt(item);
+  return true;
+}
+
+bool ReadFloat(const cJSON* object, const char* name, float& out) {
+  const cJSON* item = JsonMember(object, name);
+  if (!cJSON_IsNumber(item)) return false;
+  out = static_cast<float>(item->valuedouble);
+  return true;
+}
+
+bool ReadBool(const cJSON* object, const char* name, bool& out) {
+  const cJSON* item = JsonMember(object, name);
+  if (!cJSON_IsBool(item)) return false;
+  out = cJSON_IsTrue(item);
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Turns the layout text delivered with the product configuration into three pages. Never
+// fails: what cannot be read becomes an empty page or a default.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layout/json.h"
+#include "layout/layout_block.h"
+
+// `version_names` fills dropdowns without options of their own; `service_url` becomes the
+// link of an "open_url" button that has none.
+LayoutDocument ParseLayoutDocument(std::string_view text, const std::vector<std::string>& version_names,
+                                   const std::string& service_url);
+LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& version_names,
+                           const std::string& service_url);
+LayoutBlock ParseLayoutBlock(const cJSON* object, const std::vector<std::string>& version_names,
+                             const std::string& service_url);
+DiscountModal ParseDiscountModal(const cJSON* object);
