@@ -1,0 +1,74 @@
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "net/exchange_deadline.h"
+#include "net/http_transport.h"
+
+namespace {
+constexpr int32_t kDefaultTimeoutS = 30;
+
+// Shared by the waiting caller and the helper thread; whichever lets go last frees it.
+struct PendingExchange {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  HttpReply reply;
+};
+
+bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
+}  // namespace
+
+void StartDetachedThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+
+HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
+                               std::chrono::milliseconds deadline, const ThreadStart& start) {
+  auto pending = std::make_shared<PendingExchange>();
+  HttpTransport* transport_ptr = &transport;
+  try {
+    start([pending, transport_ptr, exchange] {
+      HttpReply reply;
+      try {
+        reply = transport_ptr->Exchange(exchange);
+      } catch (...) {
+        // A transport that throws gave no response; an escaping exception would end the
+        // process from this detached thread.
+        reply = HttpReply{};
+      }
+      // The transport's own verdict is not trusted: only the status decides.
+      reply.ok = StatusIsOk(reply.status);
+      std::lock_guard<std::mutex> hold(pending->lock);
+      pending->reply = std::move(reply);
+      pending->done = true;
+      pending->finished.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return HttpReply{};
+  }
+  std::unique_lock<std::mutex> hold(pending->lock);
+  if (!pending->finished.wait_for(hold, deadline, [&] { return pending->done; })) return HttpReply{};
+  return std::move(pending->reply);
+}
+
+HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,
+                      bool post, const std::string& body, const std::string& content_type,
+                      int32_t timeout_s) {
+  if (closing.load()) return HttpReply{};
+  HttpExchange exchange;
+  exchange.url = url;
+  exchange.post = post;
+  if (post) {
+    exchange.body = body;
+    exchange.content_type = content_type;
+  }
+  exchange.timeout_s = timeout_s > 0 ? timeout_s : kDefaultTimeoutS;
+  return ExchangeWithDeadline(transport, exchange, std::chrono::seconds(exchange.timeout_s));
+}
+
+HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,
+                  int32_t timeout_s) {
+  return HttpRequest(transport, closing, url, false, std::string(), std::string(), timeout_s);
+}

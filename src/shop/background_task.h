@@ -1,0 +1,77 @@
+#pragma once
+// Shop actions after start-up run as detached background tasks so that the user interface
+// thread never waits for the network. A task gets copies of its arguments when it starts, so
+// later edits of the shared state do not reach it. Pass process-wide objects (the session,
+// the transport) with std::ref; they live for the whole process.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+// One run of a task function with the copies of its arguments; owned by the task's thread
+// from the start until the arguments have been moved out.
+template <typename Function, typename... Args>
+struct BackgroundTask {
+  Function function;
+  std::tuple<Args...> args;
+};
+
+// Starts the thread entry on a new detached thread; std::thread throws std::system_error
+// when the platform refuses a thread.
+struct DetachedThreadStarter {
+  template <typename Entry>
+  void operator()(Entry&& entry) const {
+    std::thread(std::forward<Entry>(entry)).detach();
+  }
+};
+
+// StartTask with the thread start supplied by the caller (tests simulate a refusal).
+template <typename Starter, typename Function, typename... Args>
+bool StartTaskWith(Starter&& starter, Function&& function, Args&&... args) {
+  using Task = BackgroundTask<std::decay_t<Function>, std::decay_t<Args>...>;
+  auto task = std::make_unique<Task>(
+      Task{std::forward<Function>(function), std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)});
+  try {
+    starter([task = std::move(task)]() mutable {
+      auto function = std::move(task->function);
+      auto args = std::move(task->args);
+      task.reset();
+      try {
+        std::apply(std::move(function), std::move(args));
+      } catch (...) {
+        // A task that fails this way leaves its failure values; an exception escaping a
+        // detached thread would end the whole program.
+      }
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+// Runs function(args...) on its own detached thread; nobody joins it. Returns false when
+// the platform refuses a new thread: the task has not run and never will, so the caller
+// undoes what it set for it (its in-flight flag) and the action is treated as failed.
+template <typename Function, typename... Args>
+bool StartTask(Function&& function, Args&&... args) {
+  return StartTaskWith(DetachedThreadStarter{}, std::forward<Function>(function),
+                       std::forward<Args>(args)...);
+}
+
+// Counts a running shop task in `pending_tasks` from construction to destruction, also when
+// the task is left by an exception, so that the exit wait never waits for a task that is gone.
+class PendingTaskGuard {
+ public:
+  explicit PendingTaskGuard(std::atomic<int32_t>& pending_tasks);
+  ~PendingTaskGuard();
+  PendingTaskGuard(const PendingTaskGuard&) = delete;
+  PendingTaskGuard& operator=(const PendingTaskGuard&) = delete;
+
+ private:
+  std::atomic<int32_t>& pending_tasks_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A Desktop with a fake clock: TickMs reads it, SleepMs advances it and returns at once.
+// Message boxes take scripted answers and are recorded. Single-threaded use (the user
+// interface thread's view of the desktop).
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/desktop.h"
+
+class FakeDesktop : public Desktop {
+ public:
+  uint32_t now = 0;                            // the fake tick
+  std::vector<uint32_t> sleeps;                // every SleepMs argument, in order
+  std::vector<MessageBoxRequest> boxes;        // every message box shown, in order
+  std::deque<MessageAnswer> answers;           // next answers; when empty see below
+  std::function<void(uint32_t now)> on_sleep;  // runs after each sleep with the new tick
+
+  uint32_t TickMs() override { return now; }
+  void SleepMs(uint32_t ms) override;
+  // The next scripted answer; without one kOk for an OK box and kCancel for Retry/Cancel,
+  // so that an unscripted retry loop ends.
+  MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
+};
