@@ -1,0 +1,102 @@
+// The program's entry: start-up, the single-instance rule, the message loop and a bounded exit.
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <string>
+
+#include "app/exit_sequence.h"
+#include "app/product_identity.h"
+#include "platform/win32/dpi.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/module_resources.h"
+#include "platform/win32/process_objects.h"
+#include "session/session_state.h"
+#include "shop/product_config_loader.h"
+
+namespace {
+
+BOOL CALLBACK FindOtherInstanceWindow(HWND window, LPARAM found) {
+  wchar_t class_name[64] = {};
+  if (GetClassNameW(window, class_name, 64) == 0) return TRUE;
+  if (lstrcmpW(class_name, kMainWindowClass) != 0) return TRUE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The running instance may still be loading its configuration and have no window yet; then
+// there is nothing to bring forward.
+void BringOtherInstanceForward() {
+  HWND other = nullptr;
+  EnumWindows(FindOtherInstanceWindow, reinterpret_cast<LPARAM>(&other));
+  if (!other) return;
+  ShowWindow(other, IsIconic(other) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(other);
+}
+
+DWORD WINAPI Watchdog(void*) {
+  Sleep(5000);
+  TerminateProcess(GetCurrentProcess(), 1);
+  return 0;
+}
+
+// Never returns. Tasks still running are cut off with the process; the watchdog ends a process
+// whose exit hangs (a DLL detach routine that blocks, for instance).
+[[noreturn]] void ExitProgram(SessionState& session, UINT exit_code) {
+  session.transport_closing.store(true);
+  WaitForPendingTasks(session, AppDesktop());
+  CoUninitialize();
+  HANDLE watchdog = CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+  if (watchdog) CloseHandle(watchdog);
+  ExitProcess(exit_code);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  MakeProcessDpiAware();
+  CoInitialize(nullptr);
+
+  const int32_t product_id = ReadProductId();
+  const std::string ascii_name = SingleInstanceMutexName(product_id);
+  const std::wstring mutex_name(ascii_name.begin(), ascii_name.end());
+  // The first instance keeps this handle open for the life of the process.
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name.c_str());
+  if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    BringOtherInstanceForward();
+    CloseHandle(mutex);
+    CoUninitialize();
+    return 0;
+  }
+
+  SessionState& session = AppSession();
+  if (!LoadProductConfig(session, AppTransport(), AppDesktop(), product_id)) {
+    CoUninitialize();
+    return 1;
+  }
+  if (!RegisterMainWindowClass(instance)) {
+    MessageBoxW(nullptr, L"注册窗口类失败", L"错误", MB_ICONERROR);
+    CoUninitialize();
+    return 1;
+  }
+  HWND window = CreateMainWindow(instance, session);
+  if (!window) {
+    MessageBoxW(nullptr, L"创建窗口失败", L"错误", MB_ICONERROR);
+    CoUninitialize();
+    return 1;
+  }
+  SetMainWindowIcons(instance, window);
+  ShowWindow(window, show_command);
+  UpdateWindow(window);
+
+  MSG message = {};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  ExitProgram(session, static_cast<UINT>(message.wParam));
+}

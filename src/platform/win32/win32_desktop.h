@@ -1,0 +1,11 @@
+#pragma once
+// The desktop services the core asks for, on Windows.
+
+#include "platform/desktop.h"
+
+class Win32Desktop final : public Desktop {
+ public:
+  uint32_t TickMs() override;
+  void SleepMs(uint32_t ms) override;
+  MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
+};
