@@ -1,0 +1,24 @@
+#pragma once
+// Colour texts of the layout and of the discount modal definitions. No text is ever rejected:
+// what cannot be read becomes transparent black (ParseColor) or opaque black (ParseHexColor).
+// The colour is parsed again for every drawing call, and the platform makes one solid brush
+// from it per call.
+
+#include <cstdint>
+#include <string_view>
+
+#include "gfx/draw_types.h"
+
+// Full syntax: "", "transparent", [#]rgb, [#]rrggbb, [#]rrggbbaa.
+Color ParseColor(std::string_view text);
+
+// Short syntax "#rrggbb" with an opacity percentage (not clamped: 150 gives alpha 1.5).
+// Anything not starting with "#" is opaque black.
+Color ParseHexColor(std::string_view text, int32_t opacity_percent);
+
+// Full syntax; the opacity (clamped to 0..100) replaces the alpha unless the text is exactly
+// nine characters ("#rrggbbaa" carries its own alpha).
+Color ParseColorWithOpacity(std::string_view text, int32_t opacity_percent);
+
+// The colour with its alpha multiplied by `factor` (fades and modal opacity).
+Color ScaleAlpha(Color color, float factor);

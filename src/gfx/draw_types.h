@@ -1,0 +1,62 @@
+#pragma once
+// Plain value records shared by everything that draws. Coordinates are device-independent
+// pixels (96 per inch); rectangles are given by their edges, as the render target takes them.
+
+#include <cstdint>
+
+// Straight (not premultiplied) colour, each channel 0..1. Alpha may lie outside 0..1 when a
+// layout asks for it; the render target decides what that looks like.
+struct Color {
+  float r = 0;
+  float g = 0;
+  float b = 0;
+  float a = 0;
+};
+
+struct PointF {
+  float x = 0;
+  float y = 0;
+};
+
+struct SizeF {
+  float width = 0;
+  float height = 0;
+};
+
+struct RectF {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+};
+
+inline RectF RectFromXywh(float x, float y, float w, float h) { return RectF{x, y, x + w, y + h}; }
+
+inline bool operator==(const Color& p, const Color& q) {
+  return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+inline bool operator!=(const Color& p, const Color& q) { return !(p == q); }
+inline bool operator==(const PointF& p, const PointF& q) { return p.x == q.x && p.y == q.y; }
+inline bool operator!=(const PointF& p, const PointF& q) { return !(p == q); }
+inline bool operator==(const SizeF& p, const SizeF& q) { return p.width == q.width && p.height == q.height; }
+inline bool operator!=(const SizeF& p, const SizeF& q) { return !(p == q); }
+inline bool operator==(const RectF& p, const RectF& q) {
+  return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
+}
+inline bool operator!=(const RectF& p, const RectF& q) { return !(p == q); }
+
+enum class AntialiasMode { kPerPrimitive, kAliased };
+
+// Start and end caps of a stroked open path. Dash caps are always flat, joins are mitred
+// with a limit of 10, and every stroke is solid.
+enum class LineCap { kFlat, kRound, kSquare };
+
+// A bitmap made by the surface that draws it (it lives on that surface's device). Id 0 is
+// "no bitmap"; the platform maps the other ids to its own objects.
+struct BitmapHandle {
+  uint32_t id = 0;
+  bool valid() const { return id != 0; }
+};
+
+inline bool operator==(BitmapHandle p, BitmapHandle q) { return p.id == q.id; }
+inline bool operator!=(BitmapHandle p, BitmapHandle q) { return p.id != q.id; }

@@ -1,0 +1,83 @@
+#include "render/templates.h"
+
+#include <cstdio>
+
+namespace {
+
+bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty() || !IsIdentifierStart(text[0])) return false;
+  for (char c : text) {
+    if (!IsIdentifierChar(c)) return false;
+  }
+  return true;
+}
+
+// Copies `text` to the result, handing each complete placeholder's name to `replace`, which
+// appends what stands for it. A "{{" opens a placeholder only when at least two characters
+// follow it and a "}}" closes it later; otherwise its "{" is plain text.
+template <typename Replace>
+std::string ScanPlaceholders(std::string_view text, Replace replace) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (text.compare(pos, 2, "{{") == 0 && pos + 4 <= text.size()) {
+      const size_t close = text.find("}}", pos + 2);
+      if (close != std::string_view::npos) {
+        replace(text.substr(pos + 2, close - pos - 2), out);
+        pos = close + 2;
+        continue;
+      }
+    }
+    out.push_back(text[pos]);
+    ++pos;
+  }
+  return out;
+}
+
+void AppendPrice(double value, std::string& out) {
+  char buffer[64];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  if (length < 0) return;
+  if (static_cast<size_t>(length) < sizeof buffer) {
+    out.append(buffer, static_cast<size_t>(length));
+    return;
+  }
+  // Huge values print long; size the buffer to the value.
+  std::string wide(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(wide.data(), wide.size(), "%.2f", value);
+  out.append(wide.data(), static_cast<size_t>(length));
+}
+
+}  // namespace
+
+std::string ExpandTemplate(const TemplateVariables& variables, std::string_view text) {
+  if (text.empty()) return std::string();
+  if (IsIdentifier(text)) {
+    auto found = variables.find(text);
+    if (found != variables.end()) return found->second;
+  }
+  return ScanPlaceholders(text, [&variables](std::string_view name, std::string& out) {
+    auto found = variables.find(name);
+    if (found != variables.end()) out += found->second;
+  });
+}
+
+std::string ExpandPriceTemplate(std::string_view text, const PriceValues& prices) {
+  return ScanPlaceholders(text, [&prices](std::string_view name, std::string& out) {
+    if (name == "original_price") {
+      AppendPrice(prices.original_price, out);
+    } else if (name == "new_price") {
+      AppendPrice(prices.new_price, out);
+    } else if (name == "discount_amount" || name == "discount_amount_1" || name == "discount_amount_2") {
+      AppendPrice(prices.discount_amount, out);
+    } else {
+      out += "{{";
+      out += name;
+      out += "}}";
+    }
+  });
+}

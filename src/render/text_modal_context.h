@@ -1,0 +1,45 @@
+#pragma once
+// What the styled elements of a discount modal share while one modal is drawn: the fade, the
+// content box, the vertical cursor that each element advances, the offer's prices and the
+// pointer (for the buttons' hover and press looks).
+
+#include <cstdint>
+#include <string_view>
+
+#include "gfx/draw_types.h"
+#include "render/templates.h"
+
+struct SessionState;
+
+struct PointerInput {
+  PointF position;  // DIPs
+  bool button_held = false;
+};
+
+struct ModalDrawContext {
+  float opacity = 1;  // the modal's fade; used clamped to 0..1
+  int32_t box_left = 0;
+  int32_t box_width = 0;
+  int32_t padding_left = 0;
+  int32_t padding_right = 0;
+  int32_t content_width = 0;
+  int32_t cursor = 0;  // top of the next element
+  PriceValues prices;
+  PointerInput pointer;
+};
+
+// The prices of the offer on show, as the session holds them.
+PriceValues PriceValuesOf(const SessionState& session);
+
+// A colour text of the modal (full syntax) with its alpha multiplied by the fade.
+Color ModalColor(const ModalDrawContext& context, std::string_view text);
+
+// The content box's left and right edges.
+float ModalContentLeft(const ModalDrawContext& context);
+float ModalContentRight(const ModalDrawContext& context);
+
+// Layout numbers are 32-bit but can be anything the shop sends; sums are made wide and
+// saturated so that a silly value gives a silly place, not an overflow.
+int32_t SaturatedInt(int64_t value);
+// `value` rounded to the nearest integer (halves away from zero), saturated.
+int32_t RoundedInt(double value);
