@@ -1,0 +1,125 @@
+"""Fixtures of the end-to-end tests.
+
+One Xvfb, one Wine prefix (build/e2e/wineprefix, made once) and one persistent wineserver
+serve the whole session; one demo shop process on the program's built-in port serves every
+test and is reset through its control address before each test. Everything started here is
+ended here, and `wineserver -k` ends whatever Wine left behind.
+
+Environment:
+  SHOPFRONT_EXE       the program to test (default build/win64/shopfront.exe)
+  SHOPFRONT_SHOP_PORT the port of the shop origin built into the program (default 18080)
+  E2E_DISPLAY         use this X display instead of a private Xvfb (it must have no window manager)
+"""
+
+import datetime
+import os
+import re
+import subprocess
+
+import pytest
+
+import harness
+from harness import App, ShopProcess, X, Xvfb, wine_setup
+
+SHOP_PORT = int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080"))
+PRODUCT_NAME = "演示软件 Pro"
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, "rep_" + report.when, report)
+
+
+@pytest.fixture(scope="session")
+def log_dir():
+    stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
+    path = os.path.join(harness.E2E_BUILD, "logs", stamp)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+@pytest.fixture(scope="session")
+def display(log_dir):
+    if os.environ.get("E2E_DISPLAY"):
+        yield os.environ["E2E_DISPLAY"]
+        return
+    server = Xvfb(os.path.join(log_dir, "xvfb.log"))
+    try:
+        yield server.display
+    finally:
+        server.stop()
+
+
+@pytest.fixture(scope="session")
+def x(display):
+    return X(display)
+
+
+@pytest.fixture(scope="session")
+def wine_prefix(display, log_dir):
+    prefix = wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix"),
+                                      log=os.path.join(log_dir, "wineboot.log"))
+    env = wine_setup.wine_env(prefix, display)
+    # A persistent server makes every start of the program quicker.
+    subprocess.run([wine_setup.WINESERVER, "-p"], env=env, check=True, timeout=60)
+    try:
+        yield prefix
+    finally:
+        subprocess.run([wine_setup.WINESERVER, "-k"], env=env, timeout=60)
+
+
+@pytest.fixture(scope="session")
+def exe():
+    path = os.path.abspath(os.environ.get("SHOPFRONT_EXE",
+                                          os.path.join(harness.REPO, "build", "win64", "shopfront.exe")))
+    if not os.path.isfile(path):
+        pytest.fail(f"{path} does not exist: build the win64 preset first "
+                    "(cmake --preset win64 && cmake --build build/win64)", pytrace=False)
+    return path
+
+
+@pytest.fixture(scope="session")
+def shop_process(log_dir):
+    shop = ShopProcess(SHOP_PORT, os.path.join(log_dir, "shop-requests.jsonl"),
+                       os.path.join(log_dir, "shop.out"))
+    shop.start()
+    try:
+        yield shop
+    finally:
+        shop.stop()
+
+
+@pytest.fixture
+def shop(shop_process):
+    """The demo shop, well-behaved and empty; restarted if an earlier test stopped it."""
+    if not shop_process.running():
+        shop_process.start()
+    shop_process.reset()
+    return shop_process
+
+
+@pytest.fixture
+def start_app(request, x, wine_prefix, exe, log_dir):
+    """Starts the program under Wine; every run is killed at the end of the test."""
+    apps = []
+    test_name = re.sub(r"[^A-Za-z0-9_.-]+", "_", request.node.name)
+
+    def start():
+        app = App(x, wine_prefix, exe, log_dir, f"{test_name}-{len(apps) + 1}")
+        apps.append(app)
+        return app
+
+    yield start
+    failed = getattr(request.node, "rep_call", None) is not None and request.node.rep_call.failed
+    if failed:
+        try:
+            x.screenshot(os.path.join(log_dir, f"{test_name}-failure.png"))
+        except Exception:  # a missing screenshot must not hide the failure itself
+            pass
+    for app in apps:
+        app.kill()
+    # No window of a killed run may leak into the next test.
+    harness.wait_until(lambda: not x.search(re.escape(PRODUCT_NAME)) and not x.search("^提示$"), 15,
+                       what="the windows of the test to disappear")
