@@ -65,15 +65,6 @@ size_t Utf8PrefixLength(std::string_view bytes, size_t max_bytes) {
   return length;
 }
 
-size_t Utf16Length(std::string_view utf8) {
-  size_t units = 0;
-  for (char ch : utf8) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
-
 std::string TruncateToUtf16Units(std::string_view utf8, size_t max_units) {
   size_t units = 0;
   size_t end = 0;

@@ -14,9 +14,6 @@ std::string SanitizeUtf8(std::string_view bytes);
 // in two. Ill-formed bytes count one each.
 size_t Utf8PrefixLength(std::string_view bytes, size_t max_bytes);
 
-// UTF-16 code units of well-formed UTF-8 text (2 for each supplementary-plane character).
-size_t Utf16Length(std::string_view utf8);
-
 // The longest prefix of well-formed UTF-8 text that fits `max_units` UTF-16 code units,
 // ending on a character boundary.
 std::string TruncateToUtf16Units(std::string_view utf8, size_t max_units);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "gfx/utf8.h"
 #include "layout/json.h"
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"
@@ -64,7 +65,7 @@ std::string ParseFailureMessage(std::string_view body) {
   std::string dots = body.size() > kExcerptBytes ? "..." : "";
   size_t fixed_units = Utf16Length(kParseFailureHead) + Utf16Length(dots) + Utf16Length(kParseFailureTail);
   size_t budget = kMessageUnits - 1 > fixed_units ? kMessageUnits - 1 - fixed_units : 0;
-  if (Utf16Length(excerpt) > budget) excerpt = TruncateToUtf16Units(excerpt, budget);
+  excerpt = TruncateToUtf16Units(excerpt, budget);
   return kParseFailureHead + excerpt + dots + kParseFailureTail;
 }
 
