@@ -19,10 +19,9 @@ import subprocess
 import pytest
 
 import harness
-from harness import App, ShopProcess, X, Xvfb, wine_setup
+from harness import PRODUCT_NAME, App, ShopProcess, X, Xvfb, wine_setup
 
 SHOP_PORT = int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080"))
-PRODUCT_NAME = "演示软件 Pro"
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -121,5 +120,4 @@ def start_app(request, x, wine_prefix, exe, log_dir):
     for app in apps:
         app.kill()
     # No window of a killed run may leak into the next test.
-    harness.wait_until(lambda: not x.search(re.escape(PRODUCT_NAME)) and not x.search("^提示$"), 15,
-                       what="the windows of the test to disappear")
+    harness.wait_until(lambda: not x.search("."), 15, what="the windows of the test to disappear")

@@ -32,6 +32,7 @@ import wine_setup  # noqa: E402  (lives beside the demo shop)
 
 E2E_BUILD = os.path.join(REPO, "build", "e2e")
 SCREEN_W, SCREEN_H = 1280, 1024
+PRODUCT_NAME = "演示软件 Pro"  # the demo shop's product, and so the window title
 
 
 def wait_until(predicate, timeout, interval=0.1, what="condition"):
