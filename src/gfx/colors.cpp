@@ -27,7 +27,6 @@ void ReadHexComponents(std::string_view text, int count, int* out) {
     }
     if (digits == 0) return;
     out[i] = value;
-    if (digits < 2) return;  // a short component means reading stopped inside it
   }
 }
 
