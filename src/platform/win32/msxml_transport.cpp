@@ -79,7 +79,8 @@ HttpReply RunRequest(IServerXMLHTTPRequest* http, const HttpExchange& exchange) 
   VariantInit(&body);
   if (exchange.post && !exchange.body.empty()) {
     body.vt = VT_BSTR;
-    body.bstrVal = SysAllocString(Utf8ToWide(exchange.body).c_str());
+    const std::wstring text = Utf8ToWide(exchange.body);
+    body.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     if (!body.bstrVal) return failed;
   }
   const HRESULT sent = http->send(body);
