@@ -50,7 +50,12 @@ struct GatedTransport : HttpTransport {
   }
 };
 
-GatedTransport& NewProcessLifetimeGate() { return *new GatedTransport; }  // never freed, by design
+GatedTransport& NewProcessLifetimeGate() {
+  // Never freed, by design; kept reachable so that the leak check knows.
+  static std::vector<GatedTransport*>* gates = new std::vector<GatedTransport*>;
+  gates->push_back(new GatedTransport);
+  return *gates->back();
+}
 
 TEST(HttpRequestTest, ClosingFailsAtOnceWithoutAnExchange) {
   FakeTransport transport;
