@@ -4,7 +4,7 @@ add_executable(shopfront WIN32 ${WIN32_SOURCES} resources/shopfront.rc)
 target_compile_options(shopfront PRIVATE ${PROJECT_WARNINGS})
 target_compile_definitions(shopfront PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0601 WINVER=0x0601)
-target_link_options(shopfront PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++)
+target_link_options(shopfront PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(shopfront PRIVATE shopfront_core
   d2d1 dwrite windowscodecs winhttp ole32 oleaut32 uuid shell32 shlwapi imm32 gdi32 user32)
 set_source_files_properties(resources/shopfront.rc PROPERTIES

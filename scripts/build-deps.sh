@@ -7,7 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build/deps"
 prefix="$deps/$arch/install"
 stamp="$prefix/.done"
-[ -f "$stamp" ] && exit 0
+# The stamp carries this script's own hash, so a changed recipe builds again.
+recipe=$(sha256sum "$0" | cut -d' ' -f1)
+[ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] && exit 0
 
 src="$deps/src"
 mkdir -p "$src"
@@ -28,7 +30,7 @@ common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
 
 cmake -S "$cjson_dir" -B "$work/cjson" "${common[@]}" \
   -DENABLE_CJSON_TEST=OFF -DENABLE_CJSON_UTILS=OFF -DENABLE_TARGET_EXPORT=OFF \
-  -DENABLE_CUSTOM_COMPILER_FLAGS=OFF >/dev/null
+  -DENABLE_CUSTOM_COMPILER_FLAGS=OFF -DCMAKE_C_FLAGS=-DCJSON_HIDE_SYMBOLS >/dev/null
 cmake --build "$work/cjson" >/dev/null
 cmake --install "$work/cjson" >/dev/null
 
@@ -40,5 +42,5 @@ cmake -S "$webp_dir" -B "$work/webp" "${common[@]}" \
 cmake --build "$work/webp" >/dev/null
 cmake --install "$work/webp" >/dev/null
 rm -rf "$work"
-touch "$stamp"
+echo "$recipe" > "$stamp"
 echo "build-deps: $arch ready in $prefix"

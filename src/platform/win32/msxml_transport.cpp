@@ -103,9 +103,11 @@ HttpReply RunRequest(IServerXMLHTTPRequest* http, const HttpExchange& exchange) 
 }  // namespace
 
 HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange) {
-  // The core calls from a helper thread of its own, so this normally joins the multithreaded
-  // apartment; a thread already in a single-threaded one keeps it and is left as it was.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  // The core calls from a fresh helper thread of its own, which gets a single-threaded
+  // apartment: under Wine, requests sharing the multithreaded apartment stall behind one that
+  // hangs, and an abandoned request must never hold up the next one. A thread already in an
+  // apartment keeps it and is left as it was.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const bool com_joined = com == S_OK || com == S_FALSE;
 
   IServerXMLHTTPRequest* http = nullptr;
