@@ -37,6 +37,48 @@ size_t ScanSequence(std::string_view bytes, bool* valid) {
 }
 }  // namespace
 
+char32_t DecodeUtf8(std::string_view text, size_t& pos) {
+  bool valid = false;
+  const size_t n = ScanSequence(text.substr(pos), &valid);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data() + pos);
+  pos += n;
+  if (!valid) return 0xFFFD;
+  switch (n) {
+    case 1:
+      return bytes[0];
+    case 2:
+      return (char32_t(bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F);
+    case 3:
+      return (char32_t(bytes[0] & 0x0F) << 12) | (char32_t(bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F);
+    default:
+      return (char32_t(bytes[0] & 0x07) << 18) | (char32_t(bytes[1] & 0x3F) << 12) |
+             (char32_t(bytes[2] & 0x3F) << 6) | (bytes[3] & 0x3F);
+  }
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t code = DecodeUtf8(text, pos);
+    if (code >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(code));
+    }
+  }
+  return out;
+}
+
+size_t Utf16Length(std::string_view text) {
+  size_t units = 0;
+  size_t pos = 0;
+  while (pos < text.size()) units += DecodeUtf8(text, pos) >= 0x10000 ? 2 : 1;
+  return units;
+}
+
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -1,13 +1,23 @@
 #pragma once
-// Small helpers for UTF-8 text of unknown quality (server replies shown to the user) and for
-// limits that the platform counts in UTF-16 code units.
+// The one UTF-8 reader of the program: code points for measuring, UTF-16 for the platform's
+// text calls, text of unknown quality (server replies shown to the user) made safe, and limits
+// that the platform counts in UTF-16 code units. Every maximal ill-formed subpart of the input
+// reads as one U+FFFD, so a cut-off character costs one replacement and never more.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// Valid sequences unchanged; every maximal ill-formed subpart becomes U+FFFD, so a cut-off
-// character costs one replacement and never more.
+// Reads the code point at `pos` and moves `pos` past it (or past the ill-formed subpart, which
+// reads as U+FFFD). `pos` must be below text.size().
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
+
+std::u16string Utf8ToUtf16(std::string_view text);
+
+// Number of UTF-16 units that Utf8ToUtf16 makes of the text.
+size_t Utf16Length(std::string_view text);
+
+// Valid sequences unchanged; every ill-formed subpart becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);
 
 // The longest length up to `max_bytes` that does not cut a well-formed sequence of `bytes`

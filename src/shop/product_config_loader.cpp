@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/utf8.h"
+#include "layout/utf8.h"
 #include "layout/json.h"
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"

@@ -1,4 +1,4 @@
-#include "gfx/utf8.h"
+#include "layout/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +6,20 @@
 
 namespace {
 
-TEST(GfxUtf8, ConvertsToUtf16WithSurrogatePairs) {
+TEST(Utf8Decode, ConvertsToUtf16WithSurrogatePairs) {
   const std::string text = "a\xE4\xB8\xAD\xF0\x9F\x98\x80";  // "a", U+4E2D, U+1F600
   EXPECT_EQ(Utf8ToUtf16(text), (std::u16string{u'a', 0x4E2D, 0xD83D, 0xDE00}));
   EXPECT_EQ(Utf16Length(text), 4u);
   EXPECT_EQ(Utf8ToUtf16(""), u"");
 }
 
-TEST(GfxUtf8, MalformedBytesReadAsReplacementOneByteAtATime) {
+TEST(Utf8Decode, EachIllFormedSubpartReadsAsOneReplacement) {
   const struct {
     std::string text;
     std::u16string expected;
   } cases[] = {
       {"\xFF", u"\uFFFD"},
-      {"\xE4\xB8", u"\uFFFD\uFFFD"},  // truncated at the end
+      {"\xE4\xB8", u"\uFFFD"},  // truncated at the end: one subpart
       {"\xE4"
        "a",
        u"\uFFFDa"},                                       // continuation missing
@@ -33,7 +33,7 @@ TEST(GfxUtf8, MalformedBytesReadAsReplacementOneByteAtATime) {
   }
 }
 
-TEST(GfxUtf8, DecodeAdvancesPastEachCodePoint) {
+TEST(Utf8Decode, DecodeAdvancesPastEachCodePoint) {
   const std::string text =
       "\xEF\xBF\xA5"
       "9";  // U+FFE5 "￥", "9"
