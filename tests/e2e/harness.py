@@ -138,6 +138,21 @@ class X:
         self.run("import", "-window", "root", path, timeout=30)
         return path
 
+    def client_image(self, window, path):
+        """A screenshot cropped to the window's client area (PIL image, RGB)."""
+        from PIL import Image
+        left, top, width, height = self.geometry(window)
+        self.screenshot(path)
+        with Image.open(path) as shot:
+            return shot.convert("RGB").crop((left, top, left + width, top + height))
+
+    def wait_painted(self, window, path, timeout=20):
+        """Waits until the client area shows something other than the unpainted black."""
+        def painted():
+            image = self.client_image(window, path)
+            return image if image.getextrema() != ((0, 0), (0, 0), (0, 0)) else None
+        return wait_until(painted, timeout, interval=0.3, what="the first paint of the window")
+
 
 def exists_window(x, name_regex):
     return bool(x.search(name_regex))
@@ -305,6 +320,12 @@ class ShopProcess:
             lines = f.read().decode("utf-8").splitlines()
         entries = [json.loads(line) for line in lines if line.strip()]
         return [e for e in entries if path is None or e["path"] == path]
+
+
+def describe(entries):
+    """Logged requests in a form that explains a failed count: time, client port, agent, body."""
+    return "\n".join(f"{e['time']} port={e.get('peer_port')} agent={e.get('headers', {}).get('User-Agent')!r} "
+                     f"{e['method']} {e['path']} {e['body'][:80]}" for e in entries)
 
 
 def port_in_use(port):

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from harness import PRODUCT_NAME, SCREEN_H, SCREEN_W
+from harness import PRODUCT_NAME, SCREEN_H, SCREEN_W, describe
 
 TITLE = re.escape(PRODUCT_NAME)
 PRODUCT_BODY = "action=product&code=6&pay_scene=exe&platform=win"
@@ -40,10 +40,10 @@ def test_window_shows_the_product_and_asks_the_shop_once(shop, start_app, x, log
     assert left - border == (SCREEN_W - 900) // 2
     assert top - border - caption == (SCREEN_H - 600) // 2
     assert (width, height) == (894, 575), "Wine's frame metrics changed; update the layout notes"
-    x.screenshot(os.path.join(log_dir, "startup-home.png"))
+    x.wait_painted(window, os.path.join(log_dir, "startup-home.png"))
 
     requests = shop.requests()
-    assert [e["body"] for e in requests] == [PRODUCT_BODY]
+    assert [e["body"] for e in requests] == [PRODUCT_BODY], describe(requests)
     assert requests[0]["content_type"].startswith("application/x-www-form-urlencoded")
     assert app.running()
 
@@ -63,7 +63,7 @@ def test_a_second_start_brings_the_first_forward_and_ends_with_code_0(shop, star
     assert second.wait_exit(30) == 0
     assert first.running()
     assert len(x.search(TITLE)) == 1
-    assert len(shop.requests()) == 1  # the second copy never asks the shop
+    assert len(shop.requests()) == 1, describe(shop.requests())  # the second copy never asks
 
 
 def test_two_server_errors_then_the_product_loads(shop, start_app, x):
@@ -71,7 +71,7 @@ def test_two_server_errors_then_the_product_loads(shop, start_app, x):
     app = start_app()
     main_window(x, timeout=60)
     requests = shop.requests()
-    assert [e["body"] for e in requests] == [PRODUCT_BODY] * 3
+    assert [e["body"] for e in requests] == [PRODUCT_BODY] * 3, describe(requests)
     t = request_times(requests)
     # The program waits 3 s before the second attempt and 6 s before the third.
     assert (t[1] - t[0]).total_seconds() >= 2.9
@@ -87,14 +87,14 @@ def test_an_html_reply_shows_the_parse_error_and_ends_with_code_1(shop, start_ap
     assert not x.search(TITLE)
     app.answer(box, "Return")
     assert app.wait_exit(15) == 1
-    assert len(shop.requests()) == 1  # a reply that came is not asked for again
+    assert len(shop.requests()) == 1, describe(shop.requests())  # no new attempt after a reply
 
 
 @pytest.mark.parametrize("mode,caption,text", [
     ("no_data", "解析错误", "JSON 数据缺少 data 字段"),
     ("no_layout", "配置错误", "产品数据中缺少 exe_layout 字段\n\n请在后台配置产品的 EXE 布局"),
     ("layout_object", "配置错误", "产品数据中缺少 exe_layout 字段\n\n请在后台配置产品的 EXE 布局"),
-])
+], ids=["no_data", "no_layout", "layout_object"])
 def test_an_unusable_product_reply_ends_with_code_1(shop, start_app, x, mode, caption, text):
     shop.reset(product_reply=mode)
     app = start_app()
@@ -135,5 +135,5 @@ def test_retry_after_the_shop_comes_back_loads_the_product(shop, start_app, x):
     shop.reset()
     app.answer(box, "Return")  # Retry is the default button
     main_window(x)
-    assert [e["body"] for e in shop.requests()] == [PRODUCT_BODY]
+    assert [e["body"] for e in shop.requests()] == [PRODUCT_BODY], describe(shop.requests())
     assert app.running()

@@ -485,6 +485,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "params": params,
             "body": body.decode("utf-8", "replace"),
             "content_type": self.headers.get("Content-Type", ""),
+            "peer_port": self.client_address[1],
+            "headers": dict(self.headers.items()),
         })
 
     def send(self, status, content_type, body):
