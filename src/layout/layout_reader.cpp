@@ -85,25 +85,45 @@ const Field kFields[] = {
 constexpr size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
 static_assert(kFieldCount <= 64, "the seen-field mask is 64 bits wide");
 
-constexpr size_t kMaxNameLength = 24;  // longer than every field name
-constexpr size_t kSlotCount = 256;     // power of two, well above twice the field count
+// Member names are compared as two 64-bit words of the name folded to lower case and padded
+// with zeros; a name of 16 bytes or more is none of the fields.
+constexpr size_t kNameBytes = 16;
+constexpr size_t kSlotCount = 128;  // power of two, well above twice the field count
 
-uint32_t HashStep(uint32_t hash, unsigned char c) { return (hash ^ c) * 16777619u; }
-constexpr uint32_t kHashSeed = 2166136261u;
-
-struct FieldIndex {
-  int8_t slot[kSlotCount];
+struct FoldedName {
+  uint64_t word[2];
 };
 
+size_t SlotOf(const FoldedName& name) {
+  uint64_t mixed = (name.word[0] ^ (name.word[1] * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
+  return static_cast<size_t>(mixed >> 57);  // the top 7 bits: 0..127
+}
+
+struct FieldIndex {
+  FoldedName name[kSlotCount];
+  int8_t field[kSlotCount];
+};
+
+FoldedName Fold(std::string_view text) {
+  char bytes[kNameBytes] = {};
+  for (size_t i = 0; i < text.size() && i < kNameBytes; ++i) {
+    char c = text[i];
+    bytes[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  FoldedName name;
+  std::memcpy(name.word, bytes, sizeof(name.word));
+  return name;
+}
+
 FieldIndex BuildFieldIndex() {
-  FieldIndex index;
-  std::memset(index.slot, -1, sizeof(index.slot));
+  FieldIndex index{};
+  std::memset(index.field, -1, sizeof(index.field));
   for (size_t i = 0; i < kFieldCount; ++i) {
-    uint32_t hash = kHashSeed;
-    for (char c : kFields[i].name) hash = HashStep(hash, static_cast<unsigned char>(c));
-    size_t s = hash & (kSlotCount - 1);
-    while (index.slot[s] >= 0) s = (s + 1) & (kSlotCount - 1);
-    index.slot[s] = static_cast<int8_t>(i);
+    FoldedName name = Fold(kFields[i].name);
+    size_t s = SlotOf(name);
+    while (index.field[s] >= 0) s = (s + 1) & (kSlotCount - 1);
+    index.name[s] = name;
+    index.field[s] = static_cast<int8_t>(i);
   }
   return index;
 }
@@ -114,25 +134,24 @@ const FieldIndex& Index() {
 }
 
 // The field a member name stands for, ignoring ASCII case; -1 when none.
-int FindField(const char* name) {
-  char folded[kMaxNameLength];
-  size_t length = 0;
-  uint32_t hash = kHashSeed;
-  for (; name[length]; ++length) {
-    if (length == kMaxNameLength) return -1;
-    unsigned char c = static_cast<unsigned char>(name[length]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    folded[length] = static_cast<char>(c);
-    hash = HashStep(hash, c);
+int FindField(const char* text, const FieldIndex& index) {
+  char bytes[kNameBytes] = {};
+  for (size_t i = 0; text[i]; ++i) {
+    if (i == kNameBytes - 1) return -1;  // longer than every field name
+    char c = text[i];
+    bytes[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  const FieldIndex& index = Index();
-  for (size_t s = hash & (kSlotCount - 1);; s = (s + 1) & (kSlotCount - 1)) {
-    int field = index.slot[s];
+  FoldedName name;
+  std::memcpy(name.word, bytes, sizeof(name.word));
+  for (size_t s = SlotOf(name);; s = (s + 1) & (kSlotCount - 1)) {
+    int field = index.field[s];
     if (field < 0) return -1;
-    std::string_view candidate = kFields[field].name;
-    if (candidate.size() == length && std::memcmp(candidate.data(), folded, length) == 0) return field;
+    if (index.name[s].word[0] == name.word[0] && index.name[s].word[1] == name.word[1]) return field;
   }
 }
+
+// cJSON's own type tests are out-of-line calls; these read the same type bits in place.
+bool IsType(const cJSON* item, int type) { return (item->type & 0xFF) == type; }
 
 LayoutBlock MakeParsedDefaults() {
   LayoutBlock block;
@@ -155,11 +174,12 @@ const LayoutBlock& ParsedDefaults() {
 // boolean "visible" was among them.
 bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
   if (!cJSON_IsObject(object)) return false;
+  const FieldIndex& index = Index();
   uint64_t seen = 0;
   bool visible_given = false;
   for (const cJSON* member = object->child; member; member = member->next) {
     if (!member->string) continue;
-    int field = FindField(member->string);
+    int field = FindField(member->string, index);
     if (field < 0) continue;
     uint64_t bit = uint64_t{1} << field;
     if (seen & bit) continue;
@@ -167,21 +187,23 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
     const Field& spec = kFields[field];
     switch (spec.type) {
       case FieldType::kString:
-        if (cJSON_IsString(member) && member->valuestring) (block.*spec.text).assign(member->valuestring);
+        if (IsType(member, cJSON_String) && member->valuestring)
+          (block.*spec.text).assign(member->valuestring);
         break;
       case FieldType::kInt:
-        if (cJSON_IsNumber(member)) block.*spec.number = JsonInt(member);
+        if (IsType(member, cJSON_Number)) block.*spec.number = JsonInt(member);
         break;
       case FieldType::kBool:
-        if (cJSON_IsBool(member)) {
-          block.visible = cJSON_IsTrue(member);
+        if (IsType(member, cJSON_True) || IsType(member, cJSON_False)) {
+          block.visible = IsType(member, cJSON_True);
           visible_given = true;
         }
         break;
       case FieldType::kStringList:
-        if (cJSON_IsArray(member)) {
+        if (IsType(member, cJSON_Array)) {
           for (const cJSON* item = member->child; item; item = item->next) {
-            if (cJSON_IsString(item) && item->valuestring) block.options.emplace_back(item->valuestring);
+            if (IsType(item, cJSON_String) && item->valuestring)
+              block.options.emplace_back(item->valuestring);
           }
         }
         break;

@@ -164,6 +164,26 @@ TEST(LayoutReader, DerivedSizesStackingAndVisibility) {
   }
 }
 
+TEST(LayoutReader, OverlayTypesStartHidden) {
+  const char* progress[] = {"loading_check", "loading_bar", "loading_box",
+                            "progress_bar",  "加载提示",    "加载条"};
+  for (const char* type : progress) {
+    SCOPED_TRACE(type);
+    LayoutBlock b = OneBlock(std::string("{\"type\": \"") + type + "\"}");
+    EXPECT_FALSE(b.visible);
+    EXPECT_EQ(b.w, 330);
+    EXPECT_EQ(b.h, 50);
+    EXPECT_EQ(b.z_index, 9000);
+  }
+  const char* others[] = {"toast_phone_error", "toast_no_auth", "toast_success", "加载文字", "loading_text"};
+  for (const char* type : others) {
+    SCOPED_TRACE(type);
+    EXPECT_FALSE(OneBlock(std::string("{\"type\": \"") + type + "\"}").visible);
+  }
+  EXPECT_TRUE(OneBlock(R"({"type": "toast"})").visible);
+  EXPECT_TRUE(OneBlock(R"({"type": "progress"})").visible);
+}
+
 // Sizes near the 32-bit limit must not wrap around when a default is added to them.
 TEST(LayoutReader, DerivedSizesStopAtTheIntegerLimit) {
   LayoutBlock text = OneBlock(R"({"type": "text", "size": 2147483647})");
@@ -321,20 +341,29 @@ TEST(LayoutReader, DiscountModalEntriesGoToTheModalMap) {
   EXPECT_EQ(doc.scan.modals.count("second_discount_modal"), 1u);
 }
 
-// cJSON refuses nesting deeper than its limit; nothing may crash either way, and nesting
-// inside a member that the reader does not walk is of no concern to it.
-TEST(LayoutReader, DeepNestingDoesNotCrash) {
-  const std::string too_deep(100000, '[');
-  ExpectEmpty(Parse(too_deep));
-  std::string deep_objects;
-  for (int i = 0; i < 5000; ++i) deep_objects += "{\"a\":";
-  ExpectEmpty(Parse(deep_objects));
+// Nesting deeper than cJSON's limit (1000) is refused by the parser instead of being
+// followed down the stack; nesting inside a member that the reader does not walk is of no
+// concern to the reader.
+std::string Nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
 
-  const std::string nested = std::string(500, '[') + std::string(500, ']');
-  LayoutBlock b = OneBlock("{\"type\": \"text\", \"content\": " + nested + ", \"options\": " + nested + "}");
+TEST(LayoutReader, DeepNestingDoesNotCrash) {
+  const std::string block_with = "{\"home\": {\"blocks\": [{\"type\": \"text\", \"content\": ";
+  ExpectEmpty(Parse(block_with + Nested(100000, "[", "1", "]") + "}]}}"));
+  ExpectEmpty(Parse(block_with + Nested(100000, "{\"a\":", "1", "}") + "}]}}"));
+  ExpectEmpty(Parse(std::string(100000, '[')));
+
+  LayoutBlock b = OneBlock("{\"type\": \"text\", \"content\": " + Nested(900, "[", "", "]") +
+                           ", \"options\": " + Nested(900, "{\"a\":", "1", "}") + ", \"x\": 4}");
   EXPECT_EQ(b.type, "text");
   EXPECT_EQ(b.content, "");
   EXPECT_TRUE(b.options.empty());
+  EXPECT_EQ(b.x, 4);
 }
 
 TEST(LayoutReader, HugeTexts) {
