@@ -137,3 +137,21 @@ def test_retry_after_the_shop_comes_back_loads_the_product(shop, start_app, x):
     main_window(x)
     assert [e["body"] for e in shop.requests()] == [PRODUCT_BODY], describe(shop.requests())
     assert app.running()
+
+
+def test_a_shop_that_never_answers_is_given_up_after_15_s_per_attempt(shop, start_app, x):
+    # Wine's MSXML ignores its own time-outs, so this proves the program's deadline. Under
+    # Wine a request stuck in MSXML also holds back the later ones to the same server: while
+    # the shop keeps the first connection open, attempts 2 and 3 never reach it. So only the
+    # first request is certain to be logged, and the question comes after 15 + 3 + 15 + 6 + 15 s.
+    shop.reset(hang=True)
+    app = start_app()
+    box = app.wait_message_box("提示", timeout=100)
+    asked_at = datetime.datetime.now()
+    requests = shop.requests()
+    assert 1 <= len(requests) <= 3, describe(requests)
+    assert all(e["body"] == PRODUCT_BODY for e in requests), describe(requests)
+    assert (asked_at - request_times(requests)[0]).total_seconds() >= 54 - 0.5
+    assert app.messages() == [NETWORK_FAILURE]
+    app.answer(box, "Escape")
+    assert app.wait_exit(15) == 1  # requests still stuck in the transport do not hold the exit
