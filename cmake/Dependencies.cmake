@@ -19,7 +19,8 @@ if(WIN32)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(CJSON REQUIRED IMPORTED_TARGET libcjson)
-  pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+  # libwebpmux (the animation encoder) only for tests that make animated WebP files.
+  pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux libwebpmux)
   target_link_libraries(shopfront_deps INTERFACE PkgConfig::CJSON PkgConfig::WEBP)
   # Debian installs cJSON.h under include/cjson.
   target_include_directories(shopfront_deps SYSTEM INTERFACE /usr/include/cjson)

@@ -1,0 +1,156 @@
+#include "images/image_store.h"
+
+#include <charconv>
+
+#include "images/local_picture_path.h"
+#include "platform/desktop.h"
+
+namespace {
+
+constexpr std::string_view kRuntimePrefix = "runtime:";
+constexpr std::string_view kVersionMark = ":v";
+constexpr std::string_view kEmbeddedPrefix = "embedded:";
+constexpr std::string_view kUrlPrefix = "url:";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !text.empty();
+}
+
+BitmapHandle Cached(const PictureCache& cache, std::string_view key) {
+  auto found = cache.bitmaps.find(key);
+  return found == cache.bitmaps.end() ? BitmapHandle{} : found->second;
+}
+
+void Store(PictureCache& cache, DrawingSurface& surface, std::string_view key, BitmapHandle bitmap) {
+  auto [entry, inserted] = cache.bitmaps.try_emplace(std::string(key), bitmap);
+  if (!inserted && entry->second != bitmap) {
+    surface.ReleaseBitmap(entry->second);
+    entry->second = bitmap;
+  }
+}
+
+// key = prefix + name, reusing the cache's buffer.
+std::string& ComposeKey(PictureCache& cache, std::string_view prefix, std::string_view name) {
+  cache.key.assign(prefix.data(), prefix.size());
+  cache.key.append(name.data(), name.size());
+  return cache.key;
+}
+
+std::string& ComposeRuntimeKey(PictureCache& cache, std::string_view name, uint64_t version) {
+  ComposeKey(cache, kRuntimePrefix, name).append(kVersionMark.data(), kVersionMark.size());
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, version);
+  cache.key.append(digits, written.ptr);
+  return cache.key;
+}
+
+// Drops the bitmaps of every other version of the runtime picture `name`.
+void ReleaseOtherRuntimeVersions(PictureCache& cache, DrawingSurface& surface, std::string_view name,
+                                 std::string_view keep) {
+  std::string prefix(kRuntimePrefix);
+  prefix.append(name.data(), name.size()).append(kVersionMark.data(), kVersionMark.size());
+  auto entry = cache.bitmaps.lower_bound(prefix);
+  while (entry != cache.bitmaps.end() && StartsWith(entry->first, prefix)) {
+    const std::string_view version = std::string_view(entry->first).substr(prefix.size());
+    if (entry->first != keep && AllDigits(version)) {
+      surface.ReleaseBitmap(entry->second);
+      entry = cache.bitmaps.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+}
+
+BitmapHandle RuntimeBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                           const std::string& src) {
+  if (services.runtime == nullptr) return {};
+  uint64_t version = 0;
+  if (!PeekRuntimePicture(*services.runtime, src, &version)) return {};
+  if (BitmapHandle hit = Cached(cache, ComposeRuntimeKey(cache, src, version)); hit.valid()) return hit;
+  std::string bytes;
+  if (!CopyRuntimePicture(*services.runtime, src, &bytes, &version)) return {};
+  // The copy may carry a newer version than the peek saw; key by what was copied.
+  const std::string key = ComposeRuntimeKey(cache, src, version);
+  if (BitmapHandle hit = Cached(cache, key); hit.valid()) return hit;
+  const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
+  if (!bitmap.valid()) return {};
+  ReleaseOtherRuntimeVersions(cache, surface, src, key);
+  Store(cache, surface, key, bitmap);
+  return bitmap;
+}
+
+BitmapHandle EmbeddedBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                            const std::string& src) {
+  if (services.resources == nullptr || FindEmbeddedPictureRow(src) == nullptr) return {};
+  if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kEmbeddedPrefix, src)); hit.valid()) return hit;
+  const std::string_view bytes = FindEmbeddedPicture(*services.resources, src);
+  if (bytes.empty()) return {};
+  const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
+  if (bitmap.valid()) Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
+  return bitmap;
+}
+
+BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                          const std::string& src) {
+  if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kUrlPrefix, src)); hit.valid()) return hit;
+  if (services.transport == nullptr || services.closing == nullptr || services.cooldown == nullptr ||
+      services.clock == nullptr) {
+    return {};
+  }
+  const std::string bytes =
+      FetchRemotePicture(*services.cooldown, *services.transport, *services.closing, *services.clock, src);
+  if (bytes.empty()) return {};
+  const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
+  if (!bitmap.valid()) {
+    // Without this the address would be downloaded again on every frame.
+    CoolDownRemotePicture(*services.cooldown, src, services.clock->TickMs());
+    return {};
+  }
+  Store(cache, surface, ComposeKey(cache, kUrlPrefix, src), bitmap);
+  return bitmap;
+}
+
+}  // namespace
+
+BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                      const std::string& src) {
+  if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
+  if (BitmapHandle bitmap = EmbeddedBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
+  if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src);
+  if (!src.empty() && !StartsWith(src, "http")) return DecodePictureFile(cache, surface, services, src);
+  return {};
+}
+
+BitmapHandle GetServiceIcon(PictureCache& cache, DrawingSurface& surface, PictureServices& services) {
+  if (BitmapHandle hit = Cached(cache, kServiceIconKey); hit.valid()) return hit;
+  if (services.resources == nullptr) return {};
+  const std::string_view bytes = services.resources->FindById(kServiceIconResourceId);
+  if (bytes.empty()) return {};
+  const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
+  if (bitmap.valid()) Store(cache, surface, kServiceIconKey, bitmap);
+  return bitmap;
+}
+
+BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, std::string_view bytes) {
+  if (bytes.empty() || services.decoder == nullptr) return {};
+  const std::optional<DecodedPicture> picture = services.decoder->Decode(bytes);
+  return picture ? BitmapFromPicture(surface, *picture) : BitmapHandle{};
+}
+
+BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                               const std::string& path) {
+  if (!IsLocalPicturePath(path)) return {};
+  if (BitmapHandle hit = Cached(cache, path); hit.valid()) return hit;
+  if (services.decoder == nullptr) return {};
+  const std::optional<DecodedPicture> picture = services.decoder->DecodeFile(path);
+  const BitmapHandle bitmap = picture ? BitmapFromPicture(surface, *picture) : BitmapHandle{};
+  if (bitmap.valid()) Store(cache, surface, path, bitmap);
+  return bitmap;
+}

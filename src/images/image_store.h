@@ -1,0 +1,40 @@
+#pragma once
+// The picture behind a name: the lookup used by image and background blocks, the service icon,
+// and decoding into bitmaps of the drawing surface. Everything here runs on the thread that
+// draws; only the runtime store and the remote cool-down table are shared with other threads.
+
+#include <string>
+#include <string_view>
+
+#include "gfx/drawing_surface.h"
+#include "images/embedded_pictures.h"
+#include "images/picture_cache.h"
+#include "images/picture_decoder.h"
+#include "images/picture_services.h"
+#include "images/remote_pictures.h"
+#include "images/runtime_pictures.h"
+
+inline constexpr std::string_view kServiceIconKey = "__service_icon";
+
+// The bitmap for a block's `src`, the first source that yields one winning:
+//   1. runtime picture `src` (cached as "runtime:src:vN"; older versions are released when a
+//      newer one is decoded; undecodable bytes fall through to the next step),
+//   2. embedded picture by table name (cached as "embedded:src"),
+//   3. an http:// or https:// address (cached as "url:src"; fetched on a miss, with a 5 s
+//      cool-down after a failure or bytes that do not decode),
+//   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile).
+// An invalid handle means no picture: the caller draws the placeholder.
+BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                      const std::string& src);
+
+// The customer-service icon (resource id 101), cached as "__service_icon"; a failure is tried
+// again on the next call.
+BitmapHandle GetServiceIcon(PictureCache& cache, DrawingSurface& surface, PictureServices& services);
+
+// Decodes a still picture into a new bitmap that the caller owns (uncached).
+BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, std::string_view bytes);
+
+// A picture file, cached under the path itself; nothing is cached on failure, so a file that
+// appears later shows up. Paths that are not local (see local_picture_path.h) give nothing.
+BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                               const std::string& path);
