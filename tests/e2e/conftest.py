@@ -14,6 +14,7 @@ Environment:
 import datetime
 import os
 import re
+import shutil
 import subprocess
 
 import pytest
@@ -31,11 +32,18 @@ def pytest_runtest_makereport(item, call):
     setattr(item, "rep_" + report.when, report)
 
 
+KEEP_LOG_DIRS = 10
+
+
 @pytest.fixture(scope="session")
 def log_dir():
+    """build/e2e/logs/<start time>: the shop's request log, Wine's output, screenshots."""
+    root = os.path.join(harness.E2E_BUILD, "logs")
     stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
-    path = os.path.join(harness.E2E_BUILD, "logs", stamp)
+    path = os.path.join(root, stamp)
     os.makedirs(path, exist_ok=True)
+    for old in sorted(os.listdir(root))[:-KEEP_LOG_DIRS]:
+        shutil.rmtree(os.path.join(root, old), ignore_errors=True)
     return path
 
 
