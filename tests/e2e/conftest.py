@@ -69,8 +69,9 @@ def wine_prefix(display, log_dir):
     prefix = wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix"),
                                       log=os.path.join(log_dir, "wineboot.log"))
     env = wine_setup.wine_env(prefix, display)
-    # A persistent server makes every start of the program quicker.
-    subprocess.run([wine_setup.WINESERVER, "-p"], env=env, check=True, timeout=60)
+    # A persistent server makes every start of the program quicker. It exits with 2 when one
+    # already runs for this prefix (left by an interrupted session), which is as good.
+    subprocess.run([wine_setup.WINESERVER, "-p"], env=env, timeout=60)
     try:
         yield prefix
     finally:

@@ -219,7 +219,6 @@ class App:
             raise TimeoutError(f"the program did not end within {timeout} s") from None
 
     def stderr(self):
-        self.err.flush()
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
             return f.read()
 

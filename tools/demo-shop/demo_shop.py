@@ -607,6 +607,12 @@ class Server(http.server.ThreadingHTTPServer):
     allow_reuse_address = True
     request_queue_size = 64
 
+    def handle_error(self, request, client_address):
+        # Clients that go away (the program's deadline, a dropped connection) are normal here.
+        if isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
+
 
 def make_server(host, port, settings, log_path, layout_path):
     """Builds (but does not start) a shop server; port 0 picks a free port."""
