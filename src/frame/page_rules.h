@@ -1,0 +1,68 @@
+#pragma once
+// Which page a frame shows, and how the frame's copy of that page follows the purchase: which
+// loading and error blocks the home page shows, which picture a scan or order block shows and
+// what its text says. The stored layout is never changed; every adaptation lives in the copy
+// and dies with the frame.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "layout/layout_block.h"
+#include "render/templates.h"
+#include "session/session_state.h"
+
+enum class ShownPage { kHome, kScan, kOrder };
+
+// "scan" and "order" name their pages; every other text shows the home page.
+ShownPage ShownPageOf(std::string_view page);
+const LayoutPage& StoredPage(const LayoutDocument& document, ShownPage page);
+
+// The frame's adapted copy of the shown page.
+struct FramePage {
+  ShownPage page = ShownPage::kHome;
+  std::vector<LayoutBlock> blocks;  // in document order
+  // The discount modals of the stored page: the frame never changes them, so they are not copied.
+  const std::map<std::string, DiscountModal>* modals = nullptr;
+  // The home page's progress blocks show this value, taken from `lookup_progress` once per frame.
+  float progress = 0;
+};
+
+// Chooses the page, copies it and applies the page's rules, then the `visible_when` condition.
+// Takes `details_lock` for the order page's snapshot of the order details.
+FramePage PrepareFramePage(SessionState& session);
+
+// --- The rules one by one ---
+
+// The price of the scan page: `selected_version_price` as stored at discount level 0. At
+// level 1 the price less `discount_amount_1` (at least 0.01) when that amount is above 0; at
+// level 2 `discount_amount_2` itself when it is above 0. At levels 1 and 2 the value is
+// printed with two decimals, also when the amount did not apply.
+std::string ScanPriceText(const SessionState& session);
+
+TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text);
+
+// The order details as one consistent snapshot, copied under `details_lock`.
+struct OrderDetailsSnapshot {
+  bool loaded = false;
+  bool is_card_order = false;
+  std::string card_content;
+  std::string download_link;
+  std::string order_version_name;
+  std::string order_amount;
+};
+OrderDetailsSnapshot TakeOrderDetails(SessionState& session);
+
+TemplateVariables OrderVariables(const SessionState& session, const OrderDetailsSnapshot& details);
+
+// Loading and error blocks follow `submit_state`; nothing is expanded on the home page.
+void ApplyHomeRules(std::vector<LayoutBlock>& blocks, int32_t submit_state);
+// QR and spinner sources and the texts of the scan page.
+void ApplyScanRules(std::vector<LayoutBlock>& blocks, const SessionState& session);
+// The success mark, the card and download blocks' visibility and the default texts.
+void ApplyOrderRules(std::vector<LayoutBlock>& blocks, const SessionState& session,
+                     const OrderDetailsSnapshot& details);
+// A visible block whose condition names "show_service_button_non_order" stays visible only
+// while that product setting is on.
+void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button_non_order);
