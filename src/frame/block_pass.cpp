@@ -1,0 +1,98 @@
+#include "frame/block_pass.h"
+
+#include <algorithm>
+
+#include "images/animation.h"
+#include "images/image_store.h"
+#include "layout/block_kind.h"
+#include "panels/table_block.h"
+#include "render/background_block.h"
+#include "render/border_block.h"
+#include "render/image_block.h"
+#include "render/text_block.h"
+#include "ui/button_block.h"
+
+namespace {
+
+// Each lookup captures only the context, so the std::function holds it without allocating.
+ImageBlockInputs ImageInputsOf(RenderContext& context, const SessionState& session, Tick now) {
+  ImageBlockInputs inputs;
+  inputs.picture = [&context](const std::string& src) {
+    return GetImage(context.pictures, *context.surface, context.services, src);
+  };
+  inputs.loading_frame = [&context] {
+    return CurrentLoadingFrame(context.pictures, *context.surface, context.services);
+  };
+  inputs.placeholder = EnsurePlaceholder(context.pictures, *context.surface);
+  inputs.qr_matrix_size = session.qr_matrix_size;
+  inputs.qr_matrix = session.qr_matrix;
+  inputs.tick_ms = now;
+  return inputs;
+}
+
+ButtonBlockInputs ButtonInputsOf(RenderContext& context, PointF cursor) {
+  ButtonBlockInputs inputs;
+  inputs.cursor = cursor;
+  inputs.service_icon = [&context] { return GetServiceIcon(context.pictures, *context.surface, context.services); };
+  return inputs;
+}
+
+}  // namespace
+
+std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks) {
+  std::vector<const LayoutBlock*> order;
+  order.reserve(blocks.size());
+  for (const LayoutBlock& block : blocks) order.push_back(&block);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const LayoutBlock* a, const LayoutBlock* b) { return a->z_index < b->z_index; });
+  return order;
+}
+
+std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const SessionState& session,
+                                               const FramePage& page, const FrameInputs& inputs) {
+  DrawingSurface& surface = *context.surface;
+  const bool on_order_page = page.page == ShownPage::kOrder;
+  const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
+  const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
+  std::vector<const LayoutBlock*> dropdown_queue;
+
+  for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
+    if (!block->visible || !HasDrawableSize(*block)) continue;
+    // On the order page the "info_table" block marks where the order information panel goes;
+    // it and the blocks that the panel draws itself have no kind there.
+    const BlockKind kind = BlockKindOf(*block, on_order_page);
+    if (kind == BlockKind::kText) {
+      DrawTextBlock(surface, *block);
+      continue;
+    }
+    // The payment method selector draws its own channel icons, whatever the block's kind.
+    if (block->type == "payment_method_icon") continue;
+    switch (kind) {
+      case BlockKind::kImage:
+        DrawImageBlock(surface, *block, image_inputs);
+        break;
+      case BlockKind::kBorder:
+        DrawBorderBlock(surface, *block);
+        break;
+      case BlockKind::kBackground:
+        DrawBackgroundBlock(surface, *block, image_inputs);
+        break;
+      case BlockKind::kTable:
+        DrawTableBlock(surface, *block);
+        break;
+      case BlockKind::kButton:
+        DrawButtonBlock(surface, context.widgets, *block, button_inputs);
+        break;
+      case BlockKind::kDropdown:
+        dropdown_queue.push_back(block);
+        break;
+      case BlockKind::kText:
+      case BlockKind::kInput:
+      case BlockKind::kToast:
+      case BlockKind::kProgress:
+      case BlockKind::kNone:
+        break;
+    }
+  }
+  return dropdown_queue;
+}

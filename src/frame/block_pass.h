@@ -1,0 +1,33 @@
+#pragma once
+// The block pass: every visible block of the frame's page copy, in stacking order, through the
+// painter of its kind.
+
+#include <vector>
+
+#include "frame/page_rules.h"
+#include "frame/render_context.h"
+#include "gfx/draw_types.h"
+#include "layout/layout_block.h"
+#include "session/session_state.h"
+
+struct FrameInputs {
+  Tick now = 0;  // the tick of this frame: the vector spinner turns with it
+  PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons
+};
+
+// References to the page's blocks stably sorted by `z_index` ascending: equal values keep list
+// order. The frame already owns its copy of the page, so sorting references spares a second
+// copy of every block each frame.
+std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks);
+
+// Draws the blocks of `page` in drawing order. A block is skipped when it is invisible, or
+// smaller than 1 x 1 unless its type is "background". On the order page the panel's own
+// blocks (order tip, download, service and copy buttons) are skipped and "info_table" is the
+// order information panel's place rather than a table. Kinds draw as: text, image, border,
+// background, table and button through their painters; "payment_method_icon" blocks are the
+// payment method selector, never plain pictures. Kinds without a painter draw nothing.
+//
+// Returns the dropdown blocks met, in the order met (pointers into `page`): their popup lists
+// are drawn above every block.
+std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const SessionState& session,
+                                               const FramePage& page, const FrameInputs& inputs);

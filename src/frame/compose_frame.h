@@ -1,0 +1,16 @@
+#pragma once
+// One frame of the main window, drawn from scratch: the page that the session names, copied
+// and adapted to the purchase, then drawn block by block.
+//
+// The frame bracket stays with the platform, which owns the render target: it begins the
+// draw, clears to opaque white, calls ComposeFrame when a render context exists, ends the
+// draw, runs EndFrame on the context's widget state and re-creates the target after a device
+// loss. Without a context the frame is only the white clear.
+
+#include "frame/render_context.h"
+#include "gfx/draw_types.h"
+#include "session/session_state.h"
+
+// `now` is the frame's tick; `cursor` the cursor position in DIPs (CursorDip). Reads the
+// order details under `details_lock`; otherwise user interface thread state only.
+void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor);

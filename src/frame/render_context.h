@@ -1,0 +1,23 @@
+#pragma once
+// Everything one render target carries from frame to frame: the surface it draws on, the
+// immediate-mode widget state and the bitmaps made on that surface, plus the services that
+// picture lookups reach. One context per render target: when the target is re-created the
+// context is replaced, so widget state and bitmaps start empty with it.
+
+#include "gfx/drawing_surface.h"
+#include "images/picture_cache.h"
+#include "images/picture_services.h"
+#include "ui/widget_state.h"
+
+struct RenderContext {
+  DrawingSurface* surface = nullptr;  // borrowed: the render target's surface
+  WidgetState widgets;
+  PictureCache pictures;      // bitmaps, animation frames and placeholder made on `surface`
+  PictureServices services;   // borrowed decoders, resources, transport and clock
+};
+
+// Gives every bitmap of the context back to its surface. Run before the surface goes away or
+// the context is replaced.
+inline void ReleaseRenderContext(RenderContext& context) {
+  if (context.surface) ReleaseAll(context.pictures, *context.surface);
+}
