@@ -117,7 +117,7 @@ struct DemoFrame {
     config.service_url = "http://127.0.0.1:18080/service";
     session.layout = ParseLayoutDocument(ReadDemoLayout(), config.version_names, config.service_url);
     PreparePages(session.layout, PosterTexts{config.exe_home_poster_title, config.exe_home_poster_subtitle,
-                                            config.exe_home_poster_desc});
+                                             config.exe_home_poster_desc});
 
     session.page = page;
     session.selected_version_name = "年度版";

@@ -33,7 +33,9 @@ ImageBlockInputs ImageInputsOf(RenderContext& context, const SessionState& sessi
 ButtonBlockInputs ButtonInputsOf(RenderContext& context, PointF cursor) {
   ButtonBlockInputs inputs;
   inputs.cursor = cursor;
-  inputs.service_icon = [&context] { return GetServiceIcon(context.pictures, *context.surface, context.services); };
+  inputs.service_icon = [&context] {
+    return GetServiceIcon(context.pictures, *context.surface, context.services);
+  };
   return inputs;
 }
 

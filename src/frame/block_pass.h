@@ -11,7 +11,7 @@
 #include "session/session_state.h"
 
 struct FrameInputs {
-  Tick now = 0;  // the tick of this frame: the vector spinner turns with it
+  Tick now = 0;   // the tick of this frame: the vector spinner turns with it
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 bool IsLoadingFamily(const LayoutBlock& block) {
   static constexpr std::string_view kTypes[] = {
-      "loading_check", "加载文字", "loading_text", "loading_box", "loading_bar", "progress_bar", "加载提示", "加载条",
+      "loading_check", "加载文字",     "loading_text", "loading_box",
+      "loading_bar",   "progress_bar", "加载提示",     "加载条",
   };
   if (block.render_as == "progress") return true;
   return std::find(std::begin(kTypes), std::end(kTypes), block.type) != std::end(kTypes);
@@ -64,8 +65,10 @@ const char* OrderDefaultContent(const std::string& type) {
   return nullptr;
 }
 
-void AdaptOrderBlock(LayoutBlock& block, const OrderDetailsSnapshot& details, const TemplateVariables& variables) {
-  if (block.type == "payment_icon" && (block.src == "/dui.png" || block.src == "dui.png" || block.src.empty())) {
+void AdaptOrderBlock(LayoutBlock& block, const OrderDetailsSnapshot& details,
+                     const TemplateVariables& variables) {
+  if (block.type == "payment_icon" &&
+      (block.src == "/dui.png" || block.src == "dui.png" || block.src.empty())) {
     block.src = "dui_png";
   }
   if (IdOrTypeIs(block, "card_content_text", "copy_card_button")) {

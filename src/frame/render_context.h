@@ -12,8 +12,8 @@
 struct RenderContext {
   DrawingSurface* surface = nullptr;  // borrowed: the render target's surface
   WidgetState widgets;
-  PictureCache pictures;      // bitmaps, animation frames and placeholder made on `surface`
-  PictureServices services;   // borrowed decoders, resources, transport and clock
+  PictureCache pictures;     // bitmaps, animation frames and placeholder made on `surface`
+  PictureServices services;  // borrowed decoders, resources, transport and clock
 };
 
 // Gives every bitmap of the context back to its surface. Run before the surface goes away or

@@ -14,9 +14,9 @@ void OnTick(SessionState& session, Tick now);
 inline constexpr uint32_t kClosePassThroughMs = 5000;
 
 enum class CloseRequestDecision {
-  kIgnore,     // a discount modal is on screen or animating: nothing happens
-  kOffer,      // a discount offer opened instead: keep the window, repaint it
-  kProceed,    // close: DestroyWindow for WM_CLOSE, the default handling for SC_CLOSE
+  kIgnore,   // a discount modal is on screen or animating: nothing happens
+  kOffer,    // a discount offer opened instead: keep the window, repaint it
+  kProceed,  // close: DestroyWindow for WM_CLOSE, the default handling for SC_CLOSE
 };
 
 // Opens a discount offer if one is due; true when a modal is now being shown.

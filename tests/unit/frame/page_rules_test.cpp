@@ -43,8 +43,8 @@ TEST(FramePageRules, PageChoiceFallsBackToHome) {
     const char* page;
     ShownPage shown;
   } cases[] = {
-      {"home", ShownPage::kHome}, {"scan", ShownPage::kScan},   {"order", ShownPage::kOrder},
-      {"", ShownPage::kHome},     {"Scan", ShownPage::kHome},   {"orders", ShownPage::kHome},
+      {"home", ShownPage::kHome},    {"scan", ShownPage::kScan}, {"order", ShownPage::kOrder},
+      {"", ShownPage::kHome},        {"Scan", ShownPage::kHome}, {"orders", ShownPage::kHome},
       {"payment", ShownPage::kHome},
   };
   for (const auto& c : cases) EXPECT_EQ(ShownPageOf(c.page), c.shown) << c.page;
@@ -70,15 +70,15 @@ TEST(FramePageRules, ScanPriceTextAtEachDiscountLevel) {
     const char* text;
   } cases[] = {
       {"99.00", 0, 30, 49.9, "99.00"},
-      {"99", 0, 30, 0, "99"},          // level 0 keeps the stored text
+      {"99", 0, 30, 0, "99"},  // level 0 keeps the stored text
       {"99.00", 1, 30, 0, "69.00"},
-      {"99.00", 1, 120, 0, "0.01"},    // never below one cent
+      {"99.00", 1, 120, 0, "0.01"},  // never below one cent
       {"99.00", 1, 99, 0, "0.01"},
       {"99.00", 2, 30, 49.9, "49.90"},  // the second offer names the final price
-      {"99", 1, 0, 0, "99.00"},        // no amount: still printed with two decimals
+      {"99", 1, 0, 0, "99.00"},         // no amount: still printed with two decimals
       {"99", 2, 30, 0, "99.00"},
       {"99.5", 1, -5, 0, "99.50"},
-      {"", 1, 30, 0, "0.01"},          // an empty price reads as 0
+      {"", 1, 30, 0, "0.01"},  // an empty price reads as 0
       {"", 2, 0, 0, "0.00"},
       {"abc", 2, 0, 10, "10.00"},
       {"99.00", 3, 30, 49.9, "99.00"},  // no such level: as stored
@@ -391,7 +391,8 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       session.layout.order.blocks = {block};
       const FramePage frame = PrepareFramePage(session);
       ASSERT_EQ(frame.blocks.size(), 1u);
-      EXPECT_EQ(frame.blocks[0].visible, c.shown) << c.condition << " on " << page << " setting " << c.setting;
+      EXPECT_EQ(frame.blocks[0].visible, c.shown)
+          << c.condition << " on " << page << " setting " << c.setting;
     }
   }
 }
