@@ -1,8 +1,18 @@
 // Reading the layout document against plain cJSON parsing of the same text: the reader's
 // own share of the time is the difference between the two.
+//
+// glibc keeps small released blocks in last-in-first-out lists ("fastbins") and merges them
+// only when a larger request comes along. A loop that only parses and releases a big tree
+// therefore lays every next tree out scattered over the previous one's blocks, and cJSON
+// alone then runs slower than the whole reader, whose larger allocations happen to merge
+// the lists. These benchmarks switch the fastbins off while they run (and back on after), so
+// that cJSON's speed does not depend on what ran before it.
 
 #include <benchmark/benchmark.h>
 #include <cJSON.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -10,6 +20,16 @@
 #include "layout/layout_reader.h"
 
 namespace {
+
+// Fastbins off for the lifetime of the guard; mallopt merges the lists when switching.
+struct NoFastbins {
+#ifdef __GLIBC__
+  NoFastbins() { mallopt(M_MXFAST, 0); }
+  ~NoFastbins() { mallopt(M_MXFAST, static_cast<int>(64 * sizeof(size_t) / 4)); }  // glibc's default
+#else
+  NoFastbins() {}
+#endif
+};
 
 const std::vector<std::string> kVersions = {"基础版", "专业版", "旗舰版"};
 const std::string kServiceUrl = "https://help.example.com/service";
@@ -158,6 +178,7 @@ const std::string& LargeText() {
 }
 
 void ReadLayout(benchmark::State& state, const std::string& text) {
+  NoFastbins quiet_heap;
   for (auto _ : state) {
     LayoutDocument document = ParseLayoutDocument(text, kVersions, kServiceUrl);
     benchmark::DoNotOptimize(document);
@@ -166,6 +187,7 @@ void ReadLayout(benchmark::State& state, const std::string& text) {
 }
 
 void ParseOnly(benchmark::State& state, const std::string& text) {
+  NoFastbins quiet_heap;
   for (auto _ : state) {
     cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
     benchmark::DoNotOptimize(root);
@@ -177,6 +199,7 @@ void ParseOnly(benchmark::State& state, const std::string& text) {
 // The reader's walk alone, over a tree parsed once: what the reader adds to cJSON's own work
 // without the allocator's state after a whole parse and release muddying the comparison.
 void WalkOnly(benchmark::State& state, const std::string& text) {
+  NoFastbins quiet_heap;
   cJSON* root = cJSON_ParseWithLength(text.data(), text.size());
   for (auto _ : state) {
     LayoutDocument document;

@@ -187,8 +187,9 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
     const Field& spec = kFields[field];
     switch (spec.type) {
       case FieldType::kString:
-        if (IsType(member, cJSON_String) && member->valuestring)
+        if (IsType(member, cJSON_String) && member->valuestring) {
           (block.*spec.text).assign(member->valuestring);
+        }
         break;
       case FieldType::kInt:
         if (IsType(member, cJSON_Number)) block.*spec.number = JsonInt(member);
@@ -202,8 +203,9 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
       case FieldType::kStringList:
         if (IsType(member, cJSON_Array)) {
           for (const cJSON* item = member->child; item; item = item->next) {
-            if (IsType(item, cJSON_String) && item->valuestring)
+            if (IsType(item, cJSON_String) && item->valuestring) {
               block.options.emplace_back(item->valuestring);
+            }
           }
         }
         break;
