@@ -1,0 +1,266 @@
+#include "frame/block_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_pictures.h"
+#include "frame/compose_frame.h"
+#include "gfx/colors.h"
+#include "gfx/draw_test_support.h"
+#include "gfx/recording_surface.h"
+
+namespace {
+
+LayoutBlock Block(const std::string& type, const std::string& content = "", int32_t z_index = 0) {
+  LayoutBlock block;
+  block.type = type;
+  block.content = content;
+  block.x = 10;
+  block.y = 20;
+  block.w = 100;
+  block.h = 40;
+  block.z_index = z_index;
+  return block;
+}
+
+// A frame drawn on the recording surface. Pictures come from a fake decoder that knows the
+// file "a.png" as a 3 x 2 picture; everything else has no picture.
+class FrameBlockPass : public ::testing::Test {
+ protected:
+  FrameBlockPass() {
+    decoder.files["a.png"] = "A";
+    decoder.pictures["A"] = SolidPicture(3, 2);
+    context.surface = &surface;
+    context.services.decoder = &decoder;
+  }
+  ~FrameBlockPass() override { ReleaseRenderContext(context); }
+
+  std::vector<const LayoutBlock*> Draw(ShownPage shown, std::vector<LayoutBlock> blocks) {
+    page.page = shown;
+    page.blocks = std::move(blocks);
+    return DrawPageBlocks(context, session, page, FrameInputs{1000, cursor});
+  }
+
+  std::vector<std::string> DrawnTexts() const {
+    std::vector<std::string> texts;
+    for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
+    return texts;
+  }
+
+  RecordingSurface surface;
+  FakePictureDecoder decoder;
+  RenderContext context;
+  SessionState session;
+  FramePage page;
+  PointF cursor{-100, -100};
+};
+
+TEST_F(FrameBlockPass, DrawsByZIndexThenListOrder) {
+  Draw(ShownPage::kHome, {Block("text", "a", 10), Block("text", "b", 5), Block("text", "c", 10),
+                          Block("text", "d", -1), Block("text", "e", 5)});
+  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
+}
+
+TEST_F(FrameBlockPass, DrawingOrderRefersToThePageBlocks) {
+  const std::vector<LayoutBlock> blocks{Block("text", "a", 2), Block("text", "b", 1)};
+  const std::vector<const LayoutBlock*> order = DrawingOrderOf(blocks);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], &blocks[1]);
+  EXPECT_EQ(order[1], &blocks[0]);
+}
+
+TEST_F(FrameBlockPass, SkipRulesAndDispatchByKind) {
+  struct Case {
+    const char* name;
+    LayoutBlock block;
+    std::vector<DrawKind> drawn;  // command kinds, in order
+  };
+  auto sized = [](LayoutBlock block, int32_t w, int32_t h) {
+    block.w = w;
+    block.h = h;
+    return block;
+  };
+  auto src = [](LayoutBlock block, const char* value) {
+    block.src = value;
+    return block;
+  };
+  auto bg = [](LayoutBlock block, const char* value) {
+    block.bg = value;
+    return block;
+  };
+  auto render_as = [](LayoutBlock block, const char* value) {
+    block.render_as = value;
+    return block;
+  };
+  LayoutBlock hidden = Block("text", "x");
+  hidden.visible = false;
+  const std::vector<Case> cases = {
+      {"text", Block("text", "x"), {DrawKind::kText}},
+      {"text of width 0", sized(Block("text", "x"), 0, 40), {}},
+      {"text of height 0", sized(Block("text", "x"), 100, 0), {}},
+      {"text of 1 x 1", sized(Block("text", "x"), 1, 1), {DrawKind::kText}},
+      {"invisible text", hidden, {}},
+      {"background without size", sized(bg(Block("background"), "#ff0000"), 0, 0), {DrawKind::kFillRect}},
+      {"alias background without size", sized(bg(Block("背景"), "#ff0000"), 0, 0), {}},
+      {"alias background", bg(Block("背景"), "#ff0000"), {DrawKind::kFillRect}},
+      {"image", src(Block("image"), "a.png"), {DrawKind::kBitmap}},
+      {"image drawn as text", render_as(Block("image", "x"), "text"), {DrawKind::kText}},
+      {"border", Block("border"), {DrawKind::kStrokeRect}},
+      {"unknown type", Block("gallery", "x"), {}},
+      {"unknown type drawn as a button",
+       render_as(Block("gallery", "x"), "按钮"),
+       {DrawKind::kFillRect, DrawKind::kText}},
+      {"payment method selector", src(Block("payment_method_icon"), "a.png"), {}},
+      {"payment method selector drawn as text",
+       render_as(Block("payment_method_icon", "x"), "text"),
+       {DrawKind::kText}},
+      {"table with content", Block("table", "x"), {}},
+  };
+  for (const Case& c : cases) {
+    surface.ClearCommands();
+    Draw(ShownPage::kHome, {c.block});
+    std::vector<DrawKind> drawn;
+    for (const DrawCommand& command : surface.commands()) drawn.push_back(command.kind);
+    EXPECT_EQ(drawn, c.drawn) << c.name;
+  }
+}
+
+TEST_F(FrameBlockPass, PicturesResolveThroughTheImageStore) {
+  LayoutBlock found = Block("image");
+  found.src = "a.png";
+  LayoutBlock missing = Block("image");
+  missing.src = "missing.png";
+  LayoutBlock background = Block("background");
+  background.src = "a.png";
+  background.x = 50;
+  background.w = 0;
+  Draw(ShownPage::kHome, {found, missing, background});
+
+  const std::vector<DrawCommand> bitmaps = surface.CommandsOfKind(DrawKind::kBitmap);
+  ASSERT_EQ(bitmaps.size(), 3u);
+  EXPECT_EQ(surface.BitmapSize(bitmaps[0].bitmap), (SizeF{3, 2}));
+  EXPECT_EQ(bitmaps[0].rect, (RectF{10, 20, 110, 60}));
+  EXPECT_EQ(surface.BitmapSize(bitmaps[1].bitmap), (SizeF{64, 64}));  // the grey placeholder
+  EXPECT_EQ(bitmaps[2].bitmap, bitmaps[0].bitmap);                    // decoded once, cached
+  EXPECT_EQ(bitmaps[2].rect, (RectF{0, 0, 884, 561}));                // a background without size covers all
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"a.png", "missing.png"}));
+}
+
+TEST_F(FrameBlockPass, OrderPanelBlocksAreLeftToThePanel) {
+  const char* panel_types[] = {"order_tip_text",      "download_button",      "service_button_order",
+                               "copy_service_button", "copy_download_button", "copy_card_button"};
+  for (const char* type : panel_types) {
+    LayoutBlock plain = Block(type, type);
+    LayoutBlock as_text = Block(type, type);
+    as_text.render_as = "text";
+    surface.ClearCommands();
+    Draw(ShownPage::kOrder, {plain, as_text});
+    EXPECT_TRUE(surface.commands().empty()) << type << " on the order page";
+
+    surface.ClearCommands();
+    Draw(ShownPage::kScan, {plain, as_text});
+    EXPECT_EQ(surface.CommandsOfKind(DrawKind::kText).size(), 2u) << type << " on the scan page";
+  }
+
+  // "info_table" is a table everywhere but on the order page, where the order panel takes its place.
+  LayoutBlock table = Block("info_table");
+  surface.ClearCommands();
+  Draw(ShownPage::kScan, {table});
+  ASSERT_FALSE(surface.commands().empty());
+  EXPECT_EQ(surface.commands()[0].kind, DrawKind::kFillRect);
+  EXPECT_EQ(surface.commands()[0].rect, (RectF{10, 20, 110, 60}));
+  surface.ClearCommands();
+  Draw(ShownPage::kOrder, {table});
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kStrokeRect).size(), 0u);
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kText).size(), 0u);
+}
+
+TEST_F(FrameBlockPass, DropdownsQueueInDrawingOrder) {
+  LayoutBlock late = Block("dropdown", "", 2);
+  late.id = "late";
+  LayoutBlock early = Block("version_dropdown", "", 1);
+  early.id = "early";
+  LayoutBlock hidden = Block("select_dropdown", "", 0);
+  hidden.visible = false;
+  LayoutBlock flat = Block("下拉框", "", 0);
+  flat.h = 0;
+  const std::vector<const LayoutBlock*> queue =
+      Draw(ShownPage::kHome, {late, Block("text", "x", 3), early, hidden, flat});
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue[0], &page.blocks[2]);
+  EXPECT_EQ(queue[1], &page.blocks[0]);
+}
+
+TEST_F(FrameBlockPass, ButtonsFollowTheCursor) {
+  LayoutBlock button = Block("submit_button", "提交");
+  button.id = "submit";
+  button.bg = "#808080";
+  const Color plain = ParseHexColor("#808080", 100);
+
+  Draw(ShownPage::kHome, {button});
+  ASSERT_FALSE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
+  EXPECT_TRUE(ColorNear(surface.CommandsOfKind(DrawKind::kFillRect)[0].color, plain));
+
+  surface.ClearCommands();
+  cursor = PointF{50, 30};
+  Draw(ShownPage::kHome, {button});
+  ASSERT_FALSE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
+  EXPECT_TRUE(ColorNear(surface.CommandsOfKind(DrawKind::kFillRect)[0].color,
+                        Color{plain.r * 1.08f, plain.g * 1.08f, plain.b * 1.08f, 1}));
+  EXPECT_TRUE(context.widgets.buttons.at("submit").hover);
+}
+
+// A whole frame: the page rules feed the painters.
+TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
+  session.page = "scan";
+  session.selected_version_price = "99.00";
+  session.order_discount_level = 1;
+  session.config.discount_amount_1 = 30;
+  session.qrcode_url = "weixin://pay/1";
+  session.qr_matrix_size = 2;
+  session.qr_matrix = "1001";
+  LayoutBlock qr = Block("qrcode_image");
+  qr.w = 40;
+  qr.h = 40;
+  session.layout.scan.blocks = {Block("version_price_text"), qr};
+  session.layout.home.blocks = {Block("text", "home")};
+
+  ComposeFrame(context, session, 1000, PointF{});
+  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"￥69.00"}));
+  const std::vector<DrawCommand> fills = surface.CommandsOfKind(DrawKind::kFillRect);
+  ASSERT_EQ(fills.size(), 3u);  // the white square, then one black run in each row
+  EXPECT_EQ(fills[0].rect, (RectF{10, 20, 50, 60}));
+
+  // Without a QR address the QR block has no source and draws nothing.
+  session.qrcode_url.clear();
+  surface.ClearCommands();
+  ComposeFrame(context, session, 1000, PointF{});
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
+
+  session.page = "elsewhere";
+  surface.ClearCommands();
+  ComposeFrame(context, session, 1000, PointF{});
+  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"home"}));
+  EXPECT_EQ(surface.open_scopes(), 0u);
+}
+
+TEST_F(FrameBlockPass, ScanSpinnerTurnsWithTheFrameTick) {
+  LayoutBlock spinner = Block("loading_gif");
+  spinner.w = 40;
+  spinner.h = 40;
+  session.page = "scan";
+  session.layout.scan.blocks = {spinner};
+  ComposeFrame(context, session, 0, PointF{});
+  const std::vector<DrawCommand> at_0 = surface.CommandsOfKind(DrawKind::kStrokePath);
+  surface.ClearCommands();
+  ComposeFrame(context, session, 450, PointF{});
+  const std::vector<DrawCommand> at_450 = surface.CommandsOfKind(DrawKind::kStrokePath);
+  ASSERT_EQ(surface.CommandsOfKind(DrawKind::kStrokeEllipse).size(), 1u);  // the track
+  ASSERT_EQ(at_0.size(), 1u);
+  ASSERT_EQ(at_450.size(), 1u);
+  EXPECT_FALSE(at_0[0].path == at_450[0].path);  // half a turn later the arc has moved
+}
+
+}  // namespace
