@@ -14,7 +14,8 @@ recipe=$(sha256sum "$0" | cut -d' ' -f1)
 src="$deps/src"
 mkdir -p "$src"
 if [ ! -f "$src/.fetched" ]; then
-  (cd "$src" && rm -rf ./* && apt-get source -qq cjson libwebp >/dev/null 2>&1)
+  (cd "$src" && rm -rf ./* && apt-get source -qq cjson libwebp >/dev/null) \
+    || { echo "build-deps: apt-get source cjson libwebp failed (is a deb-src entry set up?)" >&2; exit 1; }
   touch "$src/.fetched"
 fi
 cjson_dir=$(find "$src" -maxdepth 1 -type d -name 'cjson-*' | head -n1)
@@ -25,22 +26,25 @@ toolchain="$root/cmake/mingw-$arch.cmake"
 work="$deps/$arch/work"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
+log="$deps/$arch/build.log"
+: > "$log"
+trap 'echo "build-deps: $arch failed; the end of $log:" >&2; tail -n 30 "$log" >&2' ERR
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF)
 
 cmake -S "$cjson_dir" -B "$work/cjson" "${common[@]}" \
   -DENABLE_CJSON_TEST=OFF -DENABLE_CJSON_UTILS=OFF -DENABLE_TARGET_EXPORT=OFF \
-  -DENABLE_CUSTOM_COMPILER_FLAGS=OFF -DCMAKE_C_FLAGS=-DCJSON_HIDE_SYMBOLS >/dev/null
-cmake --build "$work/cjson" >/dev/null
-cmake --install "$work/cjson" >/dev/null
+  -DENABLE_CUSTOM_COMPILER_FLAGS=OFF -DCMAKE_C_FLAGS=-DCJSON_HIDE_SYMBOLS >>"$log" 2>&1
+cmake --build "$work/cjson" >>"$log" 2>&1
+cmake --install "$work/cjson" >>"$log" 2>&1
 
 cmake -S "$webp_dir" -B "$work/webp" "${common[@]}" \
   -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
   -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
   -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
-  -DWEBP_BUILD_LIBWEBPMUX=ON -DWEBP_USE_THREAD=OFF >/dev/null
-cmake --build "$work/webp" >/dev/null
-cmake --install "$work/webp" >/dev/null
+  -DWEBP_BUILD_LIBWEBPMUX=ON -DWEBP_USE_THREAD=OFF >>"$log" 2>&1
+cmake --build "$work/webp" >>"$log" 2>&1
+cmake --install "$work/webp" >>"$log" 2>&1
 rm -rf "$work"
 echo "$recipe" > "$stamp"
 echo "build-deps: $arch ready in $prefix"
