@@ -1,0 +1,21 @@
+#pragma once
+// Order creation ("create_order"): a new order for the chosen version, phone number, payment
+// channel and discount level, with its payment QR code as a module matrix and/or the address
+// of a ready-made QR picture. Runs as a background task; the results go into the created_*
+// fields under order_lock and are published by create_ok, then create_done, then
+// create_running cleared.
+
+#include <cstdint>
+#include <string>
+
+#include "shop/shop_context.h"
+
+// Largest QR matrix side that is accepted.
+inline constexpr int32_t kMaxQrMatrixSize = 200;
+
+// Starts the task unless one is outstanding (then false, nothing changes). Clears create_done
+// and create_ok and empties the created_* fields before the task exists. False also when no
+// thread could be started: the creation is then published at once as failed (without putting
+// the phone on cool-down, since the shop never refused it).
+bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id, const std::string& channel,
+                      int32_t discount_level);

@@ -1,0 +1,111 @@
+#include "shop/order_info.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "layout/json.h"
+#include "shop/shop_identity.h"
+#include "shop/shop_request.h"
+
+namespace {
+constexpr int32_t kOrderInfoTimeoutS = 8;
+
+struct OrderInfoAnswer {
+  bool found = false;
+  bool refused = false;
+  std::string refusal_text;
+  bool is_card_order = false;
+  std::string card_content;
+  std::string download_link;
+  std::string version_name;
+  std::string amount;
+};
+
+// A number counts by its integer value, a string by its leading decimal integer.
+bool ReadCardOrderFlag(const cJSON* order) {
+  const cJSON* item = JsonMember(order, "is_card_order");
+  if (cJSON_IsNumber(item)) return JsonInt(item) != 0;
+  if (cJSON_IsString(item) && item->valuestring) return std::strtol(item->valuestring, nullptr, 10) != 0;
+  return false;
+}
+
+std::string ReadAmount(const cJSON* order) {
+  const cJSON* item = JsonMember(order, "amount");
+  if (cJSON_IsString(item) && item->valuestring) return item->valuestring;
+  if (cJSON_IsNumber(item)) return FormatOrderAmount(item->valuedouble);
+  return std::string();
+}
+
+OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
+  OrderInfoAnswer answer;
+  JsonDoc root = ParseShopReply(reply);
+  if (!root) return answer;
+  const cJSON* order = JsonMember(EnvelopeData(root.get()), "order");
+  if (EnvelopeCodeIsZero(root.get()) && cJSON_IsObject(order)) {
+    answer.found = true;
+    answer.is_card_order = ReadCardOrderFlag(order);
+    ReadString(order, "card_content", answer.card_content);
+    ReadString(order, "pay_link", answer.download_link);
+    ReadString(order, "version_name", answer.version_name);
+    answer.amount = ReadAmount(order);
+  } else if (EnvelopeRefused(root.get())) {
+    answer.refused = true;
+    ReadString(root.get(), "msg", answer.refusal_text);
+  }
+  return answer;
+}
+
+void RunOrderInfoTask(ShopContext* ctx, const std::string& order_no, const std::string& phone) {
+  SessionState& s = *ctx->session;
+  PendingTaskGuard counted(s.pending_tasks);
+  OrderInfoAnswer answer =
+      ReadOrderInfoReply(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
+                                     "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone),
+                                     kOrderInfoTimeoutS));
+  const Tick now = ctx->tick();
+  std::lock_guard<std::mutex> hold(s.details_lock);
+  if (answer.found) {
+    s.is_card_order = answer.is_card_order;
+    s.card_content = std::move(answer.card_content);
+    s.download_link = std::move(answer.download_link);
+    s.order_version_name = std::move(answer.version_name);
+    s.order_amount = std::move(answer.amount);
+    s.order_details_loaded = true;
+  }
+  if (answer.refused) {
+    s.refund_notice_pending = true;
+    s.refund_notice_text = std::move(answer.refusal_text);
+  }
+  s.order_info_running = false;
+  s.order_info_started_at = now;
+}
+}  // namespace
+
+std::string FormatOrderAmount(double amount) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", amount);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::string& phone) {
+  SessionState& s = *ctx.session;
+  {
+    std::lock_guard<std::mutex> hold(s.details_lock);
+    if (s.order_info_running) return false;
+    s.order_info_running = true;
+    s.order_info_started_at = ctx.tick();
+  }
+  if (!order_no.empty() && !phone.empty() && StartShopTask(ctx, RunOrderInfoTask, &ctx, order_no, phone)) {
+    return true;
+  }
+  std::lock_guard<std::mutex> hold(s.details_lock);
+  s.order_info_running = false;
+  return false;
+}

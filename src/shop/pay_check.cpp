@@ -1,0 +1,39 @@
+#include "shop/pay_check.h"
+
+#include <cstdint>
+
+#include "layout/json.h"
+#include "shop/shop_identity.h"
+#include "shop/shop_request.h"
+
+namespace {
+constexpr int32_t kCheckPayTimeoutS = 8;
+
+int32_t ReadPayStatus(const HttpReply& reply) {
+  JsonDoc root = ParseShopReply(reply);
+  if (!root || !EnvelopeCodeIsZero(root.get())) return 0;
+  int32_t status = 0;
+  ReadInt(EnvelopeData(root.get()), "pay_status", status);
+  return status;
+}
+
+void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
+  SessionState& s = *ctx->session;
+  PendingTaskGuard counted(s.pending_tasks);
+  int32_t status = ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(),
+                                             "check_pay", "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+  s.pay_status.exchange(status);
+  s.pay_check_done.exchange(true);
+  s.pay_check_running.exchange(false);
+}
+}  // namespace
+
+bool StartPayCheck(ShopContext& ctx, const std::string& order_no) {
+  SessionState& s = *ctx.session;
+  if (order_no.empty()) return false;
+  if (s.pay_check_running.exchange(true)) return false;
+  s.pay_check_done.exchange(false);
+  if (StartShopTask(ctx, RunPayCheckTask, &ctx, order_no)) return true;
+  s.pay_check_running.exchange(false);
+  return false;
+}
