@@ -52,6 +52,8 @@ def scaled(rgb, factor):
 
 def open_home(start_app, x, log_dir, name="home"):
     """Starts the program and waits for its home page; returns (app, window, image)."""
+    # The pointer starts in the middle of the screen, which is over the submit button.
+    x.run("xdotool", "mousemove", "0", "0")
     app = start_app()
     window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
     path = os.path.join(log_dir, f"{name}.png")
@@ -154,7 +156,7 @@ def test_pointer_over_a_button_lightens_it_and_holding_it_darkens_it(shop, start
 
 # ----- pictures named by an http address -----
 
-PICTURE_BOX = (600, 340, 700, 440)  # over the sample table, drawn above it
+PICTURE_BOX = (600, 340, 700, 440)  # over the sample table, drawn above it (z 5000)
 MISSING_BOX = (720, 340, 820, 440)
 PHONE = "13800000000"
 
@@ -208,7 +210,7 @@ def picture_shop(shop_process, log_dir, tmp_path):
         for block_id, src, box in (("remote_good", good, PICTURE_BOX), ("remote_bad", bad, MISSING_BOX)):
             layout["home"]["blocks"].append({"type": "image", "id": block_id, "x": box[0], "y": box[1],
                                              "w": box[2] - box[0], "h": box[3] - box[1], "src": src,
-                                             "z_index": 50})
+                                             "z_index": 5000})
         layout_path.write_text(json.dumps(layout, ensure_ascii=False), encoding="utf-8")
         yield own, good, bad
     finally:

@@ -1,25 +1,58 @@
 #include "platform/win32/graphics_device.h"
 
 #include <d2d1.h>
+#include <dwrite.h>
+#include <wincodec.h>
 
+#include <memory>
 #include <string>
 
+#include "frame/compose_frame.h"
+#include "frame/render_context.h"
+#include "images/picture_cache.h"
+#include "images/remote_pictures.h"
+#include "images/runtime_pictures.h"
+#include "platform/win32/d2d_surface.h"
 #include "platform/win32/dpi.h"
-#include "session/session_state.h"
+#include "platform/win32/process_objects.h"
+#include "platform/win32/resource_pictures.h"
+#include "platform/win32/wic_decoder.h"
+#include "ui/widget_state.h"
 
 namespace {
 
+constexpr Tick kOccludedProbeMs = 500;
+
 struct GraphicsDevice {
   ID2D1Factory* factory = nullptr;
+  IDWriteFactory* dwrite = nullptr;
+  IWICImagingFactory* wic = nullptr;
   ID2D1HwndRenderTarget* target = nullptr;
+  // Made with the target and gone with it: the surface's brushes, formats and bitmaps belong
+  // to the target, the context's bitmaps to the surface.
+  std::unique_ptr<D2dSurface> surface;
+  std::unique_ptr<WicDecoder> decoder;
+  std::unique_ptr<RenderContext> context;
+  bool occluded = false;  // the last frame's presentation was occluded
+  Tick last_probe = 0;
 };
 
-GraphicsDevice device;
+// Never destroyed: a context still alive at exit would otherwise be torn down in static
+// destruction after the factories' DLLs may have gone.
+GraphicsDevice& Device() {
+  static GraphicsDevice* device = new GraphicsDevice;
+  return *device;
+}
+
+ModuleResourceReader& Resources() {
+  static ModuleResourceReader* reader = new ModuleResourceReader;
+  return *reader;
+}
 
 template <typename T>
-void ReleaseSlot(T** slot) {
-  if (*slot) (*slot)->Release();
-  *slot = nullptr;
+void ReleaseSlot(T*& slot) {
+  if (slot) slot->Release();
+  slot = nullptr;
 }
 
 std::wstring Hex32(HRESULT hr) {
@@ -41,25 +74,72 @@ bool ReportFailure(HWND window, const wchar_t* stage, HRESULT hr) {
 
 float DpiOf(const SessionState& session) { return static_cast<float>(session.dpi > 0 ? session.dpi : 96); }
 
+// Bitmaps first (they belong to the surface), then the context with its widget state, then
+// the surface with its brushes and formats. The target itself stays.
+void DestroyRenderContext(GraphicsDevice& device) {
+  if (device.context) ReleaseRenderContext(*device.context);
+  device.context.reset();
+  device.surface.reset();
+  device.decoder.reset();
+}
+
+void MakeRenderContext(GraphicsDevice& device, SessionState& session) {
+  auto surface = std::make_unique<D2dSurface>(device.target, device.factory, device.dwrite);
+  auto decoder = std::make_unique<WicDecoder>(device.wic);
+  auto context = std::make_unique<RenderContext>();
+  context->surface = surface.get();
+  PictureServices& services = context->services;
+  services.decoder = decoder.get();
+  services.resources = &Resources();
+  services.runtime = &ProcessRuntimePictures();
+  services.transport = &AppTransport();
+  services.closing = &session.transport_closing;
+  services.cooldown = &ProcessRemoteCooldown();
+  services.clock = &AppDesktop();
+  // A placeholder that cannot be made leaves missing pictures undrawn; nothing to report.
+  EnsurePlaceholder(context->pictures, *surface);
+  DestroyRenderContext(device);
+  device.surface = std::move(surface);
+  device.decoder = std::move(decoder);
+  device.context = std::move(context);
+}
+
+D2D1_SIZE_U ClientPixels(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  return D2D1::SizeU(static_cast<UINT32>(client.right - client.left), static_cast<UINT32>(client.bottom - client.top));
+}
+
 }  // namespace
 
 bool CreateGraphicsDevice(HWND window, SessionState& session) {
-  // A lost device is set up from scratch; the old factory goes with the old target.
-  ReleaseSlot(&device.target);
-  ReleaseSlot(&device.factory);
+  GraphicsDevice& device = Device();
+  // A lost device is set up from scratch: what depends on the old target goes first, and the
+  // old factories go with it.
+  DestroyRenderContext(device);
+  ReleaseSlot(device.target);
+  ReleaseSlot(device.wic);
+  ReleaseSlot(device.dwrite);
+  ReleaseSlot(device.factory);
+  device.occluded = false;
+
   HRESULT hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, &device.factory);
   if (FAILED(hr)) return ReportFailure(window, L"D2D1CreateFactory", hr);
+  hr = DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                           reinterpret_cast<IUnknown**>(&device.dwrite));
+  if (FAILED(hr)) return ReportFailure(window, L"DWriteCreateFactory", hr);
+  long wic_failure = 0;
+  device.wic = CreateWicFactory(&wic_failure);
+  if (!device.wic) return ReportFailure(window, L"CoCreateInstance(WICImagingFactory)", wic_failure);
 
-  RECT client = {};
-  GetClientRect(window, &client);
-  const D2D1_SIZE_U pixels = D2D1::SizeU(static_cast<UINT32>(client.right - client.left),
-                                         static_cast<UINT32>(client.bottom - client.top));
-  hr = device.factory->CreateHwndRenderTarget(
-      D2D1::RenderTargetProperties(), D2D1::HwndRenderTargetProperties(window, pixels), &device.target);
+  hr = device.factory->CreateHwndRenderTarget(D2D1::RenderTargetProperties(),
+                                              D2D1::HwndRenderTargetProperties(window, ClientPixels(window)),
+                                              &device.target);
   if (FAILED(hr)) return ReportFailure(window, L"CreateHwndRenderTarget", hr);
 
   if (session.dpi == 0) session.dpi = static_cast<int32_t>(QueryWindowDpi(window));
   device.target->SetDpi(DpiOf(session), DpiOf(session));
+  MakeRenderContext(device, session);
   return true;
 }
 
@@ -69,30 +149,69 @@ void AdoptWindowDpi(HWND window, SessionState& session) {
   session.dpi = static_cast<int32_t>(dpi);
   const SIZE size = ScaledWindowSize(session.dpi);
   SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GraphicsDevice& device = Device();
   if (device.target) device.target->SetDpi(DpiOf(session), DpiOf(session));
 }
 
 void ResizeGraphicsDevice(HWND window) {
-  if (!device.target) return;
-  RECT client = {};
-  GetClientRect(window, &client);
-  device.target->Resize(D2D1::SizeU(static_cast<UINT32>(client.right - client.left),
-                                    static_cast<UINT32>(client.bottom - client.top)));
+  GraphicsDevice& device = Device();
+  device.occluded = false;
+  if (device.target) device.target->Resize(ClientPixels(window));
   InvalidateRect(window, nullptr, FALSE);
 }
 
-void DrawFrame(HWND window, SessionState& session) {
+void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const RECT* suggested) {
+  const int32_t dpi = HIWORD(wparam);
+  session.dpi = dpi != 0 ? dpi : 96;
+  if (suggested) {
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  GraphicsDevice& device = Device();
+  if (device.target) device.target->SetDpi(DpiOf(session), DpiOf(session));
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+RenderContext* CurrentRenderContext() { return Device().context.get(); }
+
+bool FrameWanted(HWND window, Tick now) {
+  if (IsIconic(window)) return false;
+  GraphicsDevice& device = Device();
+  if (!device.target) return true;  // nothing is drawn, but the paint must still be answered
+  if (device.target->CheckWindowState() & D2D1_WINDOW_STATE_OCCLUDED) return false;
+  if (!device.occluded) return true;
+  // The system does not always tell a window that it became visible again (a locked session
+  // that is unlocked), so an occluded window still tries one frame now and then.
+  if (now - device.last_probe < kOccludedProbeMs) return false;
+  device.last_probe = now;
+  return true;
+}
+
+void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor) {
+  GraphicsDevice& device = Device();
   if (!device.target) return;
   device.target->BeginDraw();
   device.target->Clear(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f));
+  if (device.context) ComposeFrame(*device.context, session, now, cursor);
+  if (device.surface) device.surface->CloseOpenScopes();
   const HRESULT hr = device.target->EndDraw();
+  if (device.context) EndFrame(device.context->widgets);
+  device.occluded = hr == DXGI_STATUS_OCCLUDED;
+  if (device.occluded) device.last_probe = now;
   if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
-    ReleaseSlot(&device.target);
+    DestroyRenderContext(device);
+    ReleaseSlot(device.target);
     CreateGraphicsDevice(window, session);
   }
 }
 
 void ReleaseGraphicsDevice() {
-  ReleaseSlot(&device.target);
-  ReleaseSlot(&device.factory);
+  GraphicsDevice& device = Device();
+  DestroyRenderContext(device);
+  ReleaseSlot(device.target);
+  ReleaseSlot(device.wic);
+  ReleaseSlot(device.dwrite);
+  ReleaseSlot(device.factory);
 }
+
+int32_t PixelToDip(int32_t coordinate, int32_t dpi) { return MulDiv(coordinate, 96, dpi > 0 ? dpi : 96); }

@@ -1,22 +1,48 @@
 #pragma once
-// The Direct2D factory and the render target of the main window. Everything here runs on the
-// user interface thread. Drawing units are DIPs: the target carries the window's DPI.
+// The Direct2D, DirectWrite and WIC factories, the render target of the main window, its
+// drawing surface and the render context that lives and dies with the target. Everything here
+// runs on the user interface thread. Drawing units are DIPs: the target carries the window's DPI.
 
 #include <windows.h>
 
-struct SessionState;
+#include <cstdint>
 
-// Creates (or re-creates) the factory and the render target at the session's DPI. Tells the
-// user which stage failed and returns false on failure.
+#include "gfx/draw_types.h"
+#include "session/session_state.h"
+
+struct RenderContext;
+
+// Creates (or re-creates) the factories, the render target at the session's DPI and a fresh
+// render context. Tells the user which stage failed and returns false on failure; what earlier
+// stages made stays.
 bool CreateGraphicsDevice(HWND window, SessionState& session);
 
 // After creation: when the window's own DPI differs from the one chosen at start-up (it opened
 // on another monitor), adopt it and resize the window to match, without moving it.
 void AdoptWindowDpi(HWND window, SessionState& session);
 
+// The window's client area changed: the target follows it. Invalidates the window.
 void ResizeGraphicsDevice(HWND window);
 
-// One frame: cleared to white. Re-creates the target when the device was lost.
-void DrawFrame(HWND window, SessionState& session);
+// WM_DPICHANGED: the new DPI is the high word of wparam (96 when 0); the window moves to the
+// suggested rectangle when there is one. Invalidates the window.
+void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const RECT* suggested);
 
+// The current render context; null before creation, after a failed re-creation and after release.
+RenderContext* CurrentRenderContext();
+
+// Whether a frame drawn now could be seen. Not while the window is minimised or the target
+// reports it occluded; after a frame whose presentation was occluded, only one probe frame
+// every 500 ms until a frame presents again (or the window is resized).
+bool FrameWanted(HWND window, Tick now);
+
+// One frame: begin, clear to white, compose the page when a render context exists, end, clear
+// the widgets' pending events, and re-create everything after a device loss.
+void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor);
+
+// Destroys the render context, then releases the target and the factories (in that order).
 void ReleaseGraphicsDevice();
+
+// A mouse message coordinate (physical pixels) in DIPs: coordinate x 96 / dpi, rounded; a dpi
+// of 0 counts as 96.
+int32_t PixelToDip(int32_t coordinate, int32_t dpi);

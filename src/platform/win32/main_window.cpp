@@ -1,10 +1,15 @@
 #include "platform/win32/main_window.h"
 
+#include <imm.h>
+
+#include "frame/render_context.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/process_objects.h"
 #include "platform/win32/text_conversion.h"
 #include "session/session_state.h"
+#include "ui/tick.h"
+#include "ui/widget_state.h"
 
 const wchar_t kMainWindowClass[] = L"Direct2DAppWindow";
 
@@ -39,32 +44,137 @@ POINT CentredPosition(SIZE size) {
   return at;
 }
 
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickPeriodMs = 16;
+
+void Invalidate(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+
+// A mouse message's position in DIPs: x from the signed low word, y from the signed high word.
+int32_t DipX(LPARAM lparam, const SessionState& session) {
+  return PixelToDip(static_cast<int16_t>(LOWORD(lparam)), session.dpi);
+}
+int32_t DipY(LPARAM lparam, const SessionState& session) {
+  return PixelToDip(static_cast<int16_t>(HIWORD(lparam)), session.dpi);
+}
+
+// The cursor in the main window's client DIPs, for the hover of the widgets being drawn.
+PointF CursorDip(const SessionState& session) {
+  POINT cursor = {0, 0};
+  GetCursorPos(&cursor);
+  if (session.main_window) ScreenToClient(static_cast<HWND>(session.main_window), &cursor);
+  return PointF{static_cast<float>(PixelToDip(cursor.x, session.dpi)),
+                static_cast<float>(PixelToDip(cursor.y, session.dpi))};
+}
+
+LRESULT OnCreate(HWND window, SessionState& session) {
+  if (!CreateGraphicsDevice(window, session)) {
+    MessageBoxW(window, L"初始化 Direct2D 失败", L"错误", MB_ICONERROR);
+    return -1;
+  }
+  AdoptWindowDpi(window, session);
+  // Text is typed into the program's own fields; no input method composes for this window.
+  ImmAssociateContext(window, nullptr);
+  SetTimer(window, kTickTimer, kTickPeriodMs, nullptr);
+  return 0;
+}
+
+void OnPaint(HWND window, SessionState& session) {
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  // A minimised or hidden window keeps what it last showed; composing would be wasted.
+  const Tick now = GetTickCount();
+  if (FrameWanted(window, now)) DrawFrame(window, session, now, CursorDip(session));
+  EndPaint(window, &paint);
+}
+
+// Both close paths share one rule, each with its own time stamp. True when the close goes on.
+bool CloseRequested(HWND window, SessionState& session, Tick& stamp) {
+  switch (HandleCloseRequest(session, GetTickCount(), stamp, TryOfferDiscount)) {
+    case CloseRequestDecision::kIgnore:
+      return false;
+    case CloseRequestDecision::kOffer:
+      Invalidate(window);
+      return false;
+    case CloseRequestDecision::kProceed:
+      break;
+  }
+  return true;
+}
+
 // Only translates messages; what the program does lives in the core.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  SessionState& session = AppSession();
   switch (message) {
-    case WM_CREATE:
-      if (!CreateGraphicsDevice(window, AppSession())) {
-        MessageBoxW(window, L"初始化 Direct2D 失败", L"错误", MB_ICONERROR);
-        return -1;
-      }
-      AdoptWindowDpi(window, AppSession());
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
-      DrawFrame(window, AppSession());
-      EndPaint(window, &paint);
-      return 0;
+    case WM_CREATE: {
+      const LRESULT created = OnCreate(window, session);
+      if (created != 0) return created;
+      return DefWindowProcW(window, message, wparam, lparam);
     }
+    case WM_DESTROY:
+      KillTimer(window, kTickTimer);
+      ReleaseGraphicsDevice();
+      PostQuitMessage(0);
+      return 0;
     case WM_SIZE:
       ResizeGraphicsDevice(window);
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
+    case WM_PAINT:
+      OnPaint(window, session);
       return 0;
-    case WM_DESTROY:
-      ReleaseGraphicsDevice();
-      PostQuitMessage(0);
+    case WM_CLOSE:
+      if (CloseRequested(window, session, session.close_intercepted_at)) DestroyWindow(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE && !CloseRequested(window, session, session.syscommand_close_intercepted_at)) {
+        return 0;
+      }
+      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_GETMINMAXINFO: {
+      // Minimum and maximum are the same size: the window cannot be resized.
+      MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE size = ScaledWindowSize(session.dpi);
+      info->ptMinTrackSize = POINT{size.cx, size.cy};
+      info->ptMaxTrackSize = POINT{size.cx, size.cy};
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      // Never passed on: no system beep, no default key handling.
+      Invalidate(window);
+      return 0;
+    case WM_TIMER: {
+      const Tick now = GetTickCount();
+      OnTick(session, now);
+      if (FrameWanted(window, now)) Invalidate(window);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      Invalidate(window);
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (RenderContext* context = CurrentRenderContext()) {
+        OnMouseDown(context->widgets, DipX(lparam, session), DipY(lparam, session));
+      }
+      Invalidate(window);
+      return 0;
+    case WM_LBUTTONUP:
+      if (RenderContext* context = CurrentRenderContext()) {
+        OnMouseUp(context->widgets, DipX(lparam, session), DipY(lparam, session));
+      }
+      Invalidate(window);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a double click is not recorded as a press; its release still is.
+      Invalidate(window);
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (RenderContext* context = CurrentRenderContext()) {
+        AddWheel(context->widgets, static_cast<int16_t>(HIWORD(wparam)));
+      }
+      Invalidate(window);
+      return 0;
+    case WM_DPICHANGED:
+      ChangeGraphicsDpi(window, session, wparam, reinterpret_cast<const RECT*>(lparam));
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);
