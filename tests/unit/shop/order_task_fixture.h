@@ -1,0 +1,111 @@
+#pragma once
+// Shared set-up of the order task tests: a session, a scripted transport, a picture store, a
+// clock the test sets, and a context whose tasks run inline on the test thread unless a test
+// asks for real threads.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "fakes/fake_transport.h"
+#include "shop/order_tasks.h"
+
+inline std::atomic<uint32_t> g_order_test_tick{0};
+inline uint32_t OrderTestTick() { return g_order_test_tick.load(); }
+
+// Thread starts for the context: run the task before returning, or refuse like a platform
+// that has no thread left.
+inline void RunInline(std::function<void()> body) { body(); }
+inline void RefuseThread(std::function<void()>) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+inline const std::string kShopUrl = std::string(SHOP_ORIGIN_FOR_TESTS) + "/api/shop";
+
+// Scripted replies wait here until the test opens it; counts who arrived.
+class Gate {
+ public:
+  void Pass() {
+    std::unique_lock<std::mutex> hold(lock_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait(hold, [&] { return open_; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(lock_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void WaitForArrivals(int count) {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [&] { return arrived_ >= count; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  int arrived_ = 0;
+};
+
+// Polls until the condition holds. The long bound only keeps a broken test from hanging the
+// suite; nothing here measures how fast a task is.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class OrderTaskTest : public ::testing::Test {
+ protected:
+  OrderTaskTest() {
+    g_order_test_tick = 1000;
+    session.product_code = "42";
+    ctx.start_thread = RunInline;
+  }
+  ~OrderTaskTest() override { EXPECT_TRUE(AllTasksEnded()); }
+
+  // Real task threads, counted from their start to the end of the task: a task counts itself
+  // in pending_tasks only once its thread runs, which is too late for the test to wait on.
+  void UseThreads() {
+    ctx.start_thread = [this](std::function<void()> body) {
+      threads_running_.fetch_add(1);
+      try {
+        StartDetachedThread([this, body] {
+          body();
+          threads_running_.fetch_sub(1);
+        });
+      } catch (...) {
+        threads_running_.fetch_sub(1);
+        throw;
+      }
+    };
+  }
+  bool AllTasksEnded() {
+    return Eventually([&] { return threads_running_.load() == 0 && session.pending_tasks.load() == 0; });
+  }
+  HttpExchange OnlyExchange() {
+    auto exchanges = transport.Exchanges();
+    EXPECT_EQ(exchanges.size(), 1u);
+    return exchanges.empty() ? HttpExchange{} : exchanges.front();
+  }
+
+  SessionState session;
+  FakeTransport transport;
+  RuntimePictures pictures;
+  std::atomic<int> repaints{0};
+  std::atomic<int> threads_running_{0};
+  ShopContext ctx{&session, &transport, &pictures, &OrderTestTick, [this] { repaints.fetch_add(1); }};
+};
