@@ -245,3 +245,58 @@ def test_a_picture_named_by_an_http_address_is_fetched_and_a_failing_one_shows_t
     assert sum(1 for e in gets if e["path"] == good_path) == 1, harness.describe(gets)
     bad_count = sum(1 for e in gets if e["path"] == bad_path)
     assert 1 <= bad_count <= 1 + (time.monotonic() - started) // 5, harness.describe(gets)
+
+
+# ----- cost of the idle home page -----
+
+_PRESENT_RATE = re.compile(r"trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps")
+
+
+def cpu_seconds(pid):
+    """User and system CPU time of a process so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def test_the_idle_home_page_keeps_drawing_and_its_cost_is_recorded(shop, x, wine_prefix, exe, log_dir):
+    """Idle for 10 s on the home page, pointer outside the window. Frames are counted by Wine
+    itself (its "fps" channel reports the presentation rate), so the measured program is the
+    ordinary one; CPU time comes from /proc. The figures go to idle-cost.json in the log folder.
+    Only the repaint policy is asserted: frames keep coming while nothing happens."""
+    x.run("xdotool", "mousemove", "0", "0")
+    log_path = os.path.join(log_dir, "idle-cost.wine.log")
+    env = harness.wine_setup.wine_env(wine_prefix, x.display, debug="-all,+fps")
+    with open(log_path, "wb") as err:
+        proc = subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
+                                stdout=err, stderr=err, cwd=os.path.dirname(exe))
+    try:
+        window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
+        wait_until(lambda: near(shot(x, window, log_dir, "idle").getpixel((10, 300)), LEFT_PANEL), 30,
+                   interval=0.3, what="the home page to be drawn")
+        time.sleep(2)  # past the start-up frames
+        start_offset = os.path.getsize(log_path)
+        cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(10)
+        cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
+        with open(log_path, encoding="utf-8", errors="replace") as f:
+            f.seek(start_offset)
+            rates = [float(m.group(1)) for m in _PRESENT_RATE.finditer(f.read())]
+        assert proc.poll() is None, "the program ended while idle"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(10)
+    figures = {
+        "seconds": round(t_after - t_before, 2),
+        "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
+        "frames_per_second": round(sum(rates) / len(rates), 2) if rates else 0.0,
+        "rate_samples": rates,
+        "load_average": os.getloadavg(),
+    }
+    with open(os.path.join(log_dir, "idle-cost.json"), "w") as f:
+        json.dump(figures, f, indent=1)
+    print("idle home page:", figures)
+    # Without the 16 ms repaint nothing would be presented after the first frames.
+    assert rates and figures["frames_per_second"] >= 1, figures
+    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
