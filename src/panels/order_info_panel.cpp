@@ -1,0 +1,207 @@
+#include "panels/order_info_panel.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "gfx/colors.h"
+#include "render/text_modal_context.h"
+
+namespace {
+
+struct ButtonDefaults {
+  const char* type;
+  const char* label;
+  const char* fill;
+  const char* action;
+  bool wide_first_column_rule;  // 70 / 80 by the first column, else 130
+};
+
+constexpr ButtonDefaults kButtons[kOrderPanelButtonCount] = {
+    {"download_button", "开始下载", "#1890ff", "download", true},
+    {"service_button_order", "联系客服", "#1269D1", "service_open", true},
+    {"copy_service_button", "复制客服链接", "#ff9800", "copy_service", false},
+    {"copy_download_button", "复制下载链接", "#4caf50", "copy_download", false},
+};
+
+const ButtonDefaults& DefaultsOf(OrderPanelButton button) { return kButtons[static_cast<int>(button)]; }
+
+const LayoutBlock* FirstBlockOfType(const LayoutPage& page, std::string_view type) {
+  for (const LayoutBlock& block : page.blocks) {
+    if (block.type == type) return &block;
+  }
+  return nullptr;
+}
+
+int32_t Positive(int32_t value, int32_t fallback) { return value < 1 ? fallback : value; }
+
+const std::string& NonEmpty(const std::string& value, const std::string& fallback) {
+  return value.empty() ? fallback : value;
+}
+
+RectF Edges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  return RectF{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+               static_cast<float>(bottom)};
+}
+
+// The panel's text cells: one text centred both ways, normal weight.
+void DrawCentredText(DrawingSurface& surface, std::string_view text, const RectF& box, int32_t size,
+                     const Color& color) {
+  if (text.empty()) return;
+  TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(size), 400, false);
+  format.align = TextAlign::kCenter;
+  format.paragraph_align = ParagraphAlign::kCenter;
+  surface.DrawTextInBox(text, format, box, color, {});
+}
+
+void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPanelButtonStyle& style,
+                int64_t left, int64_t top, NamedRegion& region) {
+  const int64_t right = left + style.width;
+  const int64_t bottom = top + style.height;
+  const RectF box = Edges(left, top, right, bottom);
+  surface.FillRoundedRect(box, 4, ParseHexColor(style.fill, 100));
+  DrawCentredText(surface, style.label, box, style.size, ParseHexColor(style.text_color, 100));
+  region.rect = Region{SaturatedInt(left), SaturatedInt(top), SaturatedInt(right), SaturatedInt(bottom)};
+  region.name = std::string(OrderPanelButtonAction(button));
+}
+
+// Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+OrderPanelButtonStyle OrderPanelButtonStyleOf(const LayoutPage& order_page, OrderPanelButton button,
+                                              int32_t first_column_width) {
+  const ButtonDefaults& defaults = DefaultsOf(button);
+  OrderPanelButtonStyle style;
+  style.label = defaults.label;
+  style.fill = defaults.fill;
+  style.text_color = "#ffffff";
+  style.size = 13;
+  style.width = defaults.wide_first_column_rule ? (first_column_width < 200 ? 70 : 80) : 130;
+  style.height = 28;
+  if (const LayoutBlock* source = FirstBlockOfType(order_page, defaults.type)) {
+    style.label = NonEmpty(source->content, style.label);
+    style.fill = NonEmpty(source->bg, style.fill);
+    style.text_color = NonEmpty(source->color, style.text_color);
+    style.size = Positive(source->size, style.size);
+    style.width = Positive(source->w, style.width);
+    style.height = Positive(source->h, style.height);
+  }
+  return style;
+}
+
+std::string_view OrderPanelButtonAction(OrderPanelButton button) { return DefaultsOf(button).action; }
+
+std::string CardContentShown(std::string_view card_content) {
+  if (card_content.size() <= kCardContentShownBytes) return std::string(card_content);
+  size_t cut = kCardContentShownBytes;
+  // A character is at most 4 bytes long: stepping back over at most 3 continuation bytes
+  // reaches its first byte. Text that is not UTF-8 is cut at 200 all the same.
+  for (int step = 0; step < 3 && cut > 0 && IsContinuationByte(card_content[cut]); ++step) --cut;
+  if (IsContinuationByte(card_content[cut])) cut = kCardContentShownBytes;
+  std::string shown(card_content.substr(0, cut));
+  shown += "...";
+  return shown;
+}
+
+OrderPanelInputs OrderPanelInputsOf(SessionState& session) {
+  OrderPanelInputs inputs;
+  {
+    std::lock_guard<std::mutex> hold(session.details_lock);
+    inputs.details_loaded = session.order_details_loaded;
+    inputs.is_card_order = session.is_card_order;
+    inputs.card_content = session.card_content;
+    inputs.order_version_name = session.order_version_name;
+  }
+  inputs.selected_version_name = session.selected_version_name;
+  inputs.service_url = session.config.service_url;
+  inputs.order_page = &session.layout.order;
+  return inputs;
+}
+
+void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
+                        NamedRegion (&regions)[5]) {
+  if (block.w < 1 || block.h < 1) return;
+  const int64_t row_h = Positive(block.row_height, 40);
+  const int64_t top = std::max<int64_t>(int64_t{block.y} + (int64_t{block.h} - 5 * row_h) / 2, block.y);
+  const int64_t left = block.x;
+  const int64_t right = int64_t{block.x} + block.w;
+  int64_t first_column = block.col_width < 1 ? block.w / 2 : block.col_width;
+  if (left + first_column >= right) first_column = block.w / 2;
+  const int64_t divider = left + first_column;
+  auto row_top = [&](int row) { return top + row * row_h; };
+
+  // Box, header row and grid. Rows 2 to 4 are single cells across the full width.
+  surface.FillRect(Edges(left, top, right, row_top(5)), Color{1, 1, 1, 1});
+  surface.FillRect(Edges(left, top, right, row_top(1)),
+                   ParseHexColor(NonEmpty(block.header_bg, "#f5f5f5"), 100));
+  const Color grid = ParseHexColor(NonEmpty(block.border_color, "#cccccc"), 100);
+  const float grid_w = static_cast<float>(Positive(block.border_width, 1));
+  surface.StrokeRect(Edges(left, top, right, row_top(5)), grid, grid_w);
+  for (int row = 1; row < 5; ++row) {
+    const float line_y = static_cast<float>(row_top(row));
+    surface.DrawLine(PointF{static_cast<float>(left), line_y}, PointF{static_cast<float>(right), line_y},
+                     grid, grid_w);
+  }
+  surface.DrawLine(PointF{static_cast<float>(divider), static_cast<float>(top)},
+                   PointF{static_cast<float>(divider), static_cast<float>(row_top(2))}, grid, grid_w);
+
+  // Row 0: the captions, shown as written.
+  const Color header_color = ParseHexColor(NonEmpty(block.header_color, "#333333"), 100);
+  const int32_t header_size = Positive(block.header_size, 14);
+  DrawCentredText(surface, block.header_text1, Edges(left, top, divider, row_top(1)), header_size,
+                  header_color);
+  DrawCentredText(surface, block.header_text2, Edges(divider, top, right, row_top(1)), header_size,
+                  header_color);
+
+  // Row 1: the version bought, then the download and customer-service buttons.
+  const int32_t cell_size = Positive(block.cell_size, 14);
+  const std::string& version_name = inputs.details_loaded && !inputs.order_version_name.empty()
+                                        ? inputs.order_version_name
+                                        : inputs.selected_version_name;
+  DrawCentredText(surface, version_name, Edges(left + 8, row_top(1), divider - 8, row_top(2)), cell_size,
+                  ParseHexColor(NonEmpty(block.cell_color, "#333333"), 100));
+
+  const LayoutPage no_page;
+  const LayoutPage& style_page = inputs.order_page ? *inputs.order_page : no_page;
+  const int32_t column_for_style = SaturatedInt(first_column);
+  OrderPanelButtonStyle styles[kOrderPanelButtonCount];
+  for (int i = 0; i < kOrderPanelButtonCount; ++i) {
+    styles[i] = OrderPanelButtonStyleOf(style_page, static_cast<OrderPanelButton>(i), column_for_style);
+  }
+  const OrderPanelButtonStyle& download = styles[0];
+  const OrderPanelButtonStyle& service = styles[1];
+  const int64_t row1_total = int64_t{download.width} + 8 + service.width;
+  const int64_t row1_offset = std::max<int64_t>((right - divider - row1_total) / 2, 4);
+  const int64_t download_left = divider + row1_offset;
+  DrawButton(surface, OrderPanelButton::kDownload, download, download_left,
+             row_top(1) + (row_h - download.height) / 2, regions[0]);
+  DrawButton(surface, OrderPanelButton::kServiceOpen, service, download_left + download.width + 8,
+             row_top(1) + (row_h - service.height) / 2, regions[1]);
+
+  // Row 2: where to turn when the buttons do nothing.
+  std::string tip = "若点击按钮无反应，请浏览器访问 ";
+  tip += inputs.service_url;
+  tip += " 联系客服处理";
+  DrawCentredText(surface, tip, Edges(left + 8, row_top(2), right - 8, row_top(3)), 12, Color{1, 0, 0, 1});
+
+  // Row 3: the copy buttons, centred across the full width.
+  const OrderPanelButtonStyle& copy_service = styles[2];
+  const OrderPanelButtonStyle& copy_download = styles[3];
+  const int64_t row3_total = int64_t{copy_service.width} + 12 + copy_download.width;
+  const int64_t copy_left = left + (int64_t{block.w} - row3_total) / 2;
+  DrawButton(surface, OrderPanelButton::kCopyService, copy_service, copy_left,
+             row_top(3) + (row_h - copy_service.height) / 2, regions[2]);
+  DrawButton(surface, OrderPanelButton::kCopyDownload, copy_download, copy_left + copy_service.width + 12,
+             row_top(3) + (row_h - copy_download.height) / 2, regions[3]);
+
+  // Row 4: the card content of a card order.
+  if (inputs.is_card_order && !inputs.card_content.empty()) {
+    DrawCentredText(surface, CardContentShown(inputs.card_content),
+                    Edges(left + 8, row_top(4), right - 8, row_top(5)), cell_size, Color{0, 0, 0, 1});
+  }
+}
+
+void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session) {
+  DrawOrderInfoPanel(surface, block, OrderPanelInputsOf(session), session.order_link_regions);
+}
