@@ -300,3 +300,60 @@ def test_the_idle_home_page_keeps_drawing_and_its_cost_is_recorded(shop, x, wine
     # Without the 16 ms repaint nothing would be presented after the first frames.
     assert rates and figures["frames_per_second"] >= 1, figures
     harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
+
+
+# ----- another DPI -----
+
+@pytest.fixture(scope="module")
+def prefix_120dpi(display, log_dir):
+    """A Wine prefix of its own whose screen has 120 dpi (LogPixels), made once."""
+    prefix = harness.wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix-120dpi"),
+                                              log=os.path.join(log_dir, "wineboot-120dpi.log"))
+    env = harness.wine_setup.wine_env(prefix, display)
+    mark = os.path.join(prefix, ".shopfront-120dpi")
+    if not os.path.exists(mark):
+        subprocess.run([harness.wine_setup.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", "120", "/f"], env=env, capture_output=True, check=True, timeout=120)
+        subprocess.run([harness.wine_setup.WINESERVER, "-w"], env=env, check=True, timeout=120)
+        open(mark, "w").close()
+    try:
+        yield prefix
+    finally:
+        subprocess.run([harness.wine_setup.WINESERVER, "-k"], env=env, timeout=60)
+
+
+def test_at_120_dpi_the_page_is_scaled_and_the_pointer_is_read_in_dips(shop, x, prefix_120dpi, exe, log_dir):
+    """900 x 600 DIPs become 1125 x 750 pixels; the pointer over the button's pixels (its
+    DIPs x 1.25) lightens the button, so the cursor is converted before hit testing. Wine's
+    software rendering is slow at this size, hence the long waits."""
+    x.run("xdotool", "mousemove", "0", "0")
+    app = harness.App(x, prefix_120dpi, exe, log_dir, "dpi-120")
+    try:
+        window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
+        _, _, width, height = x.geometry(window)
+        # The outer size is 1125 x 750; Wine's frame takes a few pixels of it.
+        assert 1100 < width <= 1125 and 680 < height <= 750, (width, height)
+
+        def px(dip_x, dip_y):
+            return round(dip_x * 1.25), round(dip_y * 1.25)
+        wait_until(lambda: near(shot(x, window, log_dir, "dpi-120").getpixel(px(8, 300)), LEFT_PANEL), 90,
+                   interval=0.5, what="the home page at 120 dpi")
+        image = shot(x, window, log_dir, "dpi-120")
+        # The left panel is 320 DIPs wide: 400 pixels.
+        assert near(image.getpixel((396, 20)), LEFT_PANEL) and near(image.getpixel((404, 20)), PAGE_BG)
+        assert near(image.getpixel(px(*SUBMIT_SPOT)), SUBMIT_BG), hexcolour(image.getpixel(px(*SUBMIT_SPOT)))
+
+        def fill_becomes(expected, name):
+            wait_until(lambda: near(shot(x, window, log_dir, name).getpixel(px(*SUBMIT_SPOT)), expected, 2), 60,
+                       interval=0.5, what=f"the button to turn {hexcolour(expected)} at 120 dpi")
+
+        # At these pixels the unconverted position (y 347) would lie below the button (y 256..302).
+        on_button = px(SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10)
+        x.run("xdotool", "mousemove", "--window", str(window), str(on_button[0]), str(on_button[1]))
+        fill_becomes(scaled(SUBMIT_BG, 1.08), "dpi-120-hover")
+        x.run("xdotool", "mousedown", "1")
+        fill_becomes(scaled(SUBMIT_BG, 0.85), "dpi-120-pressed")
+        x.run("xdotool", "mouseup", "1")
+    finally:
+        app.kill()
+    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
