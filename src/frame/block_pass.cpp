@@ -5,10 +5,13 @@
 #include "images/animation.h"
 #include "images/image_store.h"
 #include "layout/block_kind.h"
+#include "panels/order_info_panel.h"
 #include "panels/table_block.h"
 #include "render/background_block.h"
 #include "render/border_block.h"
 #include "render/image_block.h"
+#include "render/overlays.h"
+#include "render/payment_panel.h"
 #include "render/text_block.h"
 #include "ui/button_block.h"
 
@@ -39,6 +42,25 @@ ButtonBlockInputs ButtonInputsOf(RenderContext& context, PointF cursor) {
   return inputs;
 }
 
+// The channel icons of the payment selector ("pm_wechat", "pm_alipay"), from the image store.
+PictureLookup PaymentIconsOf(RenderContext& context) {
+  return [&context](const std::string& name) {
+    return GetImage(context.pictures, *context.surface, context.services, name);
+  };
+}
+
+// What lies over the QR picture: the expiry veil and the hint, the loading veil, or the hint.
+void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, SessionState& session) {
+  if (session.qr_expired) {
+    DrawQrExpired(surface, block, session);
+    DrawScanHint(surface, block, session.pay_channel);
+  } else if (session.order_creating) {
+    DrawQrLoading(surface, block);
+  } else {
+    DrawScanHint(surface, block, session.pay_channel);
+  }
+}
+
 }  // namespace
 
 std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks) {
@@ -50,12 +72,13 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
   return order;
 }
 
-std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const SessionState& session,
+std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
                                                const FramePage& page, const FrameInputs& inputs) {
   DrawingSurface& surface = *context.surface;
   const bool on_order_page = page.page == ShownPage::kOrder;
   const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
   const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
+  const PictureLookup payment_icons = PaymentIconsOf(context);
   std::vector<const LayoutBlock*> dropdown_queue;
 
   for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
@@ -63,15 +86,23 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const Ses
     // On the order page the "info_table" block marks where the order information panel goes;
     // it and the blocks that the panel draws itself have no kind there.
     const BlockKind kind = BlockKindOf(*block, on_order_page);
+    if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kPanel) {
+      DrawOrderInfoPanel(surface, *block, session);
+      continue;
+    }
     if (kind == BlockKind::kText) {
       DrawTextBlock(surface, *block);
       continue;
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
-    if (block->type == "payment_method_icon") continue;
+    if (block->type == "payment_method_icon") {
+      DrawPaymentMethods(surface, *block, session, payment_icons);
+      continue;
+    }
     switch (kind) {
       case BlockKind::kImage:
         DrawImageBlock(surface, *block, image_inputs);
+        if (block->type == "qrcode_image") DrawQrOverlays(surface, *block, session);
         break;
       case BlockKind::kBorder:
         DrawBorderBlock(surface, *block);
@@ -88,13 +119,18 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const Ses
       case BlockKind::kDropdown:
         dropdown_queue.push_back(block);
         break;
+      case BlockKind::kToast:
+        DrawToastBlock(surface, *block);
+        break;
+      case BlockKind::kProgress:
+        DrawProgressBlock(surface, *block, page.progress);
+        break;
       case BlockKind::kText:
       case BlockKind::kInput:
-      case BlockKind::kToast:
-      case BlockKind::kProgress:
       case BlockKind::kNone:
         break;
     }
   }
+  if (ToastShowing(session, inputs.now)) DrawToastMessage(surface, session);
   return dropdown_queue;
 }

@@ -25,9 +25,15 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
 // blocks (order tip, download, service and copy buttons) are skipped and "info_table" is the
 // order information panel's place rather than a table. Kinds draw as: text, image, border,
 // background, table and button through their painters; "payment_method_icon" blocks are the
-// payment method selector, never plain pictures. Kinds without a painter draw nothing.
+// payment method selector, never plain pictures; a "qrcode_image" picture is followed by the
+// expiry veil and the scan hint, the loading veil while the order is created, or the hint
+// alone. Toast and progress blocks are the overlays. Kinds without a painter draw nothing.
+// The toast message, while it shows, is drawn last, above every block.
+//
+// The payment selector, the expiry veil and the order panel publish their click regions in
+// `session`; the order panel and the toast message read it under `details_lock`.
 //
 // Returns the dropdown blocks met, in the order met (pointers into `page`): their popup lists
 // are drawn above every block.
-std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, const SessionState& session,
+std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
                                                const FramePage& page, const FrameInputs& inputs);

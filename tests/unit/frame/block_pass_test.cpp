@@ -173,8 +173,8 @@ TEST_F(FrameBlockPass, OrderPanelBlocksAreLeftToThePanel) {
   EXPECT_EQ(surface.commands()[0].rect, (RectF{10, 20, 110, 60}));
   surface.ClearCommands();
   Draw(ShownPage::kOrder, {table});
-  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kStrokeRect).size(), 0u);
-  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kText).size(), 0u);
+  EXPECT_EQ(session.order_link_regions[0].name, "download");  // the panel, not the sample table
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kStrokeRect).size(), 1u);
 }
 
 TEST_F(FrameBlockPass, DropdownsQueueInDrawingOrder) {
@@ -228,7 +228,8 @@ TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
   session.layout.home.blocks = {Block("text", "home")};
 
   ComposeFrame(context, session, 1000, PointF{});
-  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"￥69.00"}));
+  EXPECT_EQ(DrawnTexts(),
+            (std::vector<std::string>{"￥69.00", "请使用 微信支付 扫码"}));  // then the QR's hint
   const std::vector<DrawCommand> fills = surface.CommandsOfKind(DrawKind::kFillRect);
   ASSERT_EQ(fills.size(), 3u);  // the white square, then one black run in each row
   EXPECT_EQ(fills[0].rect, (RectF{10, 20, 50, 60}));

@@ -1,0 +1,163 @@
+// The block pass hands toast, progress, payment and order panel blocks to their painters, and
+// draws the toast message last.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_pictures.h"
+#include "frame/block_pass.h"
+#include "frame/compose_frame.h"
+#include "gfx/draw_test_support.h"
+#include "gfx/recording_surface.h"
+
+namespace {
+
+LayoutBlock Block(const std::string& type, int32_t w = 200, int32_t h = 200) {
+  LayoutBlock block;
+  block.type = type;
+  block.x = 100;
+  block.y = 50;
+  block.w = w;
+  block.h = h;
+  return block;
+}
+
+class FrameOverlayDispatch : public ::testing::Test {
+ protected:
+  FrameOverlayDispatch() { context.surface = &surface; }
+  ~FrameOverlayDispatch() override { ReleaseRenderContext(context); }
+
+  void Draw(ShownPage shown, std::vector<LayoutBlock> blocks, Tick now = 1000) {
+    surface.ClearCommands();
+    page.page = shown;
+    page.blocks = std::move(blocks);
+    DrawPageBlocks(context, session, page, FrameInputs{now, PointF{-100, -100}});
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
+    return texts;
+  }
+
+  RecordingSurface surface;
+  RenderContext context;
+  SessionState session;
+  FramePage page;
+};
+
+TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
+  LayoutBlock qr = Block("qrcode_image");
+  qr.src = "qrcode_runtime";
+  session.qr_matrix_size = 1;
+  session.qr_matrix = "1";
+  session.pay_channel = "alipay";
+
+  Draw(ShownPage::kScan, {qr});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"请使用 支付宝 扫码"}));
+
+  session.order_creating = true;
+  Draw(ShownPage::kScan, {qr});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码加载中..."}));
+
+  session.qr_expired = true;  // expiry wins over creation
+  Draw(ShownPage::kScan, {qr});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码已失效", "点击刷新", "请使用 支付宝 扫码"}));
+  EXPECT_EQ(session.qr_refresh_rect.left, 145);
+  EXPECT_EQ(session.qr_refresh_rect.bottom, 50 + 99 + 36);
+  // The code itself comes first: the white square, then the veil over it.
+  const std::vector<DrawCommand> fills = surface.CommandsOfKind(DrawKind::kFillRect);
+  ASSERT_GE(fills.size(), 3u);
+  EXPECT_EQ(fills[0].rect, (RectF{100, 50, 300, 250}));
+  EXPECT_TRUE(ColorNear(fills[0].color, Color{1, 1, 1, 1}));
+  EXPECT_TRUE(ColorNear(fills.back().color, Color{0, 0, 0, 0.75f}));
+
+  // Only image-kind "qrcode_image" blocks get the overlays.
+  qr.render_as = "border";
+  Draw(ShownPage::kScan, {qr});
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(FrameOverlayDispatch, PaymentSelectorPublishesItsRegions) {
+  session.config.wechat_enabled = true;
+  session.config.alipay_enabled = true;
+  session.config.default_channel = "alipay";
+  Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"支付宝", "推荐", "微信支付"}));
+  ASSERT_EQ(session.pay_method_region_count, 2);
+  EXPECT_EQ(session.pay_method_regions[1].name, "wechat");
+  EXPECT_EQ(session.pay_method_regions[1].rect.top, 100);
+}
+
+TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {
+  LayoutBlock toast = Block("toast_phone_error", 200, 40);
+  toast.content = "手机号格式错误";
+  LayoutBlock progress = Block("loading_bar", 330, 62);
+  page.progress = 45;
+  Draw(ShownPage::kHome, {toast, progress});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"手机号格式错误"}));
+  const std::vector<DrawCommand> layer_fills = surface.CommandsOfKind(DrawKind::kPushLayer);
+  ASSERT_EQ(layer_fills.size(), 1u);
+  const std::vector<DrawCommand> fills = surface.CommandsOfKind(DrawKind::kFillRect);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills.back().rect, (RectF{115, 78, 250, 84}));  // 45 % of the 300 bar
+}
+
+TEST_F(FrameOverlayDispatch, ToastMessageIsDrawnLastWhileItShows) {
+  {
+    std::lock_guard<std::mutex> hold(session.details_lock);
+    session.toast_message = "已复制订单号";
+    session.toast_message_until = 2500;
+  }
+  LayoutBlock text = Block("text");
+  text.content = "page";
+  text.z_index = 99;
+  Draw(ShownPage::kHome, {text}, 1000);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"page", "已复制订单号"}));
+  Draw(ShownPage::kHome, {text}, 2500);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"page"}));
+}
+
+TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
+  session.selected_version_name = "专业版";
+  LayoutBlock panel = Block("info_table", 600, 300);
+  panel.row_height = 50;
+  panel.col_width = 200;
+  Draw(ShownPage::kOrder, {panel});
+  const std::vector<std::string> texts = Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "专业版");
+  EXPECT_EQ(session.order_link_regions[3].name, "copy_download");
+
+  session.order_link_regions[3] = NamedRegion{};
+  panel.w = 0;  // too small to draw anywhere
+  Draw(ShownPage::kOrder, {panel});
+  EXPECT_TRUE(surface.commands().empty());
+  panel.w = 600;
+  panel.visible = false;
+  Draw(ShownPage::kOrder, {panel});
+  EXPECT_TRUE(surface.commands().empty());
+  EXPECT_TRUE(session.order_link_regions[3].name.empty());
+}
+
+// The frame reads the order details for the panel from the session, under its lock.
+TEST_F(FrameOverlayDispatch, ComposedOrderPageShowsTheCardContent) {
+  session.page = "order";
+  {
+    std::lock_guard<std::mutex> hold(session.details_lock);
+    session.order_details_loaded = true;
+    session.is_card_order = true;
+    session.card_content = "CARD-42";
+  }
+  LayoutBlock panel = Block("info_table", 600, 300);
+  session.layout.order.blocks = {panel};
+  ComposeFrame(context, session, 1000, PointF{});
+  const std::vector<std::string> texts = Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "CARD-42");
+}
+
+}  // namespace
