@@ -252,6 +252,22 @@ def test_a_picture_named_by_an_http_address_is_fetched_and_a_failing_one_shows_t
 _PRESENT_RATE = re.compile(r"trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps")
 
 
+def start_counting_frames(x, prefix, exe, log_path):
+    """Starts the program with Wine's presentation counter on; its reports go to log_path."""
+    x.run("xdotool", "mousemove", "0", "0")
+    env = harness.wine_setup.wine_env(prefix, x.display, debug="-all,+fps")
+    with open(log_path, "wb") as err:
+        return subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
+                                stdout=err, stderr=err, cwd=os.path.dirname(exe))
+
+
+def presentation_reports(log_path):
+    """How many times Wine has reported the presentation rate so far (about every 1.5 s while
+    frames are presented, never while none are)."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        return len(_PRESENT_RATE.findall(f.read()))
+
+
 def cpu_seconds(pid):
     """User and system CPU time of a process so far."""
     with open(f"/proc/{pid}/stat") as f:
@@ -264,12 +280,8 @@ def test_the_idle_home_page_keeps_drawing_and_its_cost_is_recorded(shop, x, wine
     itself (its "fps" channel reports the presentation rate), so the measured program is the
     ordinary one; CPU time comes from /proc. The figures go to idle-cost.json in the log folder.
     Only the repaint policy is asserted: frames keep coming while nothing happens."""
-    x.run("xdotool", "mousemove", "0", "0")
     log_path = os.path.join(log_dir, "idle-cost.wine.log")
-    env = harness.wine_setup.wine_env(wine_prefix, x.display, debug="-all,+fps")
-    with open(log_path, "wb") as err:
-        proc = subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
-                                stdout=err, stderr=err, cwd=os.path.dirname(exe))
+    proc = start_counting_frames(x, wine_prefix, exe, log_path)
     try:
         window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
         wait_until(lambda: near(shot(x, window, log_dir, "idle").getpixel((10, 300)), LEFT_PANEL), 30,
@@ -356,4 +368,40 @@ def test_at_120_dpi_the_page_is_scaled_and_the_pointer_is_read_in_dips(shop, x, 
         x.run("xdotool", "mouseup", "1")
     finally:
         app.kill()
+    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
+
+
+def test_no_frames_are_composed_while_the_window_is_minimised(shop, x, wine_prefix, exe, log_dir):
+    """Minimised through the window menu (Alt+Space, n), the program stops presenting frames;
+    restored (Alt+Space, r), it draws the page again."""
+    log_path = os.path.join(log_dir, "minimised.wine.log")
+    proc = start_counting_frames(x, wine_prefix, exe, log_path)
+    try:
+        window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
+        wait_until(lambda: near(shot(x, window, log_dir, "minimise-before").getpixel((10, 300)), LEFT_PANEL), 30,
+                   interval=0.3, what="the home page to be drawn")
+        before = presentation_reports(log_path)
+        wait_until(lambda: presentation_reports(log_path) >= before + 2, 20, interval=0.2,
+                   what="frames to be presented while the window is shown")
+
+        x.key(window, "alt+space")
+        time.sleep(1)
+        x.run("xdotool", "key", "n")  # "Minimize"
+        time.sleep(2)  # the frames of the menu and of the minimising itself
+        minimised = presentation_reports(log_path)
+        time.sleep(5)
+        assert presentation_reports(log_path) == minimised, "frames were presented while minimised"
+
+        x.key(window, "alt+space")
+        time.sleep(1)
+        x.run("xdotool", "key", "r")  # "Restore"
+        wait_until(lambda: presentation_reports(log_path) >= minimised + 2, 30, interval=0.2,
+                   what="frames after the window was restored")
+        image = shot(x, window, log_dir, "minimise-restored")
+        assert near(image.getpixel((10, 300)), LEFT_PANEL) and near(image.getpixel(SUBMIT_SPOT), SUBMIT_BG)
+        assert proc.poll() is None
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait(10)
     harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")

@@ -174,14 +174,18 @@ void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const 
 
 RenderContext* CurrentRenderContext() { return Device().context.get(); }
 
-bool FrameWanted(HWND window, Tick now) {
+bool FrameVisible(HWND window) {
   if (IsIconic(window)) return false;
   GraphicsDevice& device = Device();
-  if (!device.target) return true;  // nothing is drawn, but the paint must still be answered
-  if (device.target->CheckWindowState() & D2D1_WINDOW_STATE_OCCLUDED) return false;
+  return !device.target || !(device.target->CheckWindowState() & D2D1_WINDOW_STATE_OCCLUDED);
+}
+
+bool TickFrameDue(HWND window, Tick now) {
+  if (!FrameVisible(window)) return false;
+  GraphicsDevice& device = Device();
   if (!device.occluded) return true;
-  // The system does not always tell a window that it became visible again (a locked session
-  // that is unlocked), so an occluded window still tries one frame now and then.
+  // The system does not always tell a window that it can be seen again (a locked session that
+  // is unlocked), so an occluded window still tries a frame now and then.
   if (now - device.last_probe < kOccludedProbeMs) return false;
   device.last_probe = now;
   return true;

@@ -31,10 +31,14 @@ void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const 
 // The current render context; null before creation, after a failed re-creation and after release.
 RenderContext* CurrentRenderContext();
 
-// Whether a frame drawn now could be seen. Not while the window is minimised or the target
-// reports it occluded; after a frame whose presentation was occluded, only one probe frame
-// every 500 ms until a frame presents again (or the window is resized).
-bool FrameWanted(HWND window, Tick now);
+// Whether a frame drawn now could be seen: not while the window is minimised or the target
+// reports it occluded.
+bool FrameVisible(HWND window);
+
+// Whether the tick should ask for a frame: when one would be visible, except that after a frame
+// whose presentation was occluded only one probe frame is asked for every 500 ms, until a frame
+// presents again or the window is resized. Paints that arrive for other reasons are drawn.
+bool TickFrameDue(HWND window, Tick now);
 
 // One frame: begin, clear to white, compose the page when a render context exists, end, clear
 // the widgets' pending events, and re-create everything after a device loss.

@@ -83,7 +83,7 @@ void OnPaint(HWND window, SessionState& session) {
   BeginPaint(window, &paint);
   // A minimised or hidden window keeps what it last showed; composing would be wasted.
   const Tick now = GetTickCount();
-  if (FrameWanted(window, now)) DrawFrame(window, session, now, CursorDip(session));
+  if (FrameVisible(window)) DrawFrame(window, session, now, CursorDip(session));
   EndPaint(window, &paint);
 }
 
@@ -145,7 +145,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_TIMER: {
       const Tick now = GetTickCount();
       OnTick(session, now);
-      if (FrameWanted(window, now)) Invalidate(window);
+      if (TickFrameDue(window, now)) Invalidate(window);
       return 0;
     }
     case WM_MOUSEMOVE:
