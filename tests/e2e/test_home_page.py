@@ -1,8 +1,11 @@
 """The demo home page as the program draws it under Wine: pixels at known places of the
-demo layout (tools/demo-shop/layout.json), the hover and press feedback of a button, and
-pictures named by an http address.
+demo layout (tools/demo-shop/layout.json), the hover and press feedback of a button, pictures
+named by an http address, the page at 120 dpi, no frames while minimised, and the cost of the
+idle page (frames per second and CPU time, recorded in the log folder).
 
-The program runs at 96 dpi here, so one DIP of the layout is one pixel of the client area.
+The program runs at 96 dpi here (except in the 120 dpi test), so one DIP of the layout is one
+pixel of the client area. Wine draws Direct2D with software OpenGL, so frames are slow: waits
+are generous, and nothing is asserted about speed.
 """
 
 import json
@@ -62,7 +65,7 @@ def open_home(start_app, x, log_dir, name="home"):
         # The page is there when the left panel is: the first frames may still be white.
         image = x.client_image(window, path)
         return image if near(image.getpixel((10, 300)), LEFT_PANEL) else None
-    image = wait_until(drawn, 30, interval=0.3, what="the home page to be drawn")
+    image = wait_until(drawn, 60, interval=0.3, what="the home page to be drawn")
     return app, window, image
 
 
@@ -126,7 +129,7 @@ def test_pointer_over_a_button_lightens_it_and_holding_it_darkens_it(shop, start
             colour = shot(x, window, log_dir, name).getpixel(SUBMIT_SPOT)
             return colour if near(colour, expected, 2) else None
         try:
-            return wait_until(check, 10, interval=0.2, what=f"the button to turn {hexcolour(expected)}")
+            return wait_until(check, 20, interval=0.2, what=f"the button to turn {hexcolour(expected)}")
         except TimeoutError:
             raise AssertionError(f"button fill {hexcolour(shot(x, window, log_dir, name).getpixel(SUBMIT_SPOT))}, "
                                  f"expected {hexcolour(expected)}") from None
@@ -230,7 +233,7 @@ def test_a_picture_named_by_an_http_address_is_fetched_and_a_failing_one_shows_t
         dark = sum(n for n, c in colours if max(c) < 0x40)
         light = sum(n for n, c in colours if min(c) > 0xE0)
         return img if dark > 1000 and light > 1000 else None
-    image = wait_until(qr_drawn, 20, interval=0.3, what="the QR picture fetched by address")
+    image = wait_until(qr_drawn, 40, interval=0.3, what="the QR picture fetched by address")
 
     # The 404 address: the grey placeholder fills its block.
     colours = colours_in(image, (MISSING_BOX[0] + 2, MISSING_BOX[1] + 2, MISSING_BOX[2] - 2, MISSING_BOX[3] - 2))
@@ -284,7 +287,7 @@ def test_the_idle_home_page_keeps_drawing_and_its_cost_is_recorded(shop, x, wine
     proc = start_counting_frames(x, wine_prefix, exe, log_path)
     try:
         window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-        wait_until(lambda: near(shot(x, window, log_dir, "idle").getpixel((10, 300)), LEFT_PANEL), 30,
+        wait_until(lambda: near(shot(x, window, log_dir, "idle").getpixel((10, 300)), LEFT_PANEL), 60,
                    interval=0.3, what="the home page to be drawn")
         time.sleep(2)  # past the start-up frames
         start_offset = os.path.getsize(log_path)
@@ -378,7 +381,7 @@ def test_no_frames_are_composed_while_the_window_is_minimised(shop, x, wine_pref
     proc = start_counting_frames(x, wine_prefix, exe, log_path)
     try:
         window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-        wait_until(lambda: near(shot(x, window, log_dir, "minimise-before").getpixel((10, 300)), LEFT_PANEL), 30,
+        wait_until(lambda: near(shot(x, window, log_dir, "minimise-before").getpixel((10, 300)), LEFT_PANEL), 60,
                    interval=0.3, what="the home page to be drawn")
         before = presentation_reports(log_path)
         wait_until(lambda: presentation_reports(log_path) >= before + 2, 20, interval=0.2,
@@ -387,7 +390,7 @@ def test_no_frames_are_composed_while_the_window_is_minimised(shop, x, wine_pref
         x.key(window, "alt+space")
         time.sleep(1)
         x.run("xdotool", "key", "n")  # "Minimize"
-        time.sleep(2)  # the frames of the menu and of the minimising itself
+        time.sleep(3)  # the frames of the menu and of the minimising itself
         minimised = presentation_reports(log_path)
         time.sleep(5)
         assert presentation_reports(log_path) == minimised, "frames were presented while minimised"

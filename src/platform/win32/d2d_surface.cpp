@@ -142,8 +142,8 @@ ID2D1SolidColorBrush* D2dSurface::Brush(const Color& color) {
 }
 
 IDWriteTextFormat* D2dSurface::Format(const TextFormat& format) {
-  const FormatKey key{format.family, format.size,   format.weight, format.italic,
-                      format.align,  format.paragraph_align, format.wrap,   format.trimming};
+  const FormatKey key{format.family,          format.size, format.weight,  format.italic, format.align,
+                      format.paragraph_align, format.wrap, format.trimming};
   const auto found = formats_.find(key);
   if (found != formats_.end()) return found->second.format;
   if (formats_.size() >= kMaxCachedFormats) {
@@ -212,12 +212,12 @@ ID2D1Geometry* D2dSurface::MakePathGeometry(const Path& path, bool filled) {
         break;
       case PathSegmentKind::kArc:
         if (in_figure) {
-          sink->AddArc(D2D1::ArcSegment(
-              ToD2d(segment.to), D2D1::SizeF(segment.radius.width, segment.radius.height),
-              segment.rotation_degrees,
-              segment.sweep == ArcSweep::kClockwise ? D2D1_SWEEP_DIRECTION_CLOCKWISE
-                                                    : D2D1_SWEEP_DIRECTION_COUNTER_CLOCKWISE,
-              segment.large_arc ? D2D1_ARC_SIZE_LARGE : D2D1_ARC_SIZE_SMALL));
+          sink->AddArc(
+              D2D1::ArcSegment(ToD2d(segment.to), D2D1::SizeF(segment.radius.width, segment.radius.height),
+                               segment.rotation_degrees,
+                               segment.sweep == ArcSweep::kClockwise ? D2D1_SWEEP_DIRECTION_CLOCKWISE
+                                                                     : D2D1_SWEEP_DIRECTION_COUNTER_CLOCKWISE,
+                               segment.large_arc ? D2D1_ARC_SIZE_LARGE : D2D1_ARC_SIZE_SMALL));
         }
         break;
     }
@@ -318,8 +318,8 @@ void D2dSurface::DrawTextInBox(std::string_view text, const TextFormat& format, 
   ID2D1SolidColorBrush* brush = Brush(color);
   if (!brush) return;
   std::vector<uint32_t> unit_at_byte;
-  IDWriteTextLayout* layout =
-      MakeLayout(text, format, box.right - box.left, box.bottom - box.top, ranges.empty() ? nullptr : &unit_at_byte);
+  IDWriteTextLayout* layout = MakeLayout(text, format, box.right - box.left, box.bottom - box.top,
+                                         ranges.empty() ? nullptr : &unit_at_byte);
   if (!layout) return;
   for (const ColorRange& range : ranges) {
     if (range.start >= text.size() || range.length == 0) continue;
@@ -334,12 +334,13 @@ void D2dSurface::DrawTextInBox(std::string_view text, const TextFormat& format, 
   }
   // The brush cache may have been refilled by the ranges; take the text brush afresh.
   brush = Brush(color);
-  if (brush) target_->DrawTextLayout(D2D1::Point2F(box.left, box.top), layout, brush, D2D1_DRAW_TEXT_OPTIONS_NONE);
+  if (brush)
+    target_->DrawTextLayout(D2D1::Point2F(box.left, box.top), layout, brush, D2D1_DRAW_TEXT_OPTIONS_NONE);
   layout->Release();
 }
 
-std::optional<TextExtent> D2dSurface::MeasureText(std::string_view text, const TextFormat& format, float max_width,
-                                                  float max_height) {
+std::optional<TextExtent> D2dSurface::MeasureText(std::string_view text, const TextFormat& format,
+                                                  float max_width, float max_height) {
   IDWriteTextLayout* layout = MakeLayout(text, format, max_width, max_height, nullptr);
   if (!layout) return std::nullopt;
   DWRITE_TEXT_METRICS metrics = {};
@@ -364,7 +365,8 @@ void D2dSurface::PopClip() {
 
 bool D2dSurface::PushRoundedLayer(const RectF& rect, float radius) {
   ID2D1RoundedRectangleGeometry* mask = nullptr;
-  if (FAILED(factory_->CreateRoundedRectangleGeometry(D2D1::RoundedRect(ToD2d(rect), radius, radius), &mask)) ||
+  if (FAILED(
+          factory_->CreateRoundedRectangleGeometry(D2D1::RoundedRect(ToD2d(rect), radius, radius), &mask)) ||
       !mask) {
     return false;
   }
@@ -373,7 +375,8 @@ bool D2dSurface::PushRoundedLayer(const RectF& rect, float radius) {
     mask->Release();
     return false;
   }
-  target_->PushLayer(D2D1::LayerParameters(D2D1::InfiniteRect(), mask, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE), layer);
+  target_->PushLayer(D2D1::LayerParameters(D2D1::InfiniteRect(), mask, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE),
+                     layer);
   scopes_.push_back(Scope::kLayer);
   layers_.push_back(OpenLayer{layer, mask});
   return true;
@@ -404,8 +407,8 @@ BitmapHandle D2dSurface::CreateBitmap(int32_t width, int32_t height, const uint8
   const D2D1_BITMAP_PROPERTIES properties = D2D1::BitmapProperties(
       D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
   ID2D1Bitmap* bitmap = nullptr;
-  if (FAILED(target_->CreateBitmap(D2D1::SizeU(static_cast<UINT32>(width), static_cast<UINT32>(height)), pixels,
-                                   static_cast<UINT32>(stride), &properties, &bitmap)) ||
+  if (FAILED(target_->CreateBitmap(D2D1::SizeU(static_cast<UINT32>(width), static_cast<UINT32>(height)),
+                                   pixels, static_cast<UINT32>(stride), &properties, &bitmap)) ||
       !bitmap) {
     return BitmapHandle{};
   }

@@ -66,7 +66,8 @@ class D2dSurface final : public DrawingSurface {
  private:
   // Everything of a TextFormat that DirectWrite keeps in the format itself; underline and
   // strike-through are set on each layout instead.
-  using FormatKey = std::tuple<std::string, float, int32_t, bool, TextAlign, ParagraphAlign, WordWrap, Trimming>;
+  using FormatKey =
+      std::tuple<std::string, float, int32_t, bool, TextAlign, ParagraphAlign, WordWrap, Trimming>;
   using ColorKey = std::tuple<float, float, float, float>;
   struct CachedFormat {
     IDWriteTextFormat* format = nullptr;

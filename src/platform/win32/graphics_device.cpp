@@ -107,7 +107,8 @@ void MakeRenderContext(GraphicsDevice& device, SessionState& session) {
 D2D1_SIZE_U ClientPixels(HWND window) {
   RECT client = {};
   GetClientRect(window, &client);
-  return D2D1::SizeU(static_cast<UINT32>(client.right - client.left), static_cast<UINT32>(client.bottom - client.top));
+  return D2D1::SizeU(static_cast<UINT32>(client.right - client.left),
+                     static_cast<UINT32>(client.bottom - client.top));
 }
 
 }  // namespace

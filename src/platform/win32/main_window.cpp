@@ -125,7 +125,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       if (CloseRequested(window, session, session.close_intercepted_at)) DestroyWindow(window);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE && !CloseRequested(window, session, session.syscommand_close_intercepted_at)) {
+      if ((wparam & 0xFFF0) == SC_CLOSE &&
+          !CloseRequested(window, session, session.syscommand_close_intercepted_at)) {
         return 0;
       }
       return DefWindowProcW(window, message, wparam, lparam);
