@@ -17,14 +17,52 @@ struct ButtonState {
   bool armed = false;    // a press landed on the button and its release has not been seen yet
 };
 
-// Text input and dropdown widgets keep their state here once they exist.
-struct InputState {};
-struct DropdownState {};
+// One text input (keyed by the block id, or its type when the id is empty). Only ASCII digits
+// ever enter `text`, so byte offsets are character offsets.
+struct InputState {
+  bool focused = false;  // `focused_input` names this input
+  bool hover = false;    // the cursor was over the input when it was last drawn
+  std::string text;
+  int32_t caret = 0;       // 0 <= caret <= text length
+  int32_t sel_start = -1;  // selection anchor; -1 = no selection
+  int32_t sel_end = -1;    // the moving end of the selection; -1 = no selection
+  float text_x = 0;        // x where the first character is drawn (set by the drawer)
+  float char_width = 8;    // one character's width for caret arithmetic (set by the drawer)
+  bool selecting = false;  // a press inside the input started a drag that is not released yet
+  int32_t max_length = 11;
+};
+
+// One dropdown box (keyed by the block id, empty ids included).
+struct DropdownState {
+  bool hover = false;    // the cursor was over the box when it was last drawn
+  bool open = false;     // the popup list is shown
+  int32_t selected = 0;  // index of the selected option
+};
+
+// The list of an open dropdown: what its popup window shows and how it scrolls. Kept by
+// dropdown id from the first opening on, so scrolling and hover survive closing and reopening;
+// started afresh whenever the popup window itself had to be made again. Sizes are DIPs.
+struct DropdownPopup {
+  int32_t target_width = 0;  // size the popup was last drawn at
+  int32_t target_height = 0;
+  int32_t option_count = 0;
+  int32_t visible_rows = 0;  // option_count, at most 10
+  int32_t row_height = 0;    // the dropdown block's height
+  int32_t pad_top = 6;       // empty bands above and below the rows
+  int32_t pad_bottom = 6;
+  int32_t scroll_top = 0;  // option shown in the first row
+  int32_t hover_row = -1;  // visible row under the pointer; -1 = none
+  bool dragging_thumb = false;
+  int32_t drag_start_y = 0;  // pointer y and scroll_top when the thumb drag began
+  int32_t drag_start_scroll = 0;
+  uint32_t last_page_at = 0;  // tick of the last page step by the scrollbar track
+};
 
 struct WidgetState {
   std::map<std::string, ButtonState> buttons;
   std::map<std::string, InputState> inputs;
   std::map<std::string, DropdownState> dropdowns;
+  std::map<std::string, DropdownPopup> dropdown_popups;  // by dropdown id
   std::string focused_input;  // name of the input with the keyboard focus; empty = none
   int32_t wheel_delta = 0;    // wheel units (120 a notch) not yet taken
   bool mouse_down_pending = false;

@@ -1,0 +1,120 @@
+#include "ui/dropdown.h"
+
+#include <algorithm>
+
+#include "gfx/colors.h"
+#include "gfx/text_format.h"
+#include "ui/block_hit.h"
+
+namespace {
+
+constexpr float kTextInset = 12;   // left of the option text
+constexpr float kArrowSpace = 42;  // right of the option text: the arrow's column and margins
+
+}  // namespace
+
+bool IsDropdownBlock(const LayoutBlock& block) {
+  return block.type == "dropdown" || block.type == "version_dropdown" || block.type == "select_dropdown" ||
+         block.render_as == "dropdown";
+}
+
+DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,
+                          PointF cursor, bool* created) {
+  auto [entry, inserted] = widgets.dropdowns.try_emplace(name);
+  if (created) *created = inserted;
+  DropdownState& state = entry->second;
+  state.hover = x <= cursor.x && cursor.x <= x + w && y <= cursor.y && cursor.y <= y + h;
+  return state;
+}
+
+bool IsDropdownOpen(const WidgetState& widgets, const std::string& name) {
+  auto found = widgets.dropdowns.find(name);
+  return found != widgets.dropdowns.end() && found->second.open;
+}
+
+int32_t DropdownSelected(const WidgetState& widgets, const std::string& name) {
+  auto found = widgets.dropdowns.find(name);
+  return found == widgets.dropdowns.end() ? 0 : found->second.selected;
+}
+
+void SetDropdownOpen(WidgetState& widgets, const std::string& name, bool open) {
+  widgets.dropdowns[name].open = open;
+}
+
+void SetDropdownSelected(WidgetState& widgets, const std::string& name, int32_t index) {
+  widgets.dropdowns[name].selected = index;
+}
+
+void ToggleDropdownAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y) {
+  for (const LayoutBlock& block : blocks) {
+    if (IsDropdownBlock(block) && BlockHit(block, x, y)) {
+      SetDropdownOpen(widgets, block.id, !IsDropdownOpen(widgets, block.id));
+      return;
+    }
+  }
+  for (const LayoutBlock& block : blocks) {
+    if (IsDropdownBlock(block) && IsDropdownOpen(widgets, block.id))
+      SetDropdownOpen(widgets, block.id, false);
+  }
+}
+
+Path DropdownArrowPath(const LayoutBlock& block, bool open) {
+  const float c = static_cast<float>(block.x) + static_cast<float>(block.w) - 20;
+  const float m = static_cast<float>(block.y) + static_cast<float>(block.h / 2);
+  const float tip = open ? -2.0f : 2.0f;  // the point's offset from the middle; the base is opposite
+  Path path;
+  PathMoveTo(path, PointF{c - 4, m - tip});
+  PathLineTo(path, PointF{c + 4, m - tip});
+  PathLineTo(path, PointF{c, m + tip});
+  path.closed = true;
+  return path;
+}
+
+void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block,
+                       PointF cursor) {
+  const float x = static_cast<float>(block.x);
+  const float y = static_cast<float>(block.y);
+  const float w = static_cast<float>(block.w);
+  const float h = static_cast<float>(block.h);
+  const int32_t count = static_cast<int32_t>(block.options.size());
+  bool created = false;
+  DropdownState& state = DoDropdown(widgets, block.id, x, y, w, h, cursor, &created);
+  if (created && block.selected_index >= 0 && block.selected_index < count)
+    state.selected = block.selected_index;
+
+  const RectF box{x, y, x + w, y + h};
+  const float radius = static_cast<float>(block.radius);
+  const int32_t alpha = state.hover ? std::min(block.bg_alpha + 10, 100) : block.bg_alpha;
+  const Color fill = ParseHexColor(block.bg, alpha);
+  if (block.radius >= 1) {
+    surface.FillRoundedRect(box, radius, fill);
+  } else {
+    surface.FillRect(box, fill);
+  }
+  if (!block.border.empty()) {
+    const Color color = ParseHexColor(block.border, block.border_alpha);
+    const float width =
+        static_cast<float>(block.border_w > 1 ? block.border_w : std::max(block.border_width, 1));
+    if (block.radius >= 1) {
+      surface.StrokeRoundedRect(box, radius, color, width);
+    } else {
+      surface.StrokeRect(box, color, width);
+    }
+  }
+
+  if (state.selected >= 0 && state.selected < count) {
+    TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size),
+                                       block.bold != 0 ? 700 : 400, block.italic != 0);
+    format.align = TextAlign::kCenter;
+    format.paragraph_align = ParagraphAlign::kCenter;
+    format.wrap = WordWrap::kNoWrap;
+    format.trimming = Trimming::kCharacter;
+    const RectF text_box{x + kTextInset, y, x + kTextInset + std::max(w - kArrowSpace, 0.0f), y + h};
+    surface.PushClip(text_box, AntialiasMode::kPerPrimitive);
+    surface.DrawTextInBox(block.options[static_cast<size_t>(state.selected)], format, text_box,
+                          ParseHexColor(block.color.empty() ? "#000000" : block.color, 100), {});
+    surface.PopClip();
+  }
+
+  surface.FillPath(DropdownArrowPath(block, state.open), ParseHexColor("#595959", 100));
+}

@@ -1,0 +1,318 @@
+#include "ui/text_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/colors.h"
+#include "gfx/text_format.h"
+#include "ui/block_hit.h"
+
+namespace {
+
+constexpr uint32_t kCaretBlinkMs = 500;
+
+int32_t Length(const InputState& input) { return static_cast<int32_t>(input.text.size()); }
+
+// The caret never leaves the text; inserting or erasing at a stale position must not throw.
+int32_t ClampToText(const InputState& input, int32_t position) {
+  return std::clamp(position, 0, Length(input));
+}
+
+void ClearSelection(InputState& input) {
+  input.sel_start = -1;
+  input.sel_end = -1;
+}
+
+std::string SelectedText(const InputState& input) {
+  const int32_t start = ClampToText(input, std::min(input.sel_start, input.sel_end));
+  const int32_t end = ClampToText(input, std::max(input.sel_start, input.sel_end));
+  return input.text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+void DeleteSelection(InputState& input) {
+  const int32_t start = ClampToText(input, std::min(input.sel_start, input.sel_end));
+  const int32_t end = ClampToText(input, std::max(input.sel_start, input.sel_end));
+  input.text.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  input.caret = start;
+  ClearSelection(input);
+}
+
+// Removes the selection when there is one, forgets a collapsed one otherwise.
+void ReplaceSelection(InputState& input) {
+  if (HasSelection(input)) {
+    DeleteSelection(input);
+  } else {
+    ClearSelection(input);
+  }
+}
+
+void InsertAtCaret(InputState& input, const std::string& digits) {
+  input.caret = ClampToText(input, input.caret);
+  input.text.insert(static_cast<size_t>(input.caret), digits);
+  input.caret += static_cast<int32_t>(digits.size());
+}
+
+std::string AsciiDigitsOf(const std::string& text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
+InputState* FocusedInput(WidgetState& widgets) {
+  if (widgets.focused_input.empty()) return nullptr;
+  auto found = widgets.inputs.find(widgets.focused_input);
+  return found == widgets.inputs.end() ? nullptr : &found->second;
+}
+
+// Moves the caret by a key; with shift the selection runs from where the caret was.
+void MoveCaret(InputState& input, int32_t to, bool shift) {
+  if (shift) {
+    if (input.sel_start < 0) input.sel_start = input.caret;
+    input.caret = to;
+    input.sel_end = to;
+  } else {
+    ClearSelection(input);
+    input.caret = to;
+  }
+}
+
+void Paste(InputState& input, Desktop& desktop) {
+  const std::string digits = AsciiDigitsOf(desktop.GetClipboardText());
+  if (digits.empty()) return;
+  ReplaceSelection(input);
+  const int32_t room = input.max_length - Length(input);
+  if (room <= 0) return;
+  InsertAtCaret(input, digits.substr(0, static_cast<size_t>(room)));
+}
+
+bool Contains(float x, float y, float w, float h, float px, float py) {
+  return x <= px && px <= x + w && y <= py && py <= y + h;
+}
+
+}  // namespace
+
+bool IsTextInputBlock(const LayoutBlock& block) {
+  return block.type == "input" || block.type == "phone_input" || block.type == "text_input" ||
+         block.type == "email_input";
+}
+
+std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }
+
+int32_t InputIndexAt(const InputState& input, float x) {
+  const float cw = input.char_width > 0.5f ? input.char_width : 1.0f;
+  const float index = std::trunc((x - input.text_x + input.char_width * 0.5f) / cw);
+  if (!(index > 0)) return 0;  // NaN too
+  return index >= static_cast<float>(Length(input)) ? Length(input) : static_cast<int32_t>(index);
+}
+
+bool HasSelection(const InputState& input) {
+  return input.sel_start >= 0 && input.sel_end >= 0 && input.sel_start != input.sel_end;
+}
+
+InputState& DoInput(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,
+                    int32_t max_length, PointF cursor) {
+  InputState& input = widgets.inputs[name];
+  input.max_length = max_length;
+  input.hover = Contains(x, y, w, h, cursor.x, cursor.y);
+  if (widgets.mouse_down_pending &&
+      Contains(x, y, w, h, static_cast<float>(widgets.event_x), static_cast<float>(widgets.event_y))) {
+    input.selecting = true;
+    const int32_t index = InputIndexAt(input, static_cast<float>(widgets.event_x));
+    input.caret = index;
+    input.sel_start = index;
+    input.sel_end = index;
+  }
+  // The drag selects only in an input that had the focus before the press.
+  if (widgets.button_held && input.selecting && widgets.focused_input == name) {
+    const int32_t index = InputIndexAt(input, cursor.x);
+    input.caret = index;
+    input.sel_end = index;
+  }
+  if (widgets.mouse_up_pending && input.selecting) {
+    input.selecting = false;
+    if (input.sel_start == input.sel_end) ClearSelection(input);
+  }
+  input.focused = widgets.focused_input == name;
+  return input;
+}
+
+void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
+                    uint32_t now) {
+  const float x = static_cast<float>(block.x);
+  const float y = static_cast<float>(block.y);
+  const float w = static_cast<float>(block.w);
+  const float h = static_cast<float>(block.h);
+  InputState& input = DoInput(widgets, InputNameOf(block), x, y, w, h, kPhoneMaxLength, cursor);
+
+  std::string border = block.border;
+  int32_t border_w = block.border_w;
+  if (input.focused) {
+    border = "#1890ff";
+    border_w = 2;
+  } else if (input.hover) {
+    border = "#40a9ff";
+  }
+
+  const RectF box{x, y, x + w, y + h};
+  const Color fill = ParseHexColor(block.bg, block.bg_alpha);
+  const float radius = static_cast<float>(block.radius);
+  if (block.radius >= 1) {
+    surface.FillRoundedRect(box, radius, fill);
+  } else {
+    surface.FillRect(box, fill);
+  }
+  if (!border.empty()) {
+    const Color color = ParseHexColor(border, block.border_alpha);
+    const float width = static_cast<float>(border_w > 1 ? border_w : std::max(block.border_width, 1));
+    if (block.radius >= 1) {
+      surface.StrokeRoundedRect(box, radius, color, width);
+    } else {
+      surface.StrokeRect(box, color, width);
+    }
+  }
+
+  std::string align = block.type == "phone_input" ? "center" : block.align;
+  if (align.empty()) align = "center";
+  const bool centred = align == "center";
+  const RectF text_box = centred ? box : RectF{x + 10, y, x + w - 10, y + h};
+
+  const float cw = static_cast<float>(block.size) * 0.6f;
+  const bool has_text = !input.text.empty();
+  const std::string& shown = has_text ? input.text : block.placeholder;
+  const Color text_color = has_text ? ParseHexColor(block.color.empty() ? "#000000" : block.color, 100)
+                                    : ParseHexColor("#999999", 100);
+  const float tw = has_text ? static_cast<float>(input.text.size()) * cw : 0;
+  if (centred) {
+    input.text_x = x + (w - tw) * 0.5f;
+  } else if (align == "right") {
+    input.text_x = x + 10 + (w - 20) - tw;
+  } else {
+    input.text_x = x + 10;
+  }
+  input.char_width = cw;
+
+  if (input.focused && HasSelection(input)) {
+    const float from = input.text_x + static_cast<float>(std::min(input.sel_start, input.sel_end)) * cw;
+    const float to = input.text_x + static_cast<float>(std::max(input.sel_start, input.sel_end)) * cw;
+    surface.FillRect(RectF{from, y + 4, to, y + h - 4}, ParseHexColor("#1890ff", 25));
+  }
+
+  if (!shown.empty()) {
+    TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size),
+                                       block.bold != 0 ? 700 : 400, block.italic != 0);
+    format.align = centred            ? TextAlign::kCenter
+                   : align == "right" ? TextAlign::kTrailing
+                                      : TextAlign::kLeading;
+    format.paragraph_align = ParagraphAlign::kCenter;
+    surface.DrawTextInBox(shown, format, text_box, text_color, {});
+  }
+
+  // Blinks on the absolute tick: typing does not restart it.
+  if (input.focused && (now / kCaretBlinkMs) % 2 == 0) {
+    const float caret_x = input.text_x + static_cast<float>(input.caret) * cw;
+    surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, 1);
+  }
+}
+
+void FocusInput(WidgetState& widgets, const std::string& name) {
+  widgets.focused_input = name;
+  for (auto& [input_name, input] : widgets.inputs) input.focused = input_name == name;
+}
+
+void BlurAllInputs(WidgetState& widgets) {
+  widgets.focused_input.clear();
+  for (auto& entry : widgets.inputs) entry.second.focused = false;
+}
+
+void FocusInputAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y) {
+  for (const LayoutBlock& block : blocks) {
+    if (IsTextInputBlock(block) && BlockHit(block, x, y)) {
+      FocusInput(widgets, InputNameOf(block));
+      return;
+    }
+  }
+  BlurAllInputs(widgets);
+}
+
+std::string InputText(const WidgetState& widgets, const std::string& name) {
+  auto found = widgets.inputs.find(name);
+  return found == widgets.inputs.end() ? std::string() : found->second.text;
+}
+
+void OnChar(WidgetState& widgets, uint32_t code) {
+  InputState* input = FocusedInput(widgets);
+  if (!input || code < '0' || code > '9') return;
+  ReplaceSelection(*input);
+  if (Length(*input) < input->max_length) InsertAtCaret(*input, std::string(1, static_cast<char>(code)));
+}
+
+void OnKeyDown(WidgetState& widgets, Desktop& desktop, uint32_t key, bool ctrl, bool shift) {
+  InputState* found = FocusedInput(widgets);
+  if (!found) return;
+  InputState& input = *found;
+  if (ctrl) {
+    switch (key) {
+      case 'A':
+        input.sel_start = 0;
+        input.sel_end = Length(input);
+        input.caret = Length(input);
+        return;
+      case 'C':
+        if (HasSelection(input)) desktop.SetClipboardText(SelectedText(input));
+        return;
+      case 'X':
+        // A busy clipboard keeps the selection: nothing is lost.
+        if (HasSelection(input) && desktop.SetClipboardText(SelectedText(input))) DeleteSelection(input);
+        return;
+      case 'V':
+        Paste(input, desktop);
+        return;
+      default:
+        break;
+    }
+  }
+  const int32_t length = Length(input);
+  switch (key) {
+    case kKeyBackspace:
+      if (HasSelection(input)) {
+        DeleteSelection(input);
+      } else if (input.caret > 0 && input.caret <= length) {
+        input.text.erase(static_cast<size_t>(input.caret - 1), 1);
+        --input.caret;
+      }
+      break;
+    case kKeyDelete:
+      if (HasSelection(input)) {
+        DeleteSelection(input);
+      } else if (input.caret >= 0 && input.caret < length) {
+        input.text.erase(static_cast<size_t>(input.caret), 1);
+      }
+      break;
+    case kKeyHome:
+      MoveCaret(input, 0, shift);
+      break;
+    case kKeyEnd:
+      MoveCaret(input, length, shift);
+      break;
+    case kKeyLeft:
+      MoveCaret(input, input.caret > 0 ? input.caret - 1 : input.caret, shift);
+      break;
+    case kKeyRight:
+      MoveCaret(input, input.caret < length ? input.caret + 1 : input.caret, shift);
+      break;
+    default:
+      break;
+  }
+  input.caret = ClampToText(input, input.caret);
+}
+
+void OnDoubleClick(WidgetState& widgets) {
+  InputState* input = FocusedInput(widgets);
+  if (!input || input->text.empty()) return;
+  input->sel_start = 0;
+  input->sel_end = Length(*input);
+  input->caret = Length(*input);
+  input->selecting = false;
+}
