@@ -14,6 +14,9 @@
 #include "render/payment_panel.h"
 #include "render/text_block.h"
 #include "ui/button_block.h"
+#include "ui/dropdown.h"
+#include "ui/dropdown_list.h"
+#include "ui/text_input.h"
 
 namespace {
 
@@ -116,7 +119,11 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
       case BlockKind::kButton:
         DrawButtonBlock(surface, context.widgets, *block, button_inputs);
         break;
+      case BlockKind::kInput:
+        DrawInputBlock(surface, context.widgets, *block, inputs.cursor, inputs.now);
+        break;
       case BlockKind::kDropdown:
+        DrawDropdownBlock(surface, context.widgets, *block, inputs.cursor);
         dropdown_queue.push_back(block);
         break;
       case BlockKind::kToast:
@@ -126,9 +133,14 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
         DrawProgressBlock(surface, *block, page.progress);
         break;
       case BlockKind::kText:
-      case BlockKind::kInput:
       case BlockKind::kNone:
         break;
+    }
+  }
+  // The open lists live in popup windows of their own, kept up to date after every block.
+  if (context.popups) {
+    for (const LayoutBlock* block : dropdown_queue) {
+      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi);
     }
   }
   if (ToastShowing(session, inputs.now)) DrawToastMessage(surface, session);

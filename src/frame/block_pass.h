@@ -12,7 +12,7 @@
 
 struct FrameInputs {
   Tick now = 0;   // the tick of this frame: the vector spinner turns with it
-  PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons
+  PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
 };
 
 // References to the page's blocks stably sorted by `z_index` ascending: equal values keep list
@@ -27,13 +27,15 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
 // background, table and button through their painters; "payment_method_icon" blocks are the
 // payment method selector, never plain pictures; a "qrcode_image" picture is followed by the
 // expiry veil and the scan hint, the loading veil while the order is created, or the hint
-// alone. Toast and progress blocks are the overlays. Kinds without a painter draw nothing.
-// The toast message, while it shows, is drawn last, above every block.
+// alone. Toast and progress blocks are the overlays; input and dropdown blocks the widgets.
+// Kinds without a painter draw nothing. After every block, the popup list of each dropdown
+// met is brought up to date (shown, placed and drawn while open, hidden otherwise) through
+// the context's popup host, when it has one. The toast message, while it shows, is drawn
+// last, above every block.
 //
 // The payment selector, the expiry veil and the order panel publish their click regions in
 // `session`; the order panel and the toast message read it under `details_lock`.
 //
-// Returns the dropdown blocks met, in the order met (pointers into `page`): their popup lists
-// are drawn above every block.
+// Returns the dropdown blocks met, in the order met (pointers into `page`).
 std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
                                                const FramePage& page, const FrameInputs& inputs);

@@ -7,6 +7,7 @@
 #include "gfx/drawing_surface.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
+#include "platform/popup_host.h"
 #include "ui/widget_state.h"
 
 struct RenderContext {
@@ -14,6 +15,9 @@ struct RenderContext {
   WidgetState widgets;
   PictureCache pictures;     // bitmaps, animation frames and placeholder made on `surface`
   PictureServices services;  // borrowed decoders, resources, transport and clock
+  // Borrowed: the dropdowns' popup list windows, made and destroyed with this context (their
+  // lists keep state in `widgets`). None: open lists are not shown.
+  PopupHost* popups = nullptr;
 };
 
 // Gives every bitmap of the context back to its surface. Run before the surface goes away or

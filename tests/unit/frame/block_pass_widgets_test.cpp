@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_popup_host.h"
+#include "frame/block_pass.h"
+#include "gfx/recording_surface.h"
+#include "ui/dropdown.h"
+#include "ui/text_input.h"
+
+namespace {
+
+LayoutBlock Widget(const std::string& type, const std::string& id, int32_t y, int32_t z_index = 0) {
+  LayoutBlock block;
+  block.type = type;
+  block.id = id;
+  block.x = 10;
+  block.y = y;
+  block.w = 200;
+  block.h = 40;
+  block.z_index = z_index;
+  block.options = {"a", "b"};
+  return block;
+}
+
+// The input and dropdown blocks of a page drawn by the block pass, with the popup lists going
+// to a fake host.
+class FrameWidgets : public ::testing::Test {
+ protected:
+  FrameWidgets() {
+    context.surface = &surface;
+    context.popups = &host;
+  }
+  ~FrameWidgets() override { ReleaseRenderContext(context); }
+
+  void Draw(std::vector<LayoutBlock> blocks, Tick now = 1000) {
+    page.page = ShownPage::kHome;
+    page.blocks = std::move(blocks);
+    surface.ClearCommands();
+    DrawPageBlocks(context, session, page, FrameInputs{now, cursor});
+  }
+
+  RecordingSurface surface;
+  FakePopupHost host;
+  RenderContext context;
+  SessionState session;
+  FramePage page;
+  PointF cursor{-100, -100};
+};
+
+TEST_F(FrameWidgets, InputsAndDropdownsDrawThroughTheirWidgets) {
+  LayoutBlock input = Widget("输入框", "phone", 20);
+  input.placeholder = "phone";
+  LayoutBlock dropdown = Widget("dropdown", "version", 80);
+  Draw({input, dropdown});
+  std::vector<std::string> texts;
+  for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"phone", "a"}));
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kFillPath).size(), 1u);  // the arrow
+  EXPECT_EQ(context.widgets.inputs.count("phone"), 1u);
+  EXPECT_EQ(context.widgets.dropdowns.count("version"), 1u);
+  EXPECT_EQ(surface.open_scopes(), 0u);
+
+  // The cursor of the frame gives the hover.
+  cursor = PointF{20, 90};
+  Draw({input, dropdown});
+  EXPECT_TRUE(context.widgets.dropdowns.at("version").hover);
+  EXPECT_FALSE(context.widgets.inputs.at("phone").hover);
+}
+
+TEST_F(FrameWidgets, TheFrameTickBlinksTheCaret) {
+  FocusInput(context.widgets, "phone");
+  Draw({Widget("phone_input", "phone", 20)}, 1000);
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kLine).size(), 1u);
+  Draw({Widget("phone_input", "phone", 20)}, 1500);
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kLine).empty());
+}
+
+TEST_F(FrameWidgets, PopupListsFollowAllBlocksInQueueOrder) {
+  SetDropdownOpen(context.widgets, "late", true);
+  SetDropdownOpen(context.widgets, "early", true);
+  session.dpi = 120;
+  Draw({Widget("dropdown", "late", 100, 2), Widget("text", "", 0, 9),
+        Widget("select_dropdown", "early", 20, 1), Widget("dropdown", "closed", 200, 0)});
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"hide closed", "ensure early", "place early", "begin early",
+                                      "end early", "ensure late", "place late", "begin late", "end late"}));
+  EXPECT_EQ(host.popups.at("late").placement.top, 140);
+  EXPECT_EQ(host.popups.at("late").placement.dpi, 120);
+  EXPECT_EQ(host.Commands("early").size(), 5u);  // clear, background, selected row, two texts
+}
+
+TEST_F(FrameWidgets, WithoutPopupHostNoListIsShown) {
+  context.popups = nullptr;
+  SetDropdownOpen(context.widgets, "version", true);
+  Draw({Widget("dropdown", "version", 20)});
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kFillPath).size(), 1u);
+  EXPECT_TRUE(context.widgets.dropdown_popups.empty());
+}
+
+}  // namespace
