@@ -1,7 +1,16 @@
 #include "ui/tick.h"
 
+#include "ui/page_flow.h"
+
+void OnTick(UiContext& ui, Tick now) {
+  StepSubmit(ui, now);
+  StepOrderCreated(ui, now);
+  StepPaymentPoll(ui, now);
+  StepQrExpiry(ui, now);
+  StepOrderPage(ui, now);
+}
+
 void OnTick(SessionState& session, Tick now) {
-  // None of the periodic steps exists yet; each joins here in the order named in tick.h.
   (void)session;
   (void)now;
 }

@@ -5,9 +5,16 @@
 #include <functional>
 
 #include "session/session_state.h"
+#include "ui/ui_context.h"
 
 // Runs the periodic steps in their fixed order: StepSubmit, StepOrderCreated, StepPaymentPoll,
-// StepQrExpiry, StepModal, StepOrderPage. The window procedure then invalidates the window.
+// StepQrExpiry, (the discount modal's step, once it exists), StepOrderPage. The window
+// procedure then invalidates the window.
+void OnTick(UiContext& ui, Tick now);
+
+// Transitional: the window procedure calls this until it builds its UiContext. It runs none
+// of the steps, since they need the shop and the desktop; remove it once the window passes
+// the context.
 void OnTick(SessionState& session, Tick now);
 
 // A second close request within this long of one that an offer intercepted closes the window.

@@ -8,4 +8,7 @@ class Win32Desktop final : public Desktop {
   uint32_t TickMs() override;
   void SleepMs(uint32_t ms) override;
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
+  std::string GetClipboardText() override;
+  bool SetClipboardText(const std::string& text) override;
+  OpenUrlResult OpenUrl(const std::string& url) override;
 };

@@ -15,3 +15,17 @@ MessageAnswer FakeDesktop::ShowMessageBox(const MessageBoxRequest& request) {
   }
   return request.buttons == MessageButtons::kRetryCancel ? MessageAnswer::kCancel : MessageAnswer::kOk;
 }
+
+std::string FakeDesktop::GetClipboardText() { return clipboard_busy ? std::string() : clipboard; }
+
+bool FakeDesktop::SetClipboardText(const std::string& text) {
+  clipboard_writes.push_back(text);
+  if (clipboard_busy) return false;
+  clipboard = text;
+  return true;
+}
+
+OpenUrlResult FakeDesktop::OpenUrl(const std::string& url) {
+  opened_urls.push_back(url);
+  return open_result;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -17,10 +18,21 @@ class FakeDesktop : public Desktop {
   std::vector<MessageBoxRequest> boxes;        // every message box shown, in order
   std::deque<MessageAnswer> answers;           // next answers; when empty see below
   std::function<void(uint32_t now)> on_sleep;  // runs after each sleep with the new tick
+  std::string clipboard;                       // the clipboard's text
+  bool clipboard_busy = false;                 // the clipboard cannot be opened
+  std::vector<std::string> clipboard_writes;   // every SetClipboardText argument, also refused ones
+  std::vector<std::string> opened_urls;        // every OpenUrl argument, in order
+  OpenUrlResult open_result{true, 42};         // what OpenUrl answers
 
   uint32_t TickMs() override { return now; }
   void SleepMs(uint32_t ms) override;
   // The next scripted answer; without one kOk for an OK box and kCancel for Retry/Cancel,
   // so that an unscripted retry loop ends.
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
+  // `clipboard`, or nothing while `clipboard_busy`.
+  std::string GetClipboardText() override;
+  // Records the text; unless `clipboard_busy`, it becomes `clipboard`.
+  bool SetClipboardText(const std::string& text) override;
+  // Records the address and answers `open_result`.
+  OpenUrlResult OpenUrl(const std::string& url) override;
 };

@@ -1,0 +1,237 @@
+#include "ui/page_flow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+
+#include "images/runtime_pictures.h"
+#include "shop/order_tasks.h"
+#include "ui/user_actions.h"
+
+namespace {
+
+// (1 - (1 - p)^3) x 90 with p the share of the animation done: quick at first, slow near 90.
+float EasedLookupProgress(uint32_t elapsed, uint32_t animation_ms) {
+  const double span = animation_ms != 0 ? animation_ms : 1;
+  const double p = std::min(1.0, elapsed / span);
+  const double rest = 1.0 - p;
+  return static_cast<float>((1.0 - rest * rest * rest) * kLookupProgressCeiling);
+}
+
+void SetSubmitState(SessionState& s, int32_t state, Tick now) {
+  s.submit_state = state;
+  s.submit_state_since = now;
+}
+
+std::string FoundOrderNo(SessionState& s) {
+  std::lock_guard<std::mutex> hold(s.lookup_lock);
+  return s.found_order_no;
+}
+
+void StepLookup(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  const uint32_t elapsed = now - s.submit_state_since;
+  const uint32_t animation_ms = LookupAnimationMs(s.lookup_progress_ms);
+  s.lookup_progress = std::min(kLookupProgressCeiling,
+                               std::max(s.lookup_progress, EasedLookupProgress(elapsed, animation_ms)));
+
+  const bool done = s.lookup_done.load();
+  if (done && s.lookup_found.load()) {
+    if (elapsed < animation_ms) return;
+    const std::string found = FoundOrderNo(s);
+    // A reply that says an order exists but names none gives nothing to show: the order page
+    // would wait for details that can never be asked for, with no way back. Such a lookup
+    // continues as one that found nothing.
+    if (!found.empty()) {
+      s.lookup_progress = 100;
+      s.page = "order";
+      s.submit_state = 0;
+      s.order_no = found;
+      StartOrderInfo(*ui.shop, s.order_no, s.phone);
+      return;
+    }
+  }
+  if ((done && elapsed >= animation_ms) || elapsed >= kLookupTimeoutMs) {
+    // A lookup that answers after the time-out is not looked at again.
+    s.lookup_progress = 100;
+    SetSubmitState(s, 3, now);
+  }
+}
+
+void OpenScanPage(UiContext& ui) {
+  SessionState& s = *ui.session;
+  s.page = "scan";
+  s.order_creating = true;
+  s.qr_expired = false;
+  s.paid = false;
+  s.qrcode_image_url.clear();
+  s.order_no.clear();
+  s.qr_shown_at = 0;
+  DropShownQrCode(ui);
+  s.pending_channel.clear();
+  StartSessionOrder(ui);
+  s.submit_state = 0;
+}
+
+}  // namespace
+
+uint32_t LookupAnimationMs(uint32_t lookup_progress_ms) {
+  if (lookup_progress_ms <= SessionState::scan_delay_ms) return 0;
+  return std::min(lookup_progress_ms - SessionState::scan_delay_ms, kLookupTimeoutMs);
+}
+
+uint32_t QrLifetimeMs(const ProductConfig& config, const std::string& channel) {
+  int32_t seconds = channel == "alipay" ? config.qr_expire_alipay_s : config.qr_expire_wechat_s;
+  if (seconds <= 0) seconds = kDefaultQrLifetimeS;
+  // Ticks are 32-bit: a longer lifetime than the tick can measure is the longest it can.
+  const uint64_t ms = static_cast<uint64_t>(seconds) * 1000;
+  return static_cast<uint32_t>(std::min<uint64_t>(ms, std::numeric_limits<uint32_t>::max()));
+}
+
+void StepSubmit(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  const uint32_t elapsed = now - s.submit_state_since;
+  switch (s.submit_state) {
+    case 1:
+      StepLookup(ui, now);
+      break;
+    case 2:
+      if (elapsed >= s.error_display_ms) s.submit_state = 0;
+      break;
+    case 3:
+      if (elapsed >= s.scan_delay_ms) OpenScanPage(ui);
+      break;
+    default:
+      break;
+  }
+}
+
+void StepOrderCreated(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  if (!s.create_done.load()) return;
+  s.create_done.exchange(false);
+  const bool ok = s.create_ok.load();
+  s.order_creating = false;
+  if (ok) {
+    {
+      std::lock_guard<std::mutex> hold(s.order_lock);
+      s.order_no = s.created_order_no;
+      s.qrcode_url = s.created_qrcode_url;
+      s.qrcode_image_url = s.created_qrcode_image_url;
+      s.qr_matrix_size = s.created_qr_matrix_size;
+      s.qr_matrix = s.created_qr_matrix;
+    }
+    s.qr_shown_at = now;
+    s.qr_expired = false;
+    s.qr_lifetime_ms = QrLifetimeMs(s.config, s.pay_channel);
+    // Started after order_lock is released: the download takes qr_picture_lock, and no code
+    // holds two of the session's locks at once.
+    if (s.qr_matrix_size <= 0 || s.qr_matrix.empty()) {
+      StartQrPictureDownload(*ui.shop, s.qrcode_url, s.qrcode_image_url);
+    }
+  }
+  // A failed creation leaves the scan page without a QR code; the buyer may switch the channel
+  // or go back.
+  if (!s.pending_channel.empty()) {
+    const std::string pending = s.pending_channel;
+    s.pending_channel.clear();
+    if (pending != s.pay_channel) SelectPayChannel(ui, pending, now);
+  }
+}
+
+void StepPaymentPoll(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  if (s.page != "scan" || s.order_no.empty() || s.paid) return;
+  if (s.pay_check_done.load()) {
+    s.pay_check_done.exchange(false);
+    if (s.pay_status.load() == 1) {
+      s.paid = true;
+      s.page = "order";
+      StartOrderInfo(*ui.shop, s.order_no, s.phone);
+      return;
+    }
+  }
+  // An expired code is not polled; a status already on its way was still taken above.
+  if (s.qr_expired) return;
+  if (!s.pay_check_running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
+    s.last_pay_poll_at = now;
+    StartPayCheck(*ui.shop, s.order_no);
+  }
+}
+
+void StepQrExpiry(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  if (s.page != "scan" || s.qr_shown_at == 0 || s.qr_expired) return;
+  s.qr_expired = now - s.qr_shown_at >= s.qr_lifetime_ms;
+}
+
+void StepOrderPage(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  if (s.page != "order") return;
+  bool refund = false;
+  std::string notice;
+  bool ask_again = false;
+  {
+    std::lock_guard<std::mutex> hold(s.details_lock);
+    if (s.refund_notice_pending) {
+      refund = true;
+      notice.swap(s.refund_notice_text);
+      s.refund_notice_pending = false;
+    } else {
+      ask_again = !s.order_details_loaded && !s.order_info_running &&
+                  now - s.order_info_started_at >= kOrderInfoRetryMs;
+    }
+  }
+  if (refund) {
+    // The refunded order is finished with: back to a clean home page (no discount level or
+    // offer of that order carries over to the next purchase). The page changes before the
+    // box, whose own message loop keeps the tick running.
+    ReturnToHome(ui);
+    ShowNotice(ui, notice.empty() ? "订单已退款" : notice, false);
+    return;
+  }
+  if (ask_again) StartOrderInfo(*ui.shop, s.order_no, s.phone);
+}
+
+void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
+  SessionState& s = *ui.session;
+  if (channel != "wechat" && channel != "alipay") return;
+  if (s.order_creating) {
+    s.pending_channel = channel;
+    return;
+  }
+  if (channel == s.pay_channel) return;
+  if (now - s.last_refresh_at < kRefreshDebounceMs) return;
+  s.last_refresh_at = now;
+  if (PhoneCoolingDown(s, s.phone, now)) {
+    ShowToast(s, kNetworkErrorToast, now);
+    return;
+  }
+  s.pay_channel = channel;
+  s.order_no.clear();
+  s.qr_expired = false;
+  s.qr_shown_at = 0;
+  DropShownQrCode(ui);
+  s.order_creating = true;
+  StartSessionOrder(ui);
+}
+
+void ReturnToHome(UiContext& ui) {
+  SessionState& s = *ui.session;
+  ResetToHome(s, [&] { ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture); });
+}
+
+void DropShownQrCode(UiContext& ui) {
+  SessionState& s = *ui.session;
+  s.qr_matrix_size = 0;
+  s.qr_matrix.clear();
+  ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture);
+}
+
+void StartSessionOrder(UiContext& ui) {
+  SessionState& s = *ui.session;
+  // Refused while a creation is outstanding: that one's result becomes the order. A thread that
+  // cannot be started is published as a failed creation, which StepOrderCreated takes over.
+  StartCreateOrder(*ui.shop, s.phone, s.selected_version_id, s.pay_channel, s.order_discount_level);
+}

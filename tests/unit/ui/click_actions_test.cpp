@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "flow_fixture.h"
+#include "ui/click_actions.h"
+
+namespace flow_test {
+namespace {
+
+using UiClick = FlowTest;
+
+std::string Toast(SessionState& s) {
+  std::lock_guard<std::mutex> hold(s.details_lock);
+  return s.toast_message;
+}
+
+std::string FirstOpened(const FakeDesktop& desktop) {
+  return desktop.opened_urls.empty() ? std::string() : desktop.opened_urls[0];
+}
+
+void SetDetails(SessionState& s, const std::string& download_link, const std::string& card) {
+  std::lock_guard<std::mutex> hold(s.details_lock);
+  s.download_link = download_link;
+  s.card_content = card;
+}
+
+LayoutBlock ButtonBlock(const std::string& type, int32_t x, int32_t y) {
+  LayoutBlock block;
+  block.type = type;
+  block.id = type;
+  block.x = x;
+  block.y = y;
+  block.w = 100;
+  block.h = 30;
+  return block;
+}
+
+void PlaceOrderLinks(SessionState& s) {
+  const char* names[] = {"download", "service_open", "copy_service", "copy_download"};
+  for (int i = 0; i < 4; ++i) {
+    s.order_link_regions[i].rect = Region{500, 100 + 50 * i, 600, 130 + 50 * i};
+    s.order_link_regions[i].name = names[i];
+  }
+}
+
+TEST(UiClickHit, BlockEdgesBelongToTheBlock) {
+  LayoutBlock block;
+  block.x = 10;
+  block.y = 20;
+  block.w = 30;
+  block.h = 40;
+  block.visible = false;  // never looked at
+  const struct {
+    int32_t x, y;
+    bool hit;
+  } cases[] = {{10, 20, true},  {40, 60, true},  {40, 20, true}, {9, 30, false},
+               {41, 30, false}, {20, 19, false}, {20, 61, false}};
+  for (const auto& c : cases) EXPECT_EQ(BlockHit(block, c.x, c.y), c.hit) << c.x << "," << c.y;
+
+  LayoutBlock far;  // no wrap-around at the end of the coordinate range
+  far.x = 2147483600;
+  far.w = 1000;
+  far.h = 10;
+  EXPECT_TRUE(BlockHit(far, 2147483647, 5));
+  EXPECT_FALSE(BlockHit(far, -5, 5));
+}
+
+TEST(UiClickHit, RegionNeedsAreaAndIncludesItsEdges) {
+  const struct {
+    Region region;
+    int32_t x, y;
+    bool hit;
+  } cases[] = {
+      {{10, 10, 20, 20}, 10, 10, true},  {{10, 10, 20, 20}, 20, 20, true},
+      {{10, 10, 20, 20}, 21, 15, false}, {{10, 10, 10, 20}, 10, 15, false},  // no width
+      {{10, 10, 20, 10}, 15, 10, false},                                     // no height
+      {{20, 10, 10, 20}, 15, 15, false},                                     // inverted
+      {{0, 0, 0, 0}, 0, 0, false},                                           // never published
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegionHit(c.region, c.x, c.y), c.hit);
+}
+
+TEST_F(UiClick, EveryReleaseIsRecorded) {
+  session.page = "order";
+  PlaceOrderLinks(session);
+  widgets.button_held = true;
+  Click(550, 210);  // ends at the order links
+  EXPECT_TRUE(widgets.mouse_up_pending);
+  EXPECT_FALSE(widgets.button_held);
+  EXPECT_EQ(widgets.event_x, 550);
+  EXPECT_EQ(widgets.event_y, 210);
+}
+
+TEST_F(UiClick, OrderLinks) {
+  const struct {
+    int slot;
+    const char* service_url;
+    const char* download_link;
+    const char* opened;     // "" = nothing opened
+    const char* clipboard;  // "" = nothing copied
+    const char* toast;
+  } cases[] = {
+      {0, "", "http://dl.test/f.zip", "http://dl.test/f.zip", "", ""},
+      {0, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+      {1, "https://help.test", "", "https://help.test", "", ""},
+      {1, "", "", "", "", "客服链接未配置"},
+      {2, "https://help.test", "", "", "https://help.test", "客服链接已复制"},
+      {2, "", "", "", "", "客服链接未配置"},
+      {3, "", "http://dl.test/f.zip", "", "http://dl.test/f.zip", "下载链接已复制"},
+      {3, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " service " << c.service_url << " dl "
+                                    << c.download_link);
+    FakeDesktop fresh;
+    ui.desktop = &fresh;
+    {
+      std::lock_guard<std::mutex> hold(session.details_lock);
+      session.toast_message.clear();
+    }
+    session.page = "order";
+    session.config.service_url = c.service_url;
+    SetDetails(session, c.download_link, "");
+    PlaceOrderLinks(session);
+    Click(550, 110 + 50 * c.slot);
+    EXPECT_EQ(FirstOpened(fresh), c.opened);
+    EXPECT_EQ(fresh.clipboard, c.clipboard);
+    EXPECT_EQ(Toast(session), c.toast);
+    EXPECT_TRUE(fresh.boxes.empty());
+  }
+}
+
+TEST_F(UiClick, OrderLinksActOnlyOnTheOrderPageAndUnknownNamesDoNothing) {
+  PlaceOrderLinks(session);
+  SetDetails(session, "http://dl.test/f.zip", "");
+  session.page = "scan";
+  Click(550, 110);
+  EXPECT_TRUE(desktop.opened_urls.empty());
+
+  session.page = "order";
+  session.order_link_regions[4].rect = Region{700, 0, 800, 50};
+  session.order_link_regions[4].name = "launch";
+  session.layout.order.blocks.push_back(ButtonBlock("copy_card_button", 700, 0));  // under the region
+  SetDetails(session, "", "CARD");
+  Click(750, 20);
+  EXPECT_TRUE(desktop.opened_urls.empty());
+  EXPECT_EQ(desktop.clipboard, "");  // the region took the click; the button below did not act
+  EXPECT_EQ(Toast(session), "");
+}
+
+TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
+  session.page = "order";
+  session.phone = "13800138000";
+  session.order_no = "N42";
+  const Tick t = clock_now;
+  Click(20, 305);  // first click on the phone text
+  EXPECT_EQ(desktop.clipboard, "");
+  EXPECT_EQ(Toast(session), "");
+  clock_now = t + 500;
+  Click(20, 305);  // second, within 500 ms
+  EXPECT_EQ(desktop.clipboard, "13800138000");
+  EXPECT_EQ(Toast(session), "已复制手机号");
+
+  desktop.clipboard.clear();
+  clock_now = t + 600;
+  Click(20, 305);  // a third click starts a new pair
+  EXPECT_EQ(desktop.clipboard, "");
+
+  clock_now = t + 700;
+  Click(20, 335);  // another text: a first click again
+  EXPECT_EQ(desktop.clipboard, "");
+  clock_now = t + 1201;
+  Click(20, 335);  // 501 ms later: still a first click
+  EXPECT_EQ(desktop.clipboard, "");
+  clock_now = t + 1300;
+  Click(20, 335);
+  EXPECT_EQ(desktop.clipboard, "N42");
+  EXPECT_EQ(Toast(session), "已复制订单号");
+}
+
+TEST_F(UiClick, CopyOfAnEmptyValueShowsNothing) {
+  session.page = "order";
+  session.order_no = "";
+  Click(20, 335);
+  clock_now += 100;
+  Click(20, 335);
+  EXPECT_TRUE(desktop.clipboard_writes.empty());
+  EXPECT_EQ(Toast(session), "");
+}
+
+TEST_F(UiClick, CopyTextWithoutIdStillNeedsTwoClicks) {
+  session.page = "order";
+  session.phone = "13800138000";
+  session.layout.order.blocks[0].id = "";
+  Click(20, 305);
+  EXPECT_TRUE(desktop.clipboard_writes.empty());
+  clock_now += 100;
+  Click(20, 305);
+  EXPECT_EQ(desktop.clipboard, "13800138000");
+  desktop.clipboard.clear();
+  clock_now += 100;
+  Click(20, 305);
+  EXPECT_EQ(desktop.clipboard, "");
+}
+
+TEST_F(UiClick, CopyClickKeepsTheInputFocus) {
+  session.page = "order";
+  widgets.focused_input = "phone";
+  Click(20, 305);
+  EXPECT_EQ(widgets.focused_input, "phone");
+  Click(700, 500);  // nothing there: the click reaches the inputs, which lose the focus
+  EXPECT_EQ(widgets.focused_input, "");
+}
+
+TEST_F(UiClick, OrderPageButtons) {
+  const struct {
+    const char* type;
+    const char* card;
+    const char* download;
+    const char* opened;
+    const char* clipboard;
+    const char* toast;
+  } cases[] = {
+      {"copy_card_button", "CARD-9", "", "", "CARD-9", "卡密已复制"},
+      {"copy_card_button", "", "", "", "", "卡密尚未就绪，请稍后再试"},
+      {"download_button", "", "http://dl.test/x", "http://dl.test/x", "", ""},
+      {"download_button", "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+      {"service_button_order", "", "", "https://help.example.com/chat", "", ""},
+      {"copy_service_button", "", "", "", "https://help.example.com/chat", "客服链接已复制"},
+      {"copy_download_button", "", "http://dl.test/x", "", "http://dl.test/x", "下载链接已复制"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    FakeDesktop fresh;
+    ui.desktop = &fresh;
+    {
+      std::lock_guard<std::mutex> hold(session.details_lock);
+      session.toast_message.clear();
+    }
+    session.page = "order";
+    session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
+    SetDetails(session, c.download, c.card);
+    widgets.focused_input = "phone";
+    Click(50, 410);
+    EXPECT_EQ(FirstOpened(fresh), c.opened);
+    EXPECT_EQ(fresh.clipboard, c.clipboard);
+    EXPECT_EQ(Toast(session), c.toast);
+    EXPECT_EQ(widgets.focused_input, "phone");  // the click ended at the button
+  }
+}
+
+TEST_F(UiClick, LinkButtons) {
+  const struct {
+    const char* page;
+    const char* type;
+    const char* action;
+    const char* action_url;
+    const char* service_url;
+    const char* opened;
+    bool warning;
+    const char* page_after;
+  } cases[] = {
+      {"home", "service_button", "", "https://a.test", "https://s.test", "https://a.test", false, "home"},
+      {"home", "contact_service", "", "", "https://s.test", "https://s.test", false, "home"},
+      {"home", "service_button", "", "", "", "", true, "home"},
+      {"home", "button", "open_url", "https://a.test", "", "https://a.test", false, "home"},
+      {"order", "submit_button", "open_url", "", "https://s.test", "https://s.test", false, "order"},
+      {"scan", "button", "open_url", "https://a.test", "", "https://a.test", false, "scan"},  // no way back
+      {"scan", "button", "", "https://a.test", "", "", false, "home"},  // the back button
+      {"scan", "service_button", "", "", "", "", true, "scan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.page << " " << c.type << " " << c.action);
+    FakeDesktop fresh;
+    ui.desktop = &fresh;
+    session.page = c.page;
+    session.config.service_url = c.service_url;
+    LayoutBlock block = ButtonBlock(c.type, 600, 500);
+    block.action = c.action;
+    block.action_url = c.action_url;
+    for (LayoutPage* page : {&session.layout.home, &session.layout.scan, &session.layout.order}) {
+      page->blocks = {block};
+    }
+    Click(650, 510);
+    EXPECT_EQ(FirstOpened(fresh), c.opened);
+    if (c.warning) {
+      ASSERT_EQ(fresh.boxes.size(), 1u);
+      EXPECT_EQ(fresh.boxes[0].text, "客服链接未配置");
+      EXPECT_EQ(fresh.boxes[0].caption, "提示");
+      EXPECT_EQ(fresh.boxes[0].icon, MessageIcon::kWarning);
+      EXPECT_EQ(fresh.boxes[0].owner, session.main_window);
+    } else {
+      EXPECT_TRUE(fresh.boxes.empty());
+    }
+    EXPECT_EQ(session.page, c.page_after);
+  }
+}
+
+TEST_F(UiClick, BackButtonResetsTheOrder) {
+  ReachScanPage("W1");
+  session.order_discount_level = 2;
+  session.pending_channel = "alipay";
+  SetRuntimePicture(pictures, kRuntimeQrPicture, std::string(80, 'q'));
+  // A channel option under the back button must not start an order on the home page.
+  session.pay_method_regions[0] = NamedRegion{Region{0, 0, 100, 100}, "alipay"};
+  session.pay_method_region_count = 1;
+  const int creates = Count("create_order");
+  Click(kBackX, kBackY);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.order_no, "");
+  EXPECT_EQ(session.order_discount_level, 0);
+  EXPECT_EQ(session.pending_channel, "");
+  EXPECT_EQ(session.pay_channel, "wechat");
+  EXPECT_EQ(GetRuntimePicture(pictures, kRuntimeQrPicture), "");
+  EXPECT_EQ(Count("create_order"), creates);
+  EXPECT_EQ(session.phone, "13800138000");
+}
+
+TEST_F(UiClick, SubmitActsOnlyOnAnIdleHomePage) {
+  hold_tasks = true;
+  widgets.inputs["phone"].text = "13800138000";
+  session.layout.scan.blocks.push_back(session.layout.home.blocks[2]);
+  session.layout.order.blocks.push_back(session.layout.home.blocks[2]);
+  for (const char* page : {"scan", "order"}) {
+    session.page = page;
+    Click(kSubmitX, kSubmitY);
+    EXPECT_EQ(session.submit_state, 0) << page;
+  }
+  session.page = "home";
+  session.submit_state = 3;
+  Click(kSubmitX, kSubmitY);
+  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_TRUE(held.empty());
+
+  session.submit_state = 0;
+  Click(kSubmitX, kSubmitY);
+  EXPECT_EQ(session.submit_state, 1);
+  // The second click of a double click is absorbed (the state is no longer idle).
+  clock_now += 200;
+  Click(kSubmitX, kSubmitY);
+  EXPECT_EQ(held.size(), 1u);
+}
+
+TEST_F(UiClick, HiddenServiceButtonIsSkipped) {
+  LayoutBlock service = ButtonBlock("service_button", 600, 500);
+  service.visible_when = "show_service_button_non_order";
+  LayoutBlock under = ButtonBlock("button", 600, 500);
+  under.action = "open_url";
+  under.action_url = "https://under.test";
+  session.layout.home.blocks = {service, under};
+
+  session.config.show_service_button_non_order = false;
+  Click(650, 510);
+  ASSERT_EQ(desktop.opened_urls.size(), 1u);
+  EXPECT_EQ(desktop.opened_urls[0], "https://under.test");
+
+  session.config.show_service_button_non_order = true;
+  Click(650, 510);
+  ASSERT_EQ(desktop.opened_urls.size(), 2u);
+  EXPECT_EQ(desktop.opened_urls[1], "https://help.example.com/chat");
+}
+
+TEST_F(UiClick, OnlyTheFirstHitButtonActs) {
+  LayoutBlock first = ButtonBlock("button", 600, 500);  // does nothing on the home page
+  LayoutBlock second = ButtonBlock("service_button", 600, 500);
+  session.layout.home.blocks = {first, second};
+  Click(650, 510);
+  EXPECT_TRUE(desktop.opened_urls.empty());
+}
+
+TEST_F(UiClick, QrRefresh) {
+  ReachScanPage("W1");
+  session.qr_refresh_rect = Region{350, 250, 450, 280};
+  Reply("create_order", CreatedReply("W2"));
+  const int creates = Count("create_order");
+  clock_now += 1000;
+
+  Click(400, 260);  // not expired: nothing
+  EXPECT_EQ(Count("create_order"), creates);
+
+  session.qr_expired = true;
+  Click(460, 260);  // beside the button
+  EXPECT_EQ(Count("create_order"), creates);
+
+  hold_tasks = true;
+  Click(400, 260);
+  EXPECT_FALSE(session.qr_expired);
+  EXPECT_TRUE(session.order_creating);
+  EXPECT_EQ(session.qr_shown_at, 0u);
+  EXPECT_EQ(session.qr_matrix_size, 0);  // the expired code is gone
+  EXPECT_EQ(session.order_no, "W1");     // kept until the new order arrives
+  EXPECT_EQ(held.size(), 1u);
+
+  session.qr_expired = true;  // while the order is being created, a refresh does nothing
+  clock_now += 1000;
+  Click(400, 260);
+  EXPECT_EQ(held.size(), 1u);
+  RunHeldTasks();
+  hold_tasks = false;
+  TickAt(clock_now + 16);
+  EXPECT_EQ(session.order_no, "W2");
+  EXPECT_EQ(session.qr_shown_at, clock_now);
+
+  // Debounce: a refresh within 500 ms of the last one does nothing.
+  session.qr_expired = true;
+  session.last_refresh_at = clock_now;
+  clock_now += 499;
+  Click(400, 260);
+  EXPECT_EQ(Count("create_order"), creates + 1);
+  EXPECT_TRUE(session.qr_expired);
+  clock_now += 1;
+  Click(400, 260);
+  EXPECT_EQ(Count("create_order"), creates + 2);
+}
+
+TEST_F(UiClick, QrRefreshWithPhoneOnCoolDownShowsAToast) {
+  ReachScanPage("W1");
+  session.qr_refresh_rect = Region{350, 250, 450, 280};
+  session.qr_expired = true;
+  BlockPhone(session, session.phone, clock_now);
+  clock_now += 1000;
+  const int creates = Count("create_order");
+  Click(400, 260);
+  EXPECT_EQ(Toast(session), "网络错误，请稍后再试");
+  EXPECT_TRUE(session.qr_expired);
+  EXPECT_FALSE(session.order_creating);
+  EXPECT_EQ(Count("create_order"), creates);
+  EXPECT_EQ(session.last_refresh_at, clock_now);
+}
+
+TEST_F(UiClick, PaymentMethods) {
+  ReachScanPage("W1");
+  Reply("create_order", CreatedReply("A1"));
+  clock_now += 1000;
+  session.pay_method_regions[0] = NamedRegion{Region{600, 100, 720, 140}, "wechat"};
+  session.pay_method_regions[1] = NamedRegion{Region{600, 150, 720, 190}, "alipay"};
+  session.pay_method_region_count = 1;
+  Click(650, 170);  // only one slot is published
+  EXPECT_EQ(session.pay_channel, "wechat");
+
+  session.pay_method_region_count = 2;
+  Click(650, 170);
+  EXPECT_EQ(session.pay_channel, "alipay");
+  EXPECT_EQ(LastParam("create_order", "pay_channel"), "alipay");
+
+  session.pay_method_regions[0].name = "";
+  clock_now += 1000;
+  Click(650, 120);  // a slot without a channel does nothing
+  EXPECT_EQ(session.pay_channel, "alipay");
+
+  session.page = "home";  // the regions of the last scan frame stay, but act only there
+  session.pay_method_regions[0].name = "wechat";
+  Click(650, 120);
+  EXPECT_EQ(session.pay_channel, "alipay");
+}
+
+TEST_F(UiClick, InputsAndDropdownsFollowClicks) {
+  Click(150, 120);  // the phone input
+  EXPECT_EQ(widgets.focused_input, "phone");
+  Click(150, 60);  // the dropdown opens...
+  EXPECT_TRUE(widgets.dropdowns["version"].open);
+  EXPECT_EQ(widgets.focused_input, "");
+  Click(150, 60);  // ...and closes
+  EXPECT_FALSE(widgets.dropdowns["version"].open);
+  Click(150, 60);
+  Click(700, 500);  // a click elsewhere closes it
+  EXPECT_FALSE(widgets.dropdowns["version"].open);
+}
+
+TEST_F(UiClick, WithoutWidgetsTheWidgetStepsAreSkipped) {
+  ui.widgets = nullptr;
+  Click(150, 120);
+  EXPECT_EQ(widgets.focused_input, "");
+  EXPECT_FALSE(widgets.mouse_up_pending);
+  Click(kSubmitX, kSubmitY);
+  EXPECT_EQ(session.submit_state, 2);  // the number cannot be read
+}
+
+}  // namespace
+}  // namespace flow_test

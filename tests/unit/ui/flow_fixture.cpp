@@ -1,0 +1,162 @@
+#include "flow_fixture.h"
+
+#include <utility>
+
+namespace flow_test {
+namespace {
+
+std::string ActionOf(const std::string& body) {
+  const std::string prefix = "action=";
+  if (body.compare(0, prefix.size(), prefix) != 0) return std::string();
+  const size_t end = body.find('&');
+  return body.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
+}
+
+std::string ParamOf(const std::string& body, const std::string& name) {
+  const std::string key = name + "=";
+  size_t at = 0;
+  while (at < body.size()) {
+    const size_t end = body.find('&', at);
+    const std::string part = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.compare(0, key.size(), key) == 0) return part.substr(key.size());
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return std::string();
+}
+
+LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int32_t y, int32_t w,
+                  int32_t h) {
+  LayoutBlock block;
+  block.type = type;
+  block.id = id;
+  block.x = x;
+  block.y = y;
+  block.w = w;
+  block.h = h;
+  return block;
+}
+
+}  // namespace
+
+void FlowTest::SetUp() {
+  clock_now = 100000;
+  shop.session = &session;
+  shop.transport = &transport;
+  shop.pictures = &pictures;
+  shop.tick = &FlowTest::FakeTick;
+  shop.start_thread = [this](std::function<void()> body) {
+    if (hold_tasks) {
+      held.push_back(std::move(body));
+    } else {
+      body();
+    }
+  };
+  transport.SetHandler([this](const HttpExchange& exchange) {
+    std::lock_guard<std::mutex> hold(script_lock_);
+    auto found = script_.find(ActionOf(exchange.body));
+    return found == script_.end() ? HttpReply{} : found->second;
+  });
+  ui.session = &session;
+  ui.shop = &shop;
+  ui.desktop = &desktop;
+  ui.widgets = &widgets;
+  session.main_window = reinterpret_cast<void*>(0x1234);
+  session.product_code = "6";
+  session.config.versions = {{11, "Basic", "19.90", 1}, {12, "Pro", "29.90", 2}, {13, "Max", "39.90", 3}};
+  session.selected_version_id = 11;
+  session.config.service_url = "https://help.example.com/chat";
+  session.config.wechat_enabled = true;
+  session.config.alipay_enabled = true;
+  UseDefaultLayout();
+}
+
+void FlowTest::UseDefaultLayout(int32_t duration) {
+  LayoutPage home;
+  home.blocks.push_back(Block("dropdown", "version", 100, 50, 200, 30));
+  home.blocks.push_back(Block("phone_input", "phone", 100, 100, 200, 40));
+  home.blocks.push_back(Block("submit_button", "buy", 100, 200, 200, 40));
+  LayoutBlock progress = Block("progress_bar", "progress", 100, 300, 300, 60);
+  progress.duration = duration;
+  home.blocks.push_back(progress);
+  session.layout.home = home;
+
+  LayoutPage scan;
+  scan.blocks.push_back(Block("button", "back", 10, 10, 80, 30));
+  scan.blocks.push_back(Block("qrcode_image", "qr", 300, 100, 200, 200));
+  session.layout.scan = scan;
+
+  LayoutPage order;
+  order.blocks.push_back(Block("phone_text", "phone_t", 10, 300, 100, 20));
+  order.blocks.push_back(Block("order_no_text", "order_t", 10, 330, 100, 20));
+  order.blocks.push_back(Block("copy_card_button", "card", 10, 400, 100, 30));
+  session.layout.order = order;
+}
+
+void FlowTest::Reply(const std::string& action, const std::string& body) {
+  std::lock_guard<std::mutex> hold(script_lock_);
+  script_[action] = MakeReply(200, body);
+}
+
+void FlowTest::Fail(const std::string& action) {
+  std::lock_guard<std::mutex> hold(script_lock_);
+  script_.erase(action);
+}
+
+std::vector<std::string> FlowTest::Actions() const {
+  std::vector<std::string> actions;
+  for (const HttpExchange& exchange : transport.Exchanges()) actions.push_back(ActionOf(exchange.body));
+  return actions;
+}
+
+int FlowTest::Count(const std::string& action) const {
+  int count = 0;
+  for (const std::string& asked : Actions()) count += asked == action;
+  return count;
+}
+
+std::string FlowTest::LastParam(const std::string& action, const std::string& name) const {
+  std::string value;
+  for (const HttpExchange& exchange : transport.Exchanges()) {
+    if (ActionOf(exchange.body) == action) value = ParamOf(exchange.body, name);
+  }
+  return value;
+}
+
+void FlowTest::RunHeldTasks() {
+  while (!held.empty()) {
+    std::function<void()> body = std::move(held.front());
+    held.pop_front();
+    body();
+  }
+}
+
+void FlowTest::TickAt(Tick at) {
+  clock_now = at;
+  OnTick(ui, clock_now);
+}
+
+void FlowTest::RunUntil(Tick until) {
+  while (static_cast<int32_t>(until - clock_now) > 16) TickAt(clock_now + 16);
+  if (static_cast<int32_t>(until - clock_now) > 0) TickAt(until);
+}
+
+void FlowTest::Submit(const std::string& phone) {
+  widgets.inputs["phone"].text = phone;
+  Click(kSubmitX, kSubmitY);
+}
+
+void FlowTest::ReachScanPage(const std::string& order_no) {
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply(order_no));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 1000);  // the animation has run its length: no order, state 3
+  // The scan delay has passed: the scan page opens and the creation starts; it runs inline,
+  // so the same tick's StepOrderCreated takes the order over.
+  TickAt(start + 2000);
+  ASSERT_EQ(session.page, "scan");
+  ASSERT_EQ(session.order_no, order_no);
+}
+
+}  // namespace flow_test

@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "flow_fixture.h"
+#include "ui/page_flow.h"
+
+namespace flow_test {
+namespace {
+
+using UiPageFlow = FlowTest;
+
+// --- Submit and lookup ---
+
+TEST_F(UiPageFlow, ExistingOrderOpensOrderPageAfterTheAnimation) {
+  Reply("check_order", LookupReply(true, "A100"));
+  Reply("order_info", OrderInfoReply("http://dl.test/a"));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  ASSERT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.lookup_progress_ms, 2000u);
+  EXPECT_EQ(LastParam("check_order", "phone"), "13800138000");
+
+  // Default 2 s loading phase: 1 s of animation, so not before 1000 ms.
+  RunUntil(start + 999);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_LE(session.lookup_progress, 90.0f);
+  EXPECT_EQ(Count("order_info"), 0);
+
+  TickAt(start + 1000);
+  EXPECT_EQ(session.page, "order");
+  EXPECT_EQ(session.submit_state, 0);
+  EXPECT_EQ(session.order_no, "A100");
+  EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
+  EXPECT_EQ(Count("order_info"), 1);
+  EXPECT_EQ(LastParam("order_info", "order_no"), "A100");
+  EXPECT_EQ(LastParam("order_info", "phone"), "13800138000");
+  EXPECT_EQ(Count("create_order"), 0);
+}
+
+TEST_F(UiPageFlow, ProgressEasesTowardsNinety) {
+  hold_tasks = true;  // the lookup stays unanswered
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 500);  // half of the 1000 ms animation: (1 - 0.5^3) x 90
+  EXPECT_FLOAT_EQ(session.lookup_progress, 78.75f);
+  TickAt(start + 250);  // a tick that reads an earlier time never moves the bar back
+  EXPECT_FLOAT_EQ(session.lookup_progress, 78.75f);
+  TickAt(start + 6000);
+  EXPECT_FLOAT_EQ(session.lookup_progress, 90.0f);
+  EXPECT_EQ(session.submit_state, 1);
+}
+
+TEST_F(UiPageFlow, AnimationLengthFromTheLoadingPhase) {
+  const struct {
+    uint32_t phase_ms;
+    uint32_t animation_ms;
+  } cases[] = {{0, 0}, {1000, 0}, {1001, 1}, {2000, 1000}, {8000, 7000}, {9000, 7000}};
+  for (const auto& c : cases) EXPECT_EQ(LookupAnimationMs(c.phase_ms), c.animation_ms) << c.phase_ms;
+}
+
+TEST_F(UiPageFlow, ZeroDurationJumpsToNinetyAtOnce) {
+  UseDefaultLayout(0);
+  hold_tasks = true;
+  Submit("13800138000");
+  EXPECT_EQ(session.lookup_progress_ms, 0u);
+  TickAt(clock_now + 16);
+  EXPECT_FLOAT_EQ(session.lookup_progress, 90.0f);
+}
+
+TEST_F(UiPageFlow, NoOrderFoundOpensScanPageAfterTheScanDelay) {
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply("N1"));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  RunUntil(start + 999);
+  EXPECT_EQ(session.submit_state, 1);  // the answer is in, but the animation runs its length
+
+  TickAt(start + 1000);
+  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
+  RunUntil(start + 1999);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(Count("create_order"), 0);
+
+  hold_tasks = true;
+  TickAt(start + 2000);
+  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.submit_state, 0);
+  EXPECT_TRUE(session.order_creating);
+  ASSERT_EQ(held.size(), 1u);
+  RunHeldTasks();
+  ASSERT_EQ(Count("create_order"), 1);
+  EXPECT_EQ(LastParam("create_order", "phone"), "13800138000");
+  EXPECT_EQ(LastParam("create_order", "pay_channel"), "wechat");
+  EXPECT_EQ(LastParam("create_order", "version_id"), "11");
+  EXPECT_EQ(LastParam("create_order", "discount_level"), "0");
+  TickAt(start + 2016);
+  EXPECT_FALSE(session.order_creating);
+  EXPECT_EQ(session.order_no, "N1");
+}
+
+TEST_F(UiPageFlow, LateLookupAnswerOpensScanPageOneSecondAfterIt) {
+  UseDefaultLayout(1);  // no animation: only the answer decides
+  hold_tasks = true;
+  Reply("check_order", LookupReply(false));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  RunUntil(start + 3000);
+  EXPECT_EQ(session.submit_state, 1);
+  RunHeldTasks();
+  TickAt(start + 3016);
+  EXPECT_EQ(session.submit_state, 3);
+  TickAt(start + 4015);
+  EXPECT_EQ(session.page, "home");
+  TickAt(start + 4016);
+  EXPECT_EQ(session.page, "scan");
+}
+
+TEST_F(UiPageFlow, UnansweredLookupGivesUpAfterSevenSeconds) {
+  hold_tasks = true;
+  Submit("13800138000");
+  const Tick start = clock_now;
+  RunUntil(start + 6999);
+  EXPECT_EQ(session.submit_state, 1);
+  TickAt(start + 7000);
+  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
+
+  // The answer comes now, and says an order exists: too late, it is not looked at.
+  Reply("check_order", LookupReply(true, "A1"));
+  RunHeldTasks();
+  TickAt(start + 7016);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.submit_state, 3);
+  TickAt(start + 8000);
+  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.order_no, "");
+  EXPECT_EQ(Count("order_info"), 0);
+}
+
+TEST_F(UiPageFlow, FoundWithoutOrderNumberContinuesAsNoOrder) {
+  Reply("check_order", R"({"code":0,"data":{"exists":true}})");
+  Reply("create_order", CreatedReply("N2"));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.submit_state, 3);
+  TickAt(start + 2000);
+  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(Count("create_order"), 1);
+}
+
+TEST_F(UiPageFlow, ErrorStateShowsForItsDisplayTime) {
+  Submit("12345");
+  const Tick start = clock_now;
+  ASSERT_EQ(session.submit_state, 2);
+  RunUntil(start + 1499);
+  EXPECT_EQ(session.submit_state, 2);
+  TickAt(start + 1500);
+  EXPECT_EQ(session.submit_state, 0);
+}
+
+// --- Scan page: taking over the created order, QR lifetime ---
+
+TEST_F(UiPageFlow, CreatedOrderBecomesCurrent) {
+  session.config.qr_expire_wechat_s = 90;
+  ReachScanPage("N1");
+  EXPECT_FALSE(session.order_creating);
+  EXPECT_EQ(session.qrcode_url, "weixin://pay/N1");
+  EXPECT_EQ(session.qr_matrix_size, 2);
+  EXPECT_EQ(session.qr_matrix, "1001");
+  EXPECT_EQ(session.qr_shown_at, clock_now);
+  EXPECT_EQ(session.qr_lifetime_ms, 90000u);
+  EXPECT_FALSE(session.create_done.load());
+  // A matrix came: no picture is fetched.
+  for (const HttpExchange& exchange : transport.Exchanges()) EXPECT_EQ(exchange.post, true) << exchange.url;
+}
+
+TEST_F(UiPageFlow, OrderWithoutMatrixFetchesThePicture) {
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply("N5", /*with_matrix=*/false));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  TickAt(start + 2000);
+  EXPECT_EQ(session.order_no, "N5");
+  EXPECT_EQ(session.qr_matrix_size, 0);
+  bool fetched = false;
+  for (const HttpExchange& exchange : transport.Exchanges()) {
+    fetched |= !exchange.post && exchange.url == "http://shop.test/qr/N5.png";
+  }
+  EXPECT_TRUE(fetched);
+}
+
+TEST_F(UiPageFlow, QrLifetimePerChannel) {
+  const struct {
+    const char* channel;
+    int32_t wechat_s;
+    int32_t alipay_s;
+    uint32_t lifetime_ms;
+  } cases[] = {
+      {"wechat", 0, 30, 120000},
+      {"wechat", 45, 30, 45000},
+      {"wechat", -5, 30, 120000},
+      {"alipay", 45, 0, 120000},
+      {"alipay", 45, 30, 30000},
+      {"alipay", 45, -1, 120000},
+      {"", 45, 30, 45000},                     // no channel counts as WeChat Pay
+      {"wechat", 2147483647, 0, 4294967295u},  // longer than a tick can measure: the longest it can
+  };
+  for (const auto& c : cases) {
+    ProductConfig config;
+    config.qr_expire_wechat_s = c.wechat_s;
+    config.qr_expire_alipay_s = c.alipay_s;
+    EXPECT_EQ(QrLifetimeMs(config, c.channel), c.lifetime_ms)
+        << c.channel << " " << c.wechat_s << " " << c.alipay_s;
+  }
+}
+
+TEST_F(UiPageFlow, AlipayCodeWithoutConfiguredLifetimeExpiresAfter120s) {
+  session.pay_channel = "alipay";
+  session.config.qr_expire_alipay_s = 0;
+  session.config.qr_expire_wechat_s = 30;
+  hold_tasks = false;
+  ReachScanPage("N1");
+  Reply("check_pay", PayReply(0));
+  const Tick shown = session.qr_shown_at;
+  TickAt(shown + 119999);
+  EXPECT_FALSE(session.qr_expired);
+  TickAt(shown + 120000);
+  EXPECT_TRUE(session.qr_expired);
+}
+
+TEST_F(UiPageFlow, QrExpiryAcrossTheTickWrap) {
+  clock_now = 0xFFFFFF00u;
+  ReachScanPage("N1");
+  const Tick shown = session.qr_shown_at;
+  TickAt(shown + 119999);  // wrapped past zero
+  EXPECT_FALSE(session.qr_expired);
+  TickAt(shown + 120000);
+  EXPECT_TRUE(session.qr_expired);
+}
+
+// --- Payment polling ---
+
+TEST_F(UiPageFlow, PollsEveryTwoSecondsUntilPaid) {
+  ReachScanPage("N1");
+  Reply("check_pay", PayReply(0));
+  const Tick shown = clock_now;
+  // The first poll ran with the take-over tick (nothing was polled before).
+  EXPECT_EQ(Count("check_pay"), 1);
+  const Tick first = session.last_pay_poll_at;
+  EXPECT_EQ(first, shown);
+  RunUntil(first + 1999);
+  EXPECT_EQ(Count("check_pay"), 1);
+  TickAt(first + 2000);
+  EXPECT_EQ(Count("check_pay"), 2);
+  EXPECT_EQ(LastParam("check_pay", "order_no"), "N1");
+  EXPECT_EQ(session.page, "scan");  // status 0: not paid, polling goes on
+
+  Reply("check_pay", PayReply(2));  // any status but 1 is "not paid yet"
+  TickAt(first + 4000);
+  TickAt(first + 4016);
+  EXPECT_EQ(session.page, "scan");
+
+  Reply("check_pay", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/n1"));
+  TickAt(first + 6000);  // the check runs; its status is taken over on the next tick
+  TickAt(first + 6016);
+  EXPECT_TRUE(session.paid);
+  EXPECT_EQ(session.page, "order");
+  EXPECT_EQ(Count("order_info"), 1);
+  EXPECT_EQ(LastParam("order_info", "order_no"), "N1");
+  const int polls = Count("check_pay");
+  RunUntil(first + 12000);
+  EXPECT_EQ(Count("check_pay"), polls);  // the order page does not poll
+}
+
+TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
+  ReachScanPage("N1");
+  hold_tasks = true;
+  Reply("check_pay", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/n1"));
+  const Tick shown = session.qr_shown_at;
+  TickAt(shown + 118000);  // a check starts and stays in flight
+  ASSERT_EQ(held.size(), 1u);
+  TickAt(shown + 120000);
+  EXPECT_TRUE(session.qr_expired);
+  RunHeldTasks();  // the answer arrives after the expiry
+  TickAt(shown + 120016);
+  EXPECT_EQ(session.page, "order");
+  EXPECT_TRUE(session.paid);
+
+  // And an expired code with no status in flight starts no check.
+  SessionState& s = session;
+  s.page = "scan";
+  s.paid = false;
+  s.qr_expired = true;
+  held.clear();
+  RunUntil(shown + 130000);
+  EXPECT_TRUE(held.empty());
+}
+
+// --- Order page: details and refund ---
+
+TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
+  Reply("check_order", LookupReply(true, "A7"));
+  Fail("order_info");
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  ASSERT_EQ(session.page, "order");
+  ASSERT_EQ(Count("order_info"), 1);
+  RunUntil(start + 3999);
+  EXPECT_EQ(Count("order_info"), 1);
+  TickAt(start + 4000);
+  EXPECT_EQ(Count("order_info"), 2);
+
+  Reply("order_info", OrderInfoReply("http://dl.test/a7", "CARD-1"));
+  TickAt(start + 7000);
+  EXPECT_EQ(Count("order_info"), 3);
+  RunUntil(start + 20000);
+  EXPECT_EQ(Count("order_info"), 3);  // loaded: no more requests
+  std::lock_guard<std::mutex> hold(session.details_lock);
+  EXPECT_EQ(session.download_link, "http://dl.test/a7");
+  EXPECT_EQ(session.card_content, "CARD-1");
+  EXPECT_EQ(session.order_no, "A7");  // a failed request never lost the order number
+}
+
+TEST_F(UiPageFlow, RefundNoticeShowsABoxAndReturnsHome) {
+  const struct {
+    const char* reply;
+    const char* text;
+  } cases[] = {
+      {R"({"code":3,"msg":"该订单已退款，请重新购买"})", "该订单已退款，请重新购买"},
+      {R"({"code":3})", "订单已退款"},
+      {R"({"code":3,"msg":""})", "订单已退款"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    ReturnToHome(ui);
+    desktop.boxes.clear();
+    session.order_discount_level = 1;  // left over from an accepted offer
+    session.offered_level = 1;
+    Reply("check_order", LookupReply(true, "R1"));
+    Reply("order_info", c.reply);
+    session.last_submit_at = 0;
+    clock_now += 10000;
+    Submit("13800138000");
+    // The order page opens and asks for the details; the refusal arrives at once and the same
+    // tick's order-page step shows it.
+    TickAt(clock_now + 1000);
+    EXPECT_EQ(Count("order_info"), static_cast<int>(&c - cases) + 1);
+    EXPECT_EQ(session.page, "home");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, c.text);
+    EXPECT_EQ(desktop.boxes[0].caption, "提示");
+    EXPECT_EQ(desktop.boxes[0].icon, MessageIcon::kInformation);
+    EXPECT_EQ(desktop.boxes[0].owner, session.main_window);
+    EXPECT_EQ(session.order_no, "");
+    EXPECT_EQ(session.order_discount_level, 0);
+    EXPECT_EQ(session.offered_level, 0);
+    EXPECT_EQ(session.phone, "13800138000");  // the buyer's input survives
+    {
+      std::lock_guard<std::mutex> hold(session.details_lock);
+      EXPECT_FALSE(session.refund_notice_pending);
+      EXPECT_EQ(session.refund_notice_text, "");
+    }
+    TickAt(clock_now + 16);
+    EXPECT_EQ(desktop.boxes.size(), 1u);  // shown once
+  }
+}
+
+// --- Payment channel switch ---
+
+TEST_F(UiPageFlow, SwitchWhileCreatingWaitsForTheOrder) {
+  hold_tasks = true;
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply("W1"));
+  Submit("13800138000");
+  RunHeldTasks();
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  TickAt(start + 2000);
+  ASSERT_TRUE(session.order_creating);
+  ASSERT_EQ(held.size(), 1u);
+
+  SelectPayChannel(ui, "alipay", clock_now);
+  EXPECT_EQ(session.pay_channel, "wechat");
+  EXPECT_EQ(session.pending_channel, "alipay");
+  EXPECT_EQ(Count("create_order"), 0);
+
+  RunHeldTasks();  // the WeChat order arrives...
+  Reply("create_order", CreatedReply("A1"));
+  TickAt(clock_now + 16);
+  EXPECT_EQ(session.pending_channel, "");
+  EXPECT_EQ(session.pay_channel, "alipay");  // ...and the waiting switch replaces it
+  EXPECT_TRUE(session.order_creating);
+  EXPECT_EQ(session.order_no, "");
+  RunHeldTasks();
+  TickAt(clock_now + 16);
+  EXPECT_EQ(session.order_no, "A1");
+  EXPECT_EQ(Count("create_order"), 2);
+  EXPECT_EQ(LastParam("create_order", "pay_channel"), "alipay");
+}
+
+TEST_F(UiPageFlow, SwitchRules) {
+  ReachScanPage("W1");
+  const int creates = Count("create_order");
+  Reply("create_order", CreatedReply("A1"));
+
+  SelectPayChannel(ui, "paypal", clock_now);  // not a channel
+  SelectPayChannel(ui, "wechat", clock_now);  // already chosen
+  EXPECT_EQ(Count("create_order"), creates);
+  EXPECT_EQ(session.order_no, "W1");
+
+  const Tick at = clock_now + 5000;
+  clock_now = at;
+  SelectPayChannel(ui, "alipay", at);
+  EXPECT_EQ(session.pay_channel, "alipay");
+  EXPECT_EQ(Count("create_order"), creates + 1);
+  TickAt(at + 16);
+  EXPECT_EQ(session.order_no, "A1");
+
+  // Back to WeChat within 500 ms of the last switch: ignored.
+  SelectPayChannel(ui, "wechat", at + 499);
+  EXPECT_EQ(session.pay_channel, "alipay");
+  SelectPayChannel(ui, "wechat", at + 500);
+  EXPECT_EQ(session.pay_channel, "wechat");
+  EXPECT_EQ(Count("create_order"), creates + 2);
+}
+
+TEST_F(UiPageFlow, SwitchWithPhoneOnCoolDownOnlyShowsAToast) {
+  ReachScanPage("W1");
+  BlockPhone(session, session.phone, clock_now);
+  SelectPayChannel(ui, "alipay", clock_now + 1000);
+  EXPECT_EQ(session.pay_channel, "wechat");
+  EXPECT_EQ(session.order_no, "W1");
+  EXPECT_FALSE(session.order_creating);
+  std::lock_guard<std::mutex> hold(session.details_lock);
+  EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
+  EXPECT_EQ(session.toast_message_until, clock_now + 1000 + 1500);
+}
+
+TEST_F(UiPageFlow, FailedCreationLeavesNoStaleCodeAndTheBuyerCanGoOn) {
+  ReachScanPage("W1");
+  Fail("create_order");
+  clock_now += 5000;
+  SelectPayChannel(ui, "alipay", clock_now);
+  TickAt(clock_now + 16);
+  EXPECT_FALSE(session.order_creating);
+  EXPECT_EQ(session.order_no, "");
+  // The WeChat code of the replaced order is not shown for the Alipay choice.
+  EXPECT_EQ(session.qr_matrix_size, 0);
+  EXPECT_EQ(session.qr_matrix, "");
+  EXPECT_EQ(session.qr_shown_at, 0u);
+
+  // The failure put the phone on cool-down; once it has run out the buyer can switch again.
+  SelectPayChannel(ui, "wechat", clock_now + 1000);
+  EXPECT_EQ(session.pay_channel, "alipay");
+  Reply("create_order", CreatedReply("W2"));
+  clock_now += 60000;
+  SelectPayChannel(ui, "wechat", clock_now);
+  TickAt(clock_now + 16);
+  EXPECT_EQ(session.pay_channel, "wechat");
+  EXPECT_EQ(session.order_no, "W2");
+}
+
+TEST_F(UiPageFlow, ThreadRefusedForCreationEndsTheWait) {
+  Reply("check_order", LookupReply(false));
+  Submit("13800138000");
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  shop.start_thread = [](std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  TickAt(start + 2000);
+  EXPECT_EQ(session.page, "scan");
+  TickAt(start + 2016);
+  EXPECT_FALSE(session.order_creating);
+}
+
+TEST_F(UiPageFlow, ResultOfACreationStartedBeforeGoingHomeIsTakenOver) {
+  hold_tasks = true;
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply("H1"));
+  Submit("13800138000");
+  RunHeldTasks();
+  const Tick start = clock_now;
+  TickAt(start + 1000);
+  TickAt(start + 2000);
+  ReturnToHome(ui);
+  EXPECT_FALSE(session.order_creating);
+  RunHeldTasks();
+  TickAt(start + 2016);
+  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.order_no, "H1");
+  EXPECT_EQ(Count("check_pay"), 0);  // not polled off the scan page
+}
+
+}  // namespace
+}  // namespace flow_test

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "flow_fixture.h"
+
+namespace flow_test {
+namespace {
+
+// The same purchase with the tasks on their own threads, as in the program: the page flow sees
+// only the flags the tasks publish. Each wait is for a flag; the bound only keeps a broken
+// hand-over from hanging the test run.
+class UiPurchaseThreads : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    shop.start_thread = StartDetachedThread;
+  }
+  void TearDown() override {
+    WaitFor([this] { return session.pending_tasks.load() == 0; });
+  }
+
+  static void WaitFor(const std::function<bool()>& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "a task never published its result";
+      std::this_thread::yield();
+    }
+  }
+  // After the task's flag the task only lets go of the pending count.
+  void WaitForTasksToEnd() {
+    WaitFor([this] { return session.pending_tasks.load() == 0; });
+  }
+};
+
+TEST_F(UiPurchaseThreads, FromSubmitToTheDeliveredOrder) {
+  Reply("check_order", LookupReply(false));
+  Reply("create_order", CreatedReply("T1"));
+  Reply("check_pay", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/t1", "KEY-1"));
+
+  Submit("13800138000");
+  const Tick start = clock_now;
+  WaitFor([this] { return session.lookup_done.load(); });
+  WaitForTasksToEnd();
+  TickAt(start + 1000);
+  ASSERT_EQ(session.submit_state, 3);
+
+  TickAt(start + 2000);
+  ASSERT_EQ(session.page, "scan");
+  WaitFor([this] { return session.create_done.load(); });
+  WaitForTasksToEnd();
+  TickAt(start + 2016);  // the order is taken over and the first payment check starts
+  ASSERT_EQ(session.order_no, "T1");
+  WaitFor([this] { return session.pay_check_done.load(); });
+  WaitForTasksToEnd();
+
+  TickAt(start + 2032);
+  ASSERT_EQ(session.page, "order");
+  WaitFor([this] {
+    std::lock_guard<std::mutex> hold(session.details_lock);
+    return session.order_details_loaded;
+  });
+  WaitForTasksToEnd();
+  TickAt(start + 2048);
+  EXPECT_EQ(session.page, "order");
+  std::lock_guard<std::mutex> hold(session.details_lock);
+  EXPECT_EQ(session.card_content, "KEY-1");
+  EXPECT_EQ(session.download_link, "http://dl.test/t1");
+}
+
+}  // namespace
+}  // namespace flow_test
