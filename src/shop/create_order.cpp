@@ -52,8 +52,8 @@ CreatedOrder ReadCreateOrderReply(const HttpReply& reply) {
   return created;
 }
 
-std::string CreateOrderParameters(const std::string& product_code, const std::string& phone, int32_t version_id,
-                                  const std::string& channel, int32_t discount_level) {
+std::string CreateOrderParameters(const std::string& product_code, const std::string& phone,
+                                  int32_t version_id, const std::string& channel, int32_t discount_level) {
   return "code=" + UrlEncode(product_code) + "&version_id=" + std::to_string(version_id) +
          "&phone=" + UrlEncode(phone) + "&pay_channel=" + UrlEncode(channel) +
          "&pay_scene=exe&force_new=1&discount_level=" + std::to_string(discount_level);
@@ -87,8 +87,8 @@ void RunCreateOrderTask(ShopContext* ctx, const std::string& phone, int32_t vers
 }
 }  // namespace
 
-bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id, const std::string& channel,
-                      int32_t discount_level) {
+bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id,
+                      const std::string& channel, int32_t discount_level) {
   SessionState& s = *ctx.session;
   if (s.create_running.exchange(true)) return false;
   s.create_done.exchange(false);

@@ -17,5 +17,5 @@ inline constexpr int32_t kMaxQrMatrixSize = 200;
 // and create_ok and empties the created_* fields before the task exists. False also when no
 // thread could be started: the creation is then published at once as failed (without putting
 // the phone on cool-down, since the shop never refused it).
-bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id, const std::string& channel,
-                      int32_t discount_level);
+bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id,
+                      const std::string& channel, int32_t discount_level);

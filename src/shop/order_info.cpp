@@ -60,10 +60,9 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
 void RunOrderInfoTask(ShopContext* ctx, const std::string& order_no, const std::string& phone) {
   SessionState& s = *ctx->session;
   PendingTaskGuard counted(s.pending_tasks);
-  OrderInfoAnswer answer =
-      ReadOrderInfoReply(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
-                                     "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone),
-                                     kOrderInfoTimeoutS));
+  OrderInfoAnswer answer = ReadOrderInfoReply(
+      ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
+                  "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone), kOrderInfoTimeoutS));
   const Tick now = ctx->tick();
   std::lock_guard<std::mutex> hold(s.details_lock);
   if (answer.found) {

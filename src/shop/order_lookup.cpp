@@ -47,9 +47,9 @@ void RunOrderLookupTask(ShopContext* ctx, uint64_t generation, const std::string
   SessionState& s = *ctx->session;
   PendingTaskGuard counted(s.pending_tasks);
   const std::string parameters = "code=" + s.product_code + "&phone=" + phone;
-  LookupAnswer answer = ReadCheckOrderReply(
-      ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_order", parameters,
-                  kCheckOrderTimeoutS));
+  LookupAnswer answer =
+      ReadCheckOrderReply(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_order",
+                                      parameters, kCheckOrderTimeoutS));
   if (answer.refused) BlockPhone(s, phone, ctx->tick());
   PublishLookup(*ctx, generation, answer);
 }

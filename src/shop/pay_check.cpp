@@ -20,8 +20,9 @@ int32_t ReadPayStatus(const HttpReply& reply) {
 void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
   SessionState& s = *ctx->session;
   PendingTaskGuard counted(s.pending_tasks);
-  int32_t status = ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(),
-                                             "check_pay", "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+  int32_t status =
+      ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_pay",
+                                "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
   s.pay_status.exchange(status);
   s.pay_check_done.exchange(true);
   s.pay_check_running.exchange(false);

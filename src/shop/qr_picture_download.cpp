@@ -79,7 +79,8 @@ void RunQrPictureDownload(ShopContext* ctx, std::string code_url, std::string im
 }
 }  // namespace
 
-void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url, const std::string& qrcode_image_url) {
+void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url,
+                            const std::string& qrcode_image_url) {
   SessionState& s = *ctx.session;
   const std::string& identity = PictureIdentity(qrcode_url, qrcode_image_url);
   if (identity.empty()) return;

@@ -13,4 +13,5 @@
 // fetching the newest wanted picture instead of showing an outdated one. A download that
 // fails forgets the identity, so that a later start tries again; every download ends with a
 // repaint request.
-void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url, const std::string& qrcode_image_url);
+void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url,
+                            const std::string& qrcode_image_url);

@@ -13,7 +13,8 @@ const std::string kPhone = "13800138000";
 
 // {"code":0,"data":{"order_no":"NO1","qrcode_matrix":<matrix>}}
 std::string ReplyWithMatrix(const std::string& matrix) {
-  return R"({"code":0,"data":{"order_no":"NO1","qrcode_url":"weixin://pay/1","qrcode_matrix":)" + matrix + "}}";
+  return R"({"code":0,"data":{"order_no":"NO1","qrcode_url":"weixin://pay/1","qrcode_matrix":)" + matrix +
+         "}}";
 }
 
 // {"size":size,"rows":[count rows of `width` characters]}
@@ -90,17 +91,16 @@ TEST_P(CreateOrderFailureTest, NoOrderBlocksThePhone) {
 
 INSTANTIATE_TEST_SUITE_P(
     CreateOrder, CreateOrderFailureTest,
-    ::testing::Values(
-        FailureCase{"CodeAsString", 200, R"({"code":"0","data":{"order_no":"NO1"}})"},
-        FailureCase{"Refused", 200, R"({"code":1,"msg":"no","data":{"order_no":"NO1"}})"},
-        FailureCase{"NoCode", 200, R"({"data":{"order_no":"NO1"}})"},
-        FailureCase{"NoData", 200, R"({"code":0})"},
-        FailureCase{"EmptyOrderNumber", 200, R"({"code":0,"data":{"order_no":"","qrcode_url":"weixin://x"}})"},
-        FailureCase{"OrderNumberNotAString", 200, R"({"code":0,"data":{"order_no":12}})"},
-        FailureCase{"NotJson", 200, "<html>oops</html>"},
-        FailureCase{"EmptyBody", 200, ""},
-        FailureCase{"ServerError", 502, R"({"code":0,"data":{"order_no":"NO1"}})"},
-        FailureCase{"NoResponse", 0, ""}),
+    ::testing::Values(FailureCase{"CodeAsString", 200, R"({"code":"0","data":{"order_no":"NO1"}})"},
+                      FailureCase{"Refused", 200, R"({"code":1,"msg":"no","data":{"order_no":"NO1"}})"},
+                      FailureCase{"NoCode", 200, R"({"data":{"order_no":"NO1"}})"},
+                      FailureCase{"NoData", 200, R"({"code":0})"},
+                      FailureCase{"EmptyOrderNumber", 200,
+                                  R"({"code":0,"data":{"order_no":"","qrcode_url":"weixin://x"}})"},
+                      FailureCase{"OrderNumberNotAString", 200, R"({"code":0,"data":{"order_no":12}})"},
+                      FailureCase{"NotJson", 200, "<html>oops</html>"}, FailureCase{"EmptyBody", 200, ""},
+                      FailureCase{"ServerError", 502, R"({"code":0,"data":{"order_no":"NO1"}})"},
+                      FailureCase{"NoResponse", 0, ""}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CreateOrderTest, QrUrlsOfOtherTypesAreLeftEmpty) {
@@ -137,21 +137,18 @@ std::string RowsWithOneShort() {
 
 INSTANTIATE_TEST_SUITE_P(
     CreateOrder, CreateOrderMatrixTest,
-    ::testing::Values(MatrixCase{"Size21", Matrix(21, 21, 21), 21},
-                      MatrixCase{"Size1", Matrix(1, 1, 1), 1},
-                      MatrixCase{"Size200", Matrix(200, 200, 200), 200},
-                      MatrixCase{"Size201", Matrix(201, 201, 201), 0},
-                      MatrixCase{"Size0", Matrix(0, 0, 0), 0},
-                      MatrixCase{"NegativeSize", Matrix(-1, 0, 0), 0},
-                      MatrixCase{"OneRowMissing", Matrix(21, 20, 21), 0},
-                      MatrixCase{"OneRowTooMany", Matrix(21, 22, 21), 0},
-                      MatrixCase{"OneRowShort", RowsWithOneShort(), 0},
-                      MatrixCase{"RowsTooLong", Matrix(2, 2, 3), 0},
-                      MatrixCase{"RowNotAString", R"({"size":2,"rows":["10",11]})", 0},
-                      MatrixCase{"RowsNotAnArray", R"({"size":1,"rows":"1"})", 0},
-                      MatrixCase{"SizeAsString", R"({"size":"2","rows":["10","01"]})", 0},
-                      MatrixCase{"NoSize", R"({"rows":["10","01"]})", 0},
-                      MatrixCase{"NotAnObject", R"([2,["10","01"]])", 0}),
+    ::testing::Values(
+        MatrixCase{"Size21", Matrix(21, 21, 21), 21}, MatrixCase{"Size1", Matrix(1, 1, 1), 1},
+        MatrixCase{"Size200", Matrix(200, 200, 200), 200}, MatrixCase{"Size201", Matrix(201, 201, 201), 0},
+        MatrixCase{"Size0", Matrix(0, 0, 0), 0}, MatrixCase{"NegativeSize", Matrix(-1, 0, 0), 0},
+        MatrixCase{"OneRowMissing", Matrix(21, 20, 21), 0},
+        MatrixCase{"OneRowTooMany", Matrix(21, 22, 21), 0}, MatrixCase{"OneRowShort", RowsWithOneShort(), 0},
+        MatrixCase{"RowsTooLong", Matrix(2, 2, 3), 0},
+        MatrixCase{"RowNotAString", R"({"size":2,"rows":["10",11]})", 0},
+        MatrixCase{"RowsNotAnArray", R"({"size":1,"rows":"1"})", 0},
+        MatrixCase{"SizeAsString", R"({"size":"2","rows":["10","01"]})", 0},
+        MatrixCase{"NoSize", R"({"rows":["10","01"]})", 0},
+        MatrixCase{"NotAnObject", R"([2,["10","01"]])", 0}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CreateOrderTest, MatrixKeepsRowOrderAndCharacters) {
@@ -202,6 +199,31 @@ TEST_F(CreateOrderTest, OneCreationAtATime) {
   EXPECT_TRUE(Start());
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 2u);
+}
+
+// A reader that sees create_done must find the results in place: the task writes them under
+// order_lock first and raises its flags only afterwards.
+TEST_F(CreateOrderTest, FlagsFollowTheWrittenResults) {
+  Gate gate;
+  transport.SetHandler([&](const HttpExchange&) {
+    gate.Pass();
+    return MakeReply(200, R"({"code":0,"data":{"order_no":"NO1","qrcode_url":"weixin://1"}})");
+  });
+  UseThreads();
+  ASSERT_TRUE(Start());
+  gate.WaitForArrivals(1);
+  {
+    std::lock_guard<std::mutex> hold(session.order_lock);
+    gate.Open();
+    EXPECT_TRUE(StaysFalse([&] { return session.create_done.load() || session.create_ok.load(); }));
+    EXPECT_TRUE(session.create_running.load());
+  }
+  ASSERT_TRUE(Eventually([&] { return !session.create_running.load(); }));
+  EXPECT_TRUE(session.create_done.load());
+  EXPECT_TRUE(session.create_ok.load());
+  std::lock_guard<std::mutex> hold(session.order_lock);
+  EXPECT_EQ(session.created_order_no, "NO1");
+  EXPECT_EQ(session.created_qrcode_url, "weixin://1");
 }
 
 TEST_F(CreateOrderTest, RefusedThreadFailsWithoutCoolDown) {

@@ -150,12 +150,12 @@ TEST_P(OrderInfoOutcomeTest, OnlyANumericRefusalRaisesTheNotice) {
 
 INSTANTIATE_TEST_SUITE_P(
     OrderInfo, OrderInfoOutcomeTest,
-    ::testing::Values(RefusalCase{"RefusedWithMessage", 200, R"({"code":3,"msg":"订单已退款，请联系客服"})", true,
-                                  "订单已退款，请联系客服"},
+    ::testing::Values(RefusalCase{"RefusedWithMessage", 200, R"({"code":3,"msg":"订单已退款，请联系客服"})",
+                                  true, "订单已退款，请联系客服"},
                       RefusalCase{"RefusedWithoutMessage", 200, R"({"code":-2})", true, ""},
                       RefusalCase{"RefusedWithNumericMessage", 200, R"({"code":1,"msg":404})", true, ""},
-                      RefusalCase{"RefusedEvenWithAnOrder", 200, R"({"code":1,"msg":"x","data":{"order":{}}})",
-                                  true, "x"},
+                      RefusalCase{"RefusedEvenWithAnOrder", 200,
+                                  R"({"code":1,"msg":"x","data":{"order":{}}})", true, "x"},
                       RefusalCase{"NoOrderInData", 200, R"({"code":0,"data":{"orders":{}}})", false, ""},
                       RefusalCase{"OrderNotAnObject", 200, R"({"code":0,"data":{"order":"NO1"}})", false, ""},
                       RefusalCase{"NoData", 200, R"({"code":0,"msg":"x"})", false, ""},

@@ -62,13 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"RefusedButExists", 200, R"({"code":3,"msg":"no","data":{"exists":true,"order_no":"A3"}})",
                    true, "A3", true},
         LookupCase{"RefusedWithoutData", 200, R"({"code":-1})", false, "", true},
-        LookupCase{"CodeAsStringIsNoRefusal", 200, R"({"code":"1","data":{"exists":false}})", false, "", false},
-        LookupCase{"ExistsAsNumber", 200, R"({"code":0,"data":{"exists":1,"order_no":"A4"}})", false, "", false},
+        LookupCase{"CodeAsStringIsNoRefusal", 200, R"({"code":"1","data":{"exists":false}})", false, "",
+                   false},
+        LookupCase{"ExistsAsNumber", 200, R"({"code":0,"data":{"exists":1,"order_no":"A4"}})", false, "",
+                   false},
         LookupCase{"ExistsAsString", 200, R"({"code":0,"data":{"exists":"true","order_no":"A5"}})", false, "",
                    false},
         LookupCase{"ExistsWithoutOrderNumber", 200, R"({"code":0,"data":{"exists":true}})", true, "", false},
-        LookupCase{"OrderNumberNotAString", 200, R"({"code":0,"data":{"exists":true,"order_no":77}})", true, "",
-                   false},
+        LookupCase{"OrderNumberNotAString", 200, R"({"code":0,"data":{"exists":true,"order_no":77}})", true,
+                   "", false},
         LookupCase{"NotJson", 200, "<html>busy</html>", false, "", false},
         LookupCase{"EmptyBody", 200, "", false, "", false},
         LookupCase{"ServerErrorWithRefusalBody", 500, R"({"code":1,"data":{"exists":true,"order_no":"A6"}})",
@@ -92,6 +94,26 @@ TEST_F(OrderLookupTest, StartClearsAnEarlierAnswer) {
   gate.Open();
   ASSERT_TRUE(Eventually([&] { return session.lookup_done.load(); }));
   EXPECT_FALSE(session.lookup_found.load());
+}
+
+TEST_F(OrderLookupTest, FlagsFollowTheWrittenOrderNumber) {
+  Gate gate;
+  transport.SetHandler([&](const HttpExchange&) {
+    gate.Pass();
+    return MakeReply(200, R"({"code":0,"data":{"exists":true,"order_no":"A1"}})");
+  });
+  UseThreads();
+  ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
+  gate.WaitForArrivals(1);
+  {
+    std::lock_guard<std::mutex> hold(session.lookup_lock);
+    gate.Open();
+    EXPECT_TRUE(StaysFalse([&] { return session.lookup_done.load() || session.lookup_found.load(); }));
+  }
+  ASSERT_TRUE(Eventually([&] { return session.lookup_done.load(); }));
+  // Read without the lock, as the page flow does once it has seen lookup_done.
+  EXPECT_TRUE(session.lookup_found.load());
+  EXPECT_EQ(session.found_order_no, "A1");
 }
 
 // A lookup that answers after the buyer has submitted again (possibly another number) must

@@ -68,6 +68,18 @@ bool Eventually(Condition condition) {
   return true;
 }
 
+// Checks for a while that a condition does not become true, e.g. that a task blocked on a lock
+// the test holds publishes nothing. It cannot fail for a correct task, however slow; a faulty
+// one is caught when it gets that far within the time.
+template <typename Condition>
+bool StaysFalse(Condition condition) {
+  for (int i = 0; i < 100; ++i) {
+    if (condition()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !condition();
+}
+
 class OrderTaskTest : public ::testing::Test {
  protected:
   OrderTaskTest() {

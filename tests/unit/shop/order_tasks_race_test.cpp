@@ -42,8 +42,8 @@ class NumberingShop {
     }
     if (action == "check_pay") return MakeReply(200, R"({"code":0,"data":{"pay_status":)" + k + "}}");
     if (action == "order_info") {
-      return MakeReply(200, R"({"code":0,"data":{"order":{"card_content":"C-)" + k + R"(","pay_link":"L-)" + k +
-                                R"(","version_name":"V-)" + k + R"(","amount":)" + k + "}}}");
+      return MakeReply(200, R"({"code":0,"data":{"order":{"card_content":"C-)" + k + R"(","pay_link":"L-)" +
+                                k + R"(","version_name":"V-)" + k + R"(","amount":)" + k + "}}}");
     }
     return MakeReply(200, std::string(64, static_cast<char>('a' + n % 26)));  // a QR picture
   }
@@ -107,8 +107,12 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
       }
       ++creations_taken;
     }
-    if (!session.create_running.load() && creations_started < kRounds) {
-      if (StartCreateOrder(ctx, phone, 1, creations_started % 2 ? "alipay" : "wechat", 0)) ++creations_started;
+    // Like order_creating: the next creation only after the last one was taken over (a start
+    // clears create_done, so starting earlier could drop a finished result unseen).
+    if (creations_started == creations_taken && creations_started < kRounds &&
+        !session.create_running.load()) {
+      ASSERT_TRUE(StartCreateOrder(ctx, phone, 1, creations_started % 2 ? "alipay" : "wechat", 0));
+      ++creations_started;
     }
 
     // Payment polling.
@@ -117,7 +121,10 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
       EXPECT_GT(session.pay_status.load(), 0);
       ++checks_taken;
     }
-    if (checks_started < kRounds && StartPayCheck(ctx, "NO-1")) ++checks_started;
+    if (checks_started == checks_taken && checks_started < kRounds && !session.pay_check_running.load()) {
+      ASSERT_TRUE(StartPayCheck(ctx, "NO-1"));
+      ++checks_started;
+    }
 
     // Order details, read under their lock as the order page does.
     {

@@ -93,14 +93,15 @@ TEST_P(QrPictureRejectTest, FailureForgetsTheIdentity) {
 
 INSTANTIATE_TEST_SUITE_P(
     QrPictureDownload, QrPictureRejectTest,
-    ::testing::Values(RejectCase{"SixtyThreeBytes", kPictureUrl, 200, PictureBytes('A', 63), true},
-                      RejectCase{"EmptyBody", kPictureUrl, 200, "", true},
-                      RejectCase{"NotFound", kPictureUrl, 404, PictureBytes('A', 500), true},
-                      RejectCase{"NoResponse", kPictureUrl, 0, "", true},
-                      RejectCase{"UpperCaseScheme", "HTTPS://img.example/qr/A.png", 200, PictureBytes('A'), false},
-                      RejectCase{"OtherScheme", "ftp://img.example/qr/A.png", 200, PictureBytes('A'), false},
-                      RejectCase{"SchemeNotAtTheStart", " https://img.example/A.png", 200, PictureBytes('A'), false},
-                      RejectCase{"NoPictureAddress", "", 200, PictureBytes('A'), false}),
+    ::testing::Values(
+        RejectCase{"SixtyThreeBytes", kPictureUrl, 200, PictureBytes('A', 63), true},
+        RejectCase{"EmptyBody", kPictureUrl, 200, "", true},
+        RejectCase{"NotFound", kPictureUrl, 404, PictureBytes('A', 500), true},
+        RejectCase{"NoResponse", kPictureUrl, 0, "", true},
+        RejectCase{"UpperCaseScheme", "HTTPS://img.example/qr/A.png", 200, PictureBytes('A'), false},
+        RejectCase{"OtherScheme", "ftp://img.example/qr/A.png", 200, PictureBytes('A'), false},
+        RejectCase{"SchemeNotAtTheStart", " https://img.example/A.png", 200, PictureBytes('A'), false},
+        RejectCase{"NoPictureAddress", "", 200, PictureBytes('A'), false}),
     [](const ::testing::TestParamInfo<RejectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QrPictureDownloadTest, PlainHttpAndSixtyFourBytesAreEnough) {
