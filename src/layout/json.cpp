@@ -1,5 +1,7 @@
 #include "layout/json.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <mutex>
 
@@ -61,7 +63,9 @@ bool ReadInt(const cJSON* object, const char* name, int32_t& out) {
 bool ReadFloat(const cJSON* object, const char* name, float& out) {
   const cJSON* item = JsonMember(object, name);
   if (!cJSON_IsNumber(item)) return false;
-  out = static_cast<float>(item->valuedouble);
+  // A double beyond float's range would make the conversion undefined.
+  const double d = item->valuedouble;
+  out = std::isnan(d) ? 0.0f : static_cast<float>(std::clamp(d, -double(FLT_MAX), double(FLT_MAX)));
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <climits>
 #include <memory>
 #include <string>
@@ -82,6 +84,22 @@ TEST(LayoutJson, GettersLeaveTheDefaultOnOtherTypes) {
   EXPECT_EQ(f, 2.5f);
   EXPECT_TRUE(ReadString(doc.get(), "OK", s));
   EXPECT_EQ(s, "yes");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutJson, FloatsBeyondFloatRangeAreClamped) {
+  JsonDoc doc = ParseJson(R"({"big": 1e300, "small": -1e300, "plain": 1.25})");
+  ASSERT_NE(doc, nullptr);
+  float f = 0;
+  EXPECT_TRUE(ReadFloat(doc.get(), "big", f));
+  EXPECT_EQ(f, FLT_MAX);
+  EXPECT_TRUE(ReadFloat(doc.get(), "small", f));
+  EXPECT_EQ(f, -FLT_MAX);
+  EXPECT_TRUE(ReadFloat(doc.get(), "plain", f));
+  EXPECT_EQ(f, 1.25f);
 }
 
 }  // namespace
