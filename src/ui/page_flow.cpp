@@ -132,7 +132,9 @@ void StepOrderCreated(UiContext& ui, Tick now) {
     }
   }
   // A failed creation leaves the scan page without a QR code; the buyer may switch the channel
-  // or go back.
+  // or go back. Only a refresh keeps the order it replaces, whose code has run out: it shows as
+  // expired again, so it is not polled and the buyer can ask for a new code once more.
+  if (!ok && !s.order_no.empty()) s.qr_expired = true;
   if (!s.pending_channel.empty()) {
     const std::string pending = s.pending_channel;
     s.pending_channel.clear();

@@ -472,6 +472,32 @@ TEST_F(UiPageFlow, FailedCreationLeavesNoStaleCodeAndTheBuyerCanGoOn) {
   EXPECT_EQ(session.order_no, "W2");
 }
 
+TEST_F(UiPageFlow, FailedRefreshLeavesTheOldCodeExpiredAndRetryable) {
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  session.qr_refresh_rect = Region{350, 250, 450, 280};
+  TickAt(session.qr_shown_at + 120000);
+  ASSERT_TRUE(session.qr_expired);
+  Fail("create_order");
+  Click(400, 260);
+  TickAt(clock_now + 16);
+  EXPECT_FALSE(session.order_creating);
+  EXPECT_EQ(session.order_no, "W1");  // the order number is not lost
+  EXPECT_TRUE(session.qr_expired);    // the refresh button is there again
+  EXPECT_EQ(session.qr_matrix_size, 0);
+  const int polls = Count("check_pay");
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(Count("check_pay"), polls);  // the expired code is not polled
+
+  // The failure put the phone on cool-down; after it a refresh gets a new code.
+  Reply("create_order", CreatedReply("W2"));
+  clock_now += 60000;
+  Click(400, 260);
+  TickAt(clock_now + 16);
+  EXPECT_EQ(session.order_no, "W2");
+  EXPECT_FALSE(session.qr_expired);
+}
+
 TEST_F(UiPageFlow, ThreadRefusedForCreationEndsTheWait) {
   Reply("check_order", LookupReply(false));
   Submit("13800138000");
