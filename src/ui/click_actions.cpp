@@ -192,9 +192,7 @@ void ClickPayMethod(UiContext& ui, int32_t x, int32_t y, Tick now) {
   for (int32_t i = 0; i < count; ++i) {
     const NamedRegion& region = s.pay_method_regions[i];
     if (!RegionHit(region.rect, x, y)) continue;
-    // Copied: the switch may redraw nothing, but the name must not change under it.
-    const std::string channel = region.name;
-    if (!channel.empty()) SelectPayChannel(ui, channel, now);
+    if (!region.name.empty()) SelectPayChannel(ui, region.name, now);
     return;
   }
 }
