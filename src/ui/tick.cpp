@@ -10,11 +10,6 @@ void OnTick(UiContext& ui, Tick now) {
   StepOrderPage(ui, now);
 }
 
-void OnTick(SessionState& session, Tick now) {
-  (void)session;
-  (void)now;
-}
-
 CloseRequestDecision HandleCloseRequest(SessionState& session, Tick now, Tick& stamp,
                                         const TryOfferDiscountFn& try_offer_discount) {
   if (session.modal_phase != 0) return CloseRequestDecision::kIgnore;

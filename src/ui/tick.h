@@ -12,11 +12,6 @@
 // procedure then invalidates the window.
 void OnTick(UiContext& ui, Tick now);
 
-// Transitional: the window procedure calls this until it builds its UiContext. It runs none
-// of the steps, since they need the shop and the desktop; remove it once the window passes
-// the context.
-void OnTick(SessionState& session, Tick now);
-
 // A second close request within this long of one that an offer intercepted closes the window.
 inline constexpr uint32_t kClosePassThroughMs = 5000;
 

@@ -72,6 +72,8 @@ DEFAULT_SETTINGS = {
     "qr_image": "ok",
     "auto_pay_seconds": 0.0,  # orders count as paid this long after creation (0: never)
     "delivery": "auto",      # card or download orders; auto: by version
+    "qr_expire_seconds": 0,  # QR lifetime of both channels in the product reply (0: the pay config's)
+    "service_url": "",       # the customer-service link sent to the program (empty: /service here)
 }
 
 # The sample product. Versions are listed out of their sort order on purpose, and the
@@ -287,15 +289,22 @@ class Shop:
             "product": product,
             "versions": [{k: v for k, v in ver.items() if k != "delivery"} for ver in VERSIONS],
             "html_settings": {
-                "service_url": self.origin + "/service",
+                "service_url": self.settings["service_url"] or self.origin + "/service",
                 "show_service_button_non_order": "1",
             },
-            "pay_config": dict(PAY_CONFIG),
+            "pay_config": self.pay_config(),
         }
         body = envelope(1 if mode == "code1" else 0, "ok", data)
         if mode == "truncated":
             body = body[: len(body) // 2]
         return 200, "application/json", body
+
+    def pay_config(self):
+        config = dict(PAY_CONFIG)
+        if self.settings["qr_expire_seconds"]:
+            for channel in ("wechat", "alipay"):
+                config[channel + "_v1_expire"] = self.settings["qr_expire_seconds"]
+        return config
 
     def read_layout(self):
         with open(self.layout_path, encoding="utf-8") as f:
@@ -369,7 +378,7 @@ class Shop:
             "amount": order["amount"],
             "pay_channel": channel,
             "qrcode_url": pay_url,
-            "expire_seconds": PAY_CONFIG[channel + "_v1_expire"],
+            "expire_seconds": self.pay_config()[channel + "_v1_expire"],
         }
         if qr_image != "missing":
             data["qrcode_image_url"] = f"{self.origin}/qr/{order_no}.png"

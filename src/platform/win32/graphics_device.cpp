@@ -14,6 +14,7 @@
 #include "images/runtime_pictures.h"
 #include "platform/win32/d2d_surface.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/dropdown_popup.h"
 #include "platform/win32/process_objects.h"
 #include "platform/win32/resource_pictures.h"
 #include "platform/win32/wic_decoder.h"
@@ -33,6 +34,9 @@ struct GraphicsDevice {
   std::unique_ptr<D2dSurface> surface;
   std::unique_ptr<WicDecoder> decoder;
   std::unique_ptr<RenderContext> context;
+  // The dropdowns' list windows write into the context's widget state: made after the
+  // context, gone before it.
+  std::unique_ptr<DropdownPopupHost> popups;
   bool occluded = false;  // the last frame's presentation was occluded
   Tick last_probe = 0;
 };
@@ -77,13 +81,14 @@ float DpiOf(const SessionState& session) { return static_cast<float>(session.dpi
 // Bitmaps first (they belong to the surface), then the context with its widget state, then
 // the surface with its brushes and formats. The target itself stays.
 void DestroyRenderContext(GraphicsDevice& device) {
+  device.popups.reset();
   if (device.context) ReleaseRenderContext(*device.context);
   device.context.reset();
   device.surface.reset();
   device.decoder.reset();
 }
 
-void MakeRenderContext(GraphicsDevice& device, SessionState& session) {
+void MakeRenderContext(GraphicsDevice& device, HWND window, SessionState& session) {
   auto surface = std::make_unique<D2dSurface>(device.target, device.factory, device.dwrite);
   auto decoder = std::make_unique<WicDecoder>(device.wic);
   auto context = std::make_unique<RenderContext>();
@@ -102,6 +107,9 @@ void MakeRenderContext(GraphicsDevice& device, SessionState& session) {
   device.surface = std::move(surface);
   device.decoder = std::move(decoder);
   device.context = std::move(context);
+  device.popups = std::make_unique<DropdownPopupHost>(GetModuleHandleW(nullptr), window, device.factory,
+                                                      device.dwrite, &device.context->widgets);
+  device.context->popups = device.popups.get();
 }
 
 D2D1_SIZE_U ClientPixels(HWND window) {
@@ -140,7 +148,7 @@ bool CreateGraphicsDevice(HWND window, SessionState& session) {
 
   if (session.dpi == 0) session.dpi = static_cast<int32_t>(QueryWindowDpi(window));
   device.target->SetDpi(DpiOf(session), DpiOf(session));
-  MakeRenderContext(device, session);
+  MakeRenderContext(device, window, session);
   return true;
 }
 

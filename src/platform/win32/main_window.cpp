@@ -8,7 +8,11 @@
 #include "platform/win32/process_objects.h"
 #include "platform/win32/text_conversion.h"
 #include "session/session_state.h"
+#include "shop/shop_context.h"
+#include "ui/click_actions.h"
+#include "ui/text_input.h"
 #include "ui/tick.h"
+#include "ui/ui_context.h"
 #include "ui/widget_state.h"
 
 const wchar_t kMainWindowClass[] = L"Direct2DAppWindow";
@@ -65,6 +69,20 @@ PointF CursorDip(const SessionState& session) {
   return PointF{static_cast<float>(PixelToDip(cursor.x, session.dpi)),
                 static_cast<float>(PixelToDip(cursor.y, session.dpi))};
 }
+
+// What the core's click and tick handlers reach; the widgets are those of the current render
+// context, which a device loss may replace between two messages.
+UiContext CurrentUi(SessionState& session) {
+  UiContext ui;
+  ui.session = &session;
+  ui.shop = &AppShop();
+  ui.desktop = &AppDesktop();
+  RenderContext* context = CurrentRenderContext();
+  ui.widgets = context ? &context->widgets : nullptr;
+  return ui;
+}
+
+bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
 LRESULT OnCreate(HWND window, SessionState& session) {
   if (!CreateGraphicsDevice(window, session)) {
@@ -138,14 +156,22 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       info->ptMaxTrackSize = POINT{size.cx, size.cy};
       return 0;
     }
+    // Keys are never passed on: no system beep, no default key handling.
     case WM_KEYDOWN:
+      if (RenderContext* context = CurrentRenderContext()) {
+        OnKeyDown(context->widgets, AppDesktop(), static_cast<uint32_t>(wparam), KeyHeld(VK_CONTROL),
+                  KeyHeld(VK_SHIFT));
+      }
+      Invalidate(window);
+      return 0;
     case WM_CHAR:
-      // Never passed on: no system beep, no default key handling.
+      if (RenderContext* context = CurrentRenderContext()) OnChar(context->widgets, static_cast<uint32_t>(wparam));
       Invalidate(window);
       return 0;
     case WM_TIMER: {
       const Tick now = GetTickCount();
-      OnTick(session, now);
+      UiContext ui = CurrentUi(session);
+      OnTick(ui, now);
       if (TickFrameDue(window, now)) Invalidate(window);
       return 0;
     }
@@ -158,14 +184,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       Invalidate(window);
       return 0;
-    case WM_LBUTTONUP:
-      if (RenderContext* context = CurrentRenderContext()) {
-        OnMouseUp(context->widgets, DipX(lparam, session), DipY(lparam, session));
-      }
+    case WM_LBUTTONUP: {
+      // The click handler records the release for the widgets itself.
+      UiContext ui = CurrentUi(session);
+      HandleClick(ui, DipX(lparam, session), DipY(lparam, session), GetTickCount());
       Invalidate(window);
       return 0;
+    }
     case WM_LBUTTONDBLCLK:
       // The second press of a double click is not recorded as a press; its release still is.
+      if (RenderContext* context = CurrentRenderContext()) OnDoubleClick(context->widgets);
       Invalidate(window);
       return 0;
     case WM_MOUSEWHEEL:

@@ -1,8 +1,12 @@
 #include "platform/win32/process_objects.h"
 
+#include <windows.h>
+
+#include "images/runtime_pictures.h"
 #include "platform/win32/msxml_transport.h"
 #include "platform/win32/win32_desktop.h"
 #include "session/session_state.h"
+#include "shop/shop_context.h"
 
 namespace {
 
@@ -17,9 +21,29 @@ union NeverDestroyed {
 NeverDestroyed<SessionState> session;
 NeverDestroyed<MsxmlTransport> transport;
 NeverDestroyed<Win32Desktop> desktop;
+NeverDestroyed<ShopContext> shop;
+
+uint32_t SystemTick() { return GetTickCount(); }
+
+// InvalidateRect may be called from any thread; the paint itself happens on the window's.
+void RepaintMainWindow() {
+  if (HWND window = static_cast<HWND>(session.value.main_window)) InvalidateRect(window, nullptr, FALSE);
+}
 
 }  // namespace
 
 SessionState& AppSession() { return session.value; }
 HttpTransport& AppTransport() { return transport.value; }
 Desktop& AppDesktop() { return desktop.value; }
+
+ShopContext& AppShop() {
+  ShopContext& context = shop.value;
+  if (!context.session) {
+    context.session = &session.value;
+    context.transport = &transport.value;
+    context.pictures = &ProcessRuntimePictures();
+    context.tick = SystemTick;
+    context.request_repaint = RepaintMainWindow;
+  }
+  return context;
+}

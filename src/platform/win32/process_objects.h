@@ -5,7 +5,12 @@
 class Desktop;
 class HttpTransport;
 struct SessionState;
+struct ShopContext;
 
 SessionState& AppSession();
 HttpTransport& AppTransport();
 Desktop& AppDesktop();
+
+// The order tasks' context: the session, the transport, the process's runtime pictures, the
+// system tick, and a repaint of the main window (safe from any thread).
+ShopContext& AppShop();
