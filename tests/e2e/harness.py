@@ -154,6 +154,32 @@ class X:
         return wait_until(painted, timeout, interval=0.3, what="the first paint of the window")
 
 
+# ----- the demo home page -----
+
+LEFT_PANEL = (0x1F, 0x3A, 0x60)  # the demo layout's left panel, drawn on every page
+
+
+def near(actual, expected, tolerance=3):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def open_home(start_app, x, log_dir, name="home"):
+    """Starts the program and waits for its home page; returns (app, window, image)."""
+    # The pointer starts in the middle of the screen, which is over the submit button.
+    x.run("xdotool", "mousemove", "0", "0")
+    app = start_app()
+    window = x.wait_window(re.escape(PRODUCT_NAME), 60, exact_name=PRODUCT_NAME)
+    path = os.path.join(log_dir, f"{name}.png")
+
+    def drawn():
+        # The page is there when the left panel is: the first frames may still be white.
+        image = x.client_image(window, path)
+        return image if near(image.getpixel((10, 300)), LEFT_PANEL) else None
+    image = wait_until(drawn, 60, interval=0.3, what="the home page to be drawn")
+    return app, window, image
+
+
+
 def exists_window(x, name_regex):
     return bool(x.search(name_regex))
 
@@ -308,6 +334,10 @@ class ShopProcess:
     def reset(self, **changes):
         """Back to a well-behaved shop with no orders; the log is read from here on."""
         self.control(reset=True, **changes)
+        self.mark()
+
+    def mark(self):
+        """The log is read from here on; orders and settings stay."""
         self.offset = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
 
     def requests(self, path="/api/shop"):

@@ -20,13 +20,12 @@ import urllib.request
 import pytest
 
 import harness
-from harness import PRODUCT_NAME, SHOP_DIR, ShopProcess, wait_until
+from harness import LEFT_PANEL, PRODUCT_NAME, SHOP_DIR, ShopProcess, near, open_home, wait_until
 
 TITLE = re.escape(PRODUCT_NAME)
 
 # Colours of the demo layout.
 PAGE_BG = (0xF3, 0xF6, 0xFB)
-LEFT_PANEL = (0x1F, 0x3A, 0x60)
 SUBMIT_BG = (0x18, 0x90, 0xFF)
 FRAME_BORDER = (0xD6, 0xDE, 0xEA)
 TABLE_HEADER = (0xFA, 0xFA, 0xFA)
@@ -45,28 +44,8 @@ def hexcolour(rgb):
     return "#%02x%02x%02x" % rgb
 
 
-def near(actual, expected, tolerance=3):
-    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
-
-
 def scaled(rgb, factor):
     return tuple(min(255, int(round(c * factor))) for c in rgb)
-
-
-def open_home(start_app, x, log_dir, name="home"):
-    """Starts the program and waits for its home page; returns (app, window, image)."""
-    # The pointer starts in the middle of the screen, which is over the submit button.
-    x.run("xdotool", "mousemove", "0", "0")
-    app = start_app()
-    window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-    path = os.path.join(log_dir, f"{name}.png")
-
-    def drawn():
-        # The page is there when the left panel is: the first frames may still be white.
-        image = x.client_image(window, path)
-        return image if near(image.getpixel((10, 300)), LEFT_PANEL) else None
-    image = wait_until(drawn, 60, interval=0.3, what="the home page to be drawn")
-    return app, window, image
 
 
 def shot(x, window, log_dir, name):
