@@ -93,6 +93,7 @@ struct SessionState {
   std::atomic<bool> pay_check_running{false};
   std::atomic<bool> pay_check_done{false};
   std::atomic<int32_t> pay_status{0};
+  std::string pay_check_order_no;  // the order the last check started asked about (UI thread)
   Tick last_pay_poll_at = 0;
   bool paid = false;
 

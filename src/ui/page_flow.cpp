@@ -147,7 +147,9 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
   if (s.page != "scan" || s.order_no.empty() || s.paid) return;
   if (s.pay_check_done.load()) {
     s.pay_check_done.exchange(false);
-    if (s.pay_status.load() == 1) {
+    // A check about an order replaced since (a channel switch, a refresh) says nothing about
+    // the one shown now.
+    if (s.pay_status.load() == 1 && s.pay_check_order_no == s.order_no) {
       s.paid = true;
       s.page = "order";
       StartOrderInfo(*ui.shop, s.order_no, s.phone);
@@ -158,7 +160,7 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
   if (s.qr_expired) return;
   if (!s.pay_check_running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
     s.last_pay_poll_at = now;
-    StartPayCheck(*ui.shop, s.order_no);
+    if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
   }
 }
 

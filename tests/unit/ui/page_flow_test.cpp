@@ -307,6 +307,37 @@ TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
   EXPECT_TRUE(held.empty());
 }
 
+TEST_F(UiPageFlow, PaidAnswerAboutAReplacedOrderDoesNotMarkTheNewOnePaid) {
+  ReachScanPage("W1");
+  hold_tasks = true;
+  Reply("check_pay", PayReply(1));
+  const Tick shown = session.qr_shown_at;
+  TickAt(shown + 2000);  // a check of W1 starts and stays in flight
+  ASSERT_EQ(held.size(), 1u);
+
+  // The buyer switches to Alipay; the new order arrives before W1's answer.
+  Reply("create_order", CreatedReply("A1"));
+  clock_now = shown + 2100;
+  SelectPayChannel(ui, "alipay", clock_now);
+  RunHeldTasks();  // creation of A1 and W1's "paid"
+  TickAt(shown + 2116);
+  EXPECT_EQ(session.order_no, "A1");
+  EXPECT_FALSE(session.paid);
+  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(Count("order_info"), 0);
+
+  // The next poll asks about A1, and its answer counts.
+  RunUntil(shown + 4200);
+  RunHeldTasks();
+  EXPECT_EQ(LastParam("check_pay", "order_no"), "A1");
+  Reply("order_info", OrderInfoReply("http://dl.test/a1"));
+  TickAt(clock_now + 16);
+  EXPECT_TRUE(session.paid);
+  EXPECT_EQ(session.page, "order");
+  RunHeldTasks();
+  EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
+}
+
 // --- Order page: details and refund ---
 
 TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
