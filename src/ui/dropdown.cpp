@@ -14,8 +14,8 @@ constexpr float kArrowSpace = 42;  // right of the option text: the arrow's colu
 }  // namespace
 
 bool IsDropdownBlock(const LayoutBlock& block) {
-  return block.type == "dropdown" || block.type == "version_dropdown" || block.type == "select_dropdown" ||
-         block.render_as == "dropdown";
+  return block.type == "dropdown" || block.type == "下拉框" || block.type == "version_dropdown" ||
+         block.type == "select_dropdown" || block.render_as == "dropdown";
 }
 
 DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,

@@ -94,8 +94,8 @@ bool Contains(float x, float y, float w, float h, float px, float py) {
 }  // namespace
 
 bool IsTextInputBlock(const LayoutBlock& block) {
-  return block.type == "input" || block.type == "phone_input" || block.type == "text_input" ||
-         block.type == "email_input";
+  return block.type == "input" || block.type == "输入框" || block.type == "phone_input" ||
+         block.type == "text_input" || block.type == "email_input";
 }
 
 std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }

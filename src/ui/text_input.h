@@ -27,7 +27,7 @@ inline constexpr uint32_t kKeyDelete = 0x2E;
 inline constexpr int32_t kPhoneMaxLength = 11;
 
 // Whether a block takes part in focusing: type "input", "phone_input", "text_input" or
-// "email_input".
+// "email_input", or the alias "输入框" (drawn as an input too, so it must be usable as one).
 bool IsTextInputBlock(const LayoutBlock& block);
 
 // The widget name of an input block: its id, or its type when the id is empty.

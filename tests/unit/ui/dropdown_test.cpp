@@ -194,7 +194,7 @@ TEST(UiDropdownState, WhichBlocksAreDropdowns) {
     const char* render_as;
     bool dropdown;
   } cases[] = {{"dropdown", "", true},     {"version_dropdown", "", true}, {"select_dropdown", "", true},
-               {"text", "dropdown", true}, {"下拉框", "", false},          {"dropdown_x", "", false},
+               {"text", "dropdown", true}, {"下拉框", "", true},          {"dropdown_x", "", false},
                {"Dropdown", "", false}};
   for (const auto& c : cases) {
     LayoutBlock block;

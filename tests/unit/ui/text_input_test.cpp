@@ -256,7 +256,7 @@ TEST(UiTextInputFocus, ClicksFocusTheFirstInputHit) {
   };
   const std::vector<LayoutBlock> blocks = {block("text", "label", 0), block("phone_input", "", 0),
                                            block("input", "second", 50), block("email_input", "mail", 300),
-                                           block("dropdown", "d", 500)};
+                                           block("dropdown", "d", 500), block("输入框", "alias", 600)};
   const struct {
     int32_t x, y;
     const char* focused;
@@ -267,6 +267,7 @@ TEST(UiTextInputFocus, ClicksFocusTheFirstInputHit) {
       {300, 10, "mail"},
       {401, 20, ""},  // just outside
       {520, 20, ""},  // a dropdown is not an input
+      {650, 20, "alias"},
   };
   for (const auto& c : cases) {
     WidgetState widgets;
