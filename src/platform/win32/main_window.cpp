@@ -165,7 +165,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       Invalidate(window);
       return 0;
     case WM_CHAR:
-      if (RenderContext* context = CurrentRenderContext()) OnChar(context->widgets, static_cast<uint32_t>(wparam));
+      if (RenderContext* context = CurrentRenderContext())
+        OnChar(context->widgets, static_cast<uint32_t>(wparam));
       Invalidate(window);
       return 0;
     case WM_TIMER: {
