@@ -1,8 +1,9 @@
 """The purchase under Wine with real input: the phone number typed into the phone field, the
 second version chosen in the dropdown's popup list, submit, the scan page's QR code read back
 from a screenshot, the payment completed by the shop, the order page with its card content
-and copy action; the return of a buyer who already paid, the switch to Alipay, an expired QR
-code refreshed, a refunded order, and a link that is not a web address.
+and copy action; the return of a buyer who already paid, the switch to Alipay, the shop's QR
+picture in place of a malformed matrix, an expired QR code refreshed, a refunded order, and a
+link that is not a web address.
 
 The program runs at 96 dpi, so one DIP of the demo layout (tools/demo-shop/layout.json) is one
 pixel of the client area.
@@ -157,6 +158,14 @@ def test_switching_to_alipay_creates_an_alipay_order(shop, start_app, x, log_dir
     second = orders(shop)[-1]
     assert second["order_no"] != first["order_no"] and second["pay_channel"] == "alipay"
     wait_qr(x, window, log_dir, "alipay-scan", second["qrcode_url"])
+
+
+def test_malformed_qr_matrix_falls_back_to_the_shops_qr_picture(shop, start_app, x, log_dir):
+    # The matrix lacks a row, so the program shows the PNG from qrcode_image_url instead.
+    shop.control(qr_matrix="malformed")
+    _, _, order = reach_scan_page(shop, start_app, x, log_dir, "qr-picture")
+    pictures = [e for e in shop.requests(path=None) if e["path"].startswith("/qr/")]
+    assert [e["path"] for e in pictures] == [f"/qr/{order['order_no']}.png"]
 
 
 def test_expired_qr_code_is_refreshed_by_its_button(shop, start_app, x, log_dir):
