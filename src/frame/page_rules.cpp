@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "layout/block_kind.h"
+#include "session/price_text.h"
 #include "shop/product_config_reader.h"
 
 namespace {

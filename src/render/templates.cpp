@@ -1,6 +1,6 @@
 #include "render/templates.h"
 
-#include <cstdio>
+#include "session/price_text.h"
 
 namespace {
 
@@ -38,19 +38,7 @@ std::string ScanPlaceholders(std::string_view text, Replace replace) {
   return out;
 }
 
-void AppendPrice(double value, std::string& out) {
-  char buffer[64];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  if (length < 0) return;
-  if (static_cast<size_t>(length) < sizeof buffer) {
-    out.append(buffer, static_cast<size_t>(length));
-    return;
-  }
-  // Huge values print long; size the buffer to the value.
-  std::string wide(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(wide.data(), wide.size(), "%.2f", value);
-  out.append(wide.data(), static_cast<size_t>(length));
-}
+void AppendPrice(double value, std::string& out) { out += FormatPrice(value); }
 
 }  // namespace
 

@@ -1,15 +1,18 @@
 #include "shop/order_info.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "layout/json.h"
+#include "session/price_text.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"
 
 namespace {
+// Longer amounts are cut: the text has to fit its place on the order page.
+constexpr size_t kMaxAmountLength = 31;
+
 constexpr int32_t kOrderInfoTimeoutS = 8;
 
 struct OrderInfoAnswer {
@@ -83,9 +86,8 @@ void RunOrderInfoTask(ShopContext* ctx, const std::string& order_no, const std::
 }  // namespace
 
 std::string FormatOrderAmount(double amount) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-  std::string text = buffer;
+  std::string text = FormatPrice(amount);
+  if (text.size() > kMaxAmountLength) text.resize(kMaxAmountLength);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();

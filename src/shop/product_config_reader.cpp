@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "session/price_text.h"
+
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -53,14 +55,6 @@ double ReadAmount(const cJSON* value) {
   if (cJSON_IsNumber(value)) return value->valuedouble;
   if (cJSON_IsString(value) && value->valuestring) return LeadingDecimalNumber(value->valuestring);
   return 0;
-}
-
-std::string FormatPrice(double price) {
-  // to_chars ignores the process locale, unlike "%.2f"; the widest double needs ~330 chars.
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, price, std::chars_format::fixed, 2);
-  if (result.ec != std::errc()) return std::string();
-  return std::string(buffer, result.ptr);
 }
 
 void ReadProductFields(const cJSON* product, ProductConfig& config) {

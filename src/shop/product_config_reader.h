@@ -35,6 +35,3 @@ double ReadAmount(const cJSON* value);
 // process locale: optional white space and sign, digits with an optional fraction and
 // exponent. 0 when there is none or it is out of range.
 double LeadingDecimalNumber(std::string_view text);
-
-// A numeric price as text with two decimals ("%.2f": 19.9 gives "19.90").
-std::string FormatPrice(double price);
