@@ -84,15 +84,25 @@ def clipboard(x):
     return r.stdout.decode("utf-8", "replace") if r.returncode == 0 else None
 
 
+def set_clipboard(x, text):
+    # xclip stays in the background as the owner of the selection until another one takes it.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=x.env, input=text.encode("utf-8"),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
+
+
 def card_drawn(x, window, log_dir, name):
     """Whether the order page shows card content (its text colour in the card block)."""
     image = shot(x, window, log_dir, name).crop(CARD_TEXT)
     return any(near(colour, CARD_COLOUR, 8) for _, colour in image.getcolors(maxcolors=1 << 20))
 
 
-def type_phone_and_submit(x, window, log_dir, phone=PHONE, second_version=False):
+def type_phone_and_submit(x, window, log_dir, phone=PHONE, second_version=False, paste=False):
     x.click(window, *PHONE_FIELD)
-    x.key(window, *phone)
+    if paste:
+        x.key(window, "ctrl+v")
+    else:
+        # Letters and spaces typed among the digits never enter the field.
+        x.key(window, "a", "space", *phone[:3], "x", *phone[3:])
     if second_version:
         x.click(window, *VERSION_BOX)
         # The list is a popup window of its own over the page (its first row, the selected
@@ -137,14 +147,17 @@ def test_card_purchase_from_typing_to_copied_card_then_returning_buyer(shop, sta
     app.kill()
     wait_until(lambda: not x.search("."), 15, what="the first run's windows to go")
 
-    # The same buyer again: the paid order is found and shown; no new order is made.
+    # The same buyer again, pasting the number with separators: the paid order is found and
+    # shown; no new order is made.
     shop.mark()
+    set_clipboard(x, "138-0013 8000")
     _, window, _ = open_home(start_app, x, log_dir, "returning-buyer")
-    type_phone_and_submit(x, window, log_dir)
+    type_phone_and_submit(x, window, log_dir, paste=True)
     wait_action(shop, "order_info", timeout=30)
     wait_until(lambda: card_drawn(x, window, log_dir, "returning-order-page"), 30, interval=0.5,
                what="the card content of the paid order")
     seen = actions(shop)
+    assert [p["phone"] for a, p in seen if a == "check_order"] == [PHONE]
     assert "create_order" not in [a for a, _ in seen]
     assert [p["order_no"] for a, p in seen if a == "order_info"][0] == order["order_no"]
 
