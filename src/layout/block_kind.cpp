@@ -104,6 +104,11 @@ BlockKind BlockKindFromName(std::string_view name) {
   return entry ? entry->kind : BlockKind::kNone;
 }
 
+BlockKind TypeKindOf(std::string_view type) {
+  if (const NamedKind* entry = Find(kTypeKinds, type)) return entry->kind;
+  return BlockKindFromName(type);
+}
+
 std::string_view BlockKindName(BlockKind kind) {
   switch (kind) {
     case BlockKind::kText:
@@ -143,8 +148,7 @@ OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block) {
 BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page) {
   if (on_order_page && OrderPanelRoleOf(block) != OrderPanelRole::kNone) return BlockKind::kNone;
   if (!block.render_as.empty()) return BlockKindFromName(block.render_as);
-  if (const NamedKind* entry = Find(kTypeKinds, block.type)) return entry->kind;
-  return BlockKindFromName(block.type);
+  return TypeKindOf(block.type);
 }
 
 std::vector<LayoutBlock> DrawingOrder(const LayoutPage& page) { return DrawingOrder(page.blocks); }

@@ -25,6 +25,10 @@ enum class BlockKind {
 // "按钮", "product_image", ...) stands for; kNone for any other text. Exact, case-sensitive.
 BlockKind BlockKindFromName(std::string_view name);
 
+// The kind a block's type name stands for, before any `render_as`: the types with a role of
+// their own ("phone_input", "version_dropdown", ...), then the canonical names and aliases.
+BlockKind TypeKindOf(std::string_view type);
+
 // The canonical name of a kind ("text", "image", ...); empty for kNone.
 std::string_view BlockKindName(BlockKind kind);
 

@@ -4,6 +4,7 @@
 
 #include "gfx/colors.h"
 #include "gfx/text_format.h"
+#include "layout/block_kind.h"
 #include "ui/block_hit.h"
 
 namespace {
@@ -14,8 +15,7 @@ constexpr float kArrowSpace = 42;  // right of the option text: the arrow's colu
 }  // namespace
 
 bool IsDropdownBlock(const LayoutBlock& block) {
-  return block.type == "dropdown" || block.type == "下拉框" || block.type == "version_dropdown" ||
-         block.type == "select_dropdown" || block.render_as == "dropdown";
+  return TypeKindOf(block.type) == BlockKind::kDropdown || block.render_as == "dropdown";
 }
 
 DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,

@@ -13,8 +13,8 @@
 #include "layout/layout_block.h"
 #include "ui/widget_state.h"
 
-// A dropdown block: type "dropdown", "version_dropdown", "select_dropdown" or the alias "下拉框"
-// (drawn as a dropdown too, so it must open as one), or render_as "dropdown".
+// A dropdown block: its type is drawn as a dropdown ("dropdown", "下拉框", "version_dropdown" or
+// "select_dropdown"), or its render_as is "dropdown".
 bool IsDropdownBlock(const LayoutBlock& block);
 
 // Finds or creates the state of `name` and sets its `hover` (cursor within the rectangle,

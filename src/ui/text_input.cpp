@@ -5,6 +5,7 @@
 
 #include "gfx/colors.h"
 #include "gfx/text_format.h"
+#include "layout/block_kind.h"
 #include "ui/block_hit.h"
 
 namespace {
@@ -93,10 +94,7 @@ bool Contains(float x, float y, float w, float h, float px, float py) {
 
 }  // namespace
 
-bool IsTextInputBlock(const LayoutBlock& block) {
-  return block.type == "input" || block.type == "输入框" || block.type == "phone_input" ||
-         block.type == "text_input" || block.type == "email_input";
-}
+bool IsTextInputBlock(const LayoutBlock& block) { return TypeKindOf(block.type) == BlockKind::kInput; }
 
 std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }
 
