@@ -125,11 +125,7 @@ bool CreateGraphicsDevice(HWND window, SessionState& session) {
   GraphicsDevice& device = Device();
   // A lost device is set up from scratch: what depends on the old target goes first, and the
   // old factories go with it.
-  DestroyRenderContext(device);
-  ReleaseSlot(device.target);
-  ReleaseSlot(device.wic);
-  ReleaseSlot(device.dwrite);
-  ReleaseSlot(device.factory);
+  ReleaseGraphicsDevice();
   device.occluded = false;
 
   HRESULT hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, &device.factory);
@@ -211,11 +207,7 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor) {
   if (device.context) EndFrame(device.context->widgets);
   device.occluded = hr == DXGI_STATUS_OCCLUDED;
   if (device.occluded) device.last_probe = now;
-  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
-    DestroyRenderContext(device);
-    ReleaseSlot(device.target);
-    CreateGraphicsDevice(window, session);
-  }
+  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window, session);
 }
 
 void ReleaseGraphicsDevice() {
