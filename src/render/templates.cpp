@@ -38,8 +38,6 @@ std::string ScanPlaceholders(std::string_view text, Replace replace) {
   return out;
 }
 
-void AppendPrice(double value, std::string& out) { out += FormatPrice(value); }
-
 }  // namespace
 
 std::string ExpandTemplate(const TemplateVariables& variables, std::string_view text) {
@@ -57,11 +55,11 @@ std::string ExpandTemplate(const TemplateVariables& variables, std::string_view 
 std::string ExpandPriceTemplate(std::string_view text, const PriceValues& prices) {
   return ScanPlaceholders(text, [&prices](std::string_view name, std::string& out) {
     if (name == "original_price") {
-      AppendPrice(prices.original_price, out);
+      out += FormatPrice(prices.original_price);
     } else if (name == "new_price") {
-      AppendPrice(prices.new_price, out);
+      out += FormatPrice(prices.new_price);
     } else if (name == "discount_amount" || name == "discount_amount_1" || name == "discount_amount_2") {
-      AppendPrice(prices.discount_amount, out);
+      out += FormatPrice(prices.discount_amount);
     } else {
       out += "{{";
       out += name;
