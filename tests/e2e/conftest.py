@@ -20,7 +20,7 @@ import subprocess
 import pytest
 
 import harness
-from harness import PRODUCT_NAME, App, ShopProcess, X, Xvfb, wine_setup
+from harness import App, ShopProcess, X, Xvfb, wine_setup
 
 SHOP_PORT = int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080"))
 

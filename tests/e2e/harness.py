@@ -157,10 +157,18 @@ class X:
 # ----- the demo home page -----
 
 LEFT_PANEL = (0x1F, 0x3A, 0x60)  # the demo layout's left panel, drawn on every page
+PAGE_BG = (0xF3, 0xF6, 0xFB)
+SUBMIT_BG = (0x18, 0x90, 0xFF)
+SUBMIT_SPOT = (362, 268)  # submit button, home page only: x 350..870, y 256..302, text centred
 
 
 def near(actual, expected, tolerance=3):
     return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def shot(x, window, log_dir, name):
+    """The client area now, saved as <name>.png in the log folder."""
+    return x.client_image(window, os.path.join(log_dir, f"{name}.png"))
 
 
 def open_home(start_app, x, log_dir, name="home"):

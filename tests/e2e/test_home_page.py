@@ -20,13 +20,12 @@ import urllib.request
 import pytest
 
 import harness
-from harness import LEFT_PANEL, PRODUCT_NAME, SHOP_DIR, ShopProcess, near, open_home, wait_until
+from harness import (LEFT_PANEL, PAGE_BG, PRODUCT_NAME, SHOP_DIR, SUBMIT_BG, SUBMIT_SPOT, ShopProcess, near,
+                     open_home, shot, wait_until)
 
 TITLE = re.escape(PRODUCT_NAME)
 
 # Colours of the demo layout.
-PAGE_BG = (0xF3, 0xF6, 0xFB)
-SUBMIT_BG = (0x18, 0x90, 0xFF)
 FRAME_BORDER = (0xD6, 0xDE, 0xEA)
 TABLE_HEADER = (0xFA, 0xFA, 0xFA)
 TABLE_BODY = (0xFF, 0xFF, 0xFF)
@@ -34,7 +33,6 @@ HEADING_TEXT = (0x1F, 0x2D, 0x3D)
 PLACEHOLDER = (0xCC, 0xCC, 0xCC)
 
 # Places on the page (client pixels), away from texts and rounded corners.
-SUBMIT_SPOT = (362, 268)       # submit button: x 350..870, y 256..302, text centred
 PRODUCT_PICTURE = (70, 122, 250, 302)
 TABLE_HEADER_SPOT = (372, 366)  # table x 366..854, y 360..508: header row 37 high
 TABLE_BODY_SPOT = (372, 404)
@@ -46,10 +44,6 @@ def hexcolour(rgb):
 
 def scaled(rgb, factor):
     return tuple(min(255, int(round(c * factor))) for c in rgb)
-
-
-def shot(x, window, log_dir, name):
-    return x.client_image(window, os.path.join(log_dir, f"{name}.png"))
 
 
 def colours_in(image, box):

@@ -13,7 +13,7 @@ import os
 import subprocess
 import urllib.parse
 
-from harness import near, open_home, wait_until
+from harness import PAGE_BG, SUBMIT_BG, SUBMIT_SPOT, near, open_home, shot, wait_until
 
 PHONE = "13800138000"
 
@@ -21,7 +21,6 @@ PHONE = "13800138000"
 VERSION_BOX = (600, 133)         # version dropdown: x 350..870, y 112..154
 SECOND_VERSION_ROW = (420, 223)  # its popup list below the box: rows 42 high after a 6 margin
 LIST_FIRST_ROW = (700, 180)      # page background until the list covers it
-PAGE_BG = (0xF3, 0xF6, 0xFB)
 PHONE_FIELD = (600, 215)         # phone input: x 350..870, y 194..236
 SUBMIT = (600, 279)              # submit button: x 350..870, y 256..302
 QR_BLOCK = (630, 84, 850, 304)   # the scan page's QR code block
@@ -31,7 +30,6 @@ CARD_TEXT = (350, 160, 770, 186)  # the card content, drawn in CARD_COLOUR
 CARD_COLOUR = (0xD4, 0x38, 0x0D)
 SERVICE_BUTTON = (160, 460)      # the home page's customer-service button
 REFRESH_BLUE = (0x18, 0x90, 0xFF)
-SUBMIT_SPOT, SUBMIT_BLUE = (362, 268), (0x18, 0x90, 0xFF)  # only the home page has it
 
 
 def actions(shop):
@@ -49,10 +47,6 @@ def wait_action(shop, action, count=1, timeout=30):
 
 def orders(shop):
     return shop.state()["orders"]
-
-
-def shot(x, window, log_dir, name):
-    return x.client_image(window, os.path.join(log_dir, f"{name}.png"))
 
 
 def read_qr(x, window, log_dir, name):
@@ -217,7 +211,7 @@ def test_refused_order_details_show_the_refund_notice_and_return_home(shop, star
     app.answer(box, "Return")
     wait_until(lambda: not x.search("^提示$"), 10, what="the notice to close")
     x.run("xdotool", "mousemove", "0", "0")  # no hover on the button looked at
-    wait_until(lambda: near(shot(x, window, log_dir, "refund-home").getpixel(SUBMIT_SPOT), SUBMIT_BLUE),
+    wait_until(lambda: near(shot(x, window, log_dir, "refund-home").getpixel(SUBMIT_SPOT), SUBMIT_BG),
                20, interval=0.5, what="the home page after the notice")
     assert app.running()
 
