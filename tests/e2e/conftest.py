@@ -110,12 +110,13 @@ def shop(shop_process):
 
 @pytest.fixture
 def start_app(request, x, wine_prefix, exe, log_dir):
-    """Starts the program under Wine; every run is killed at the end of the test."""
+    """Starts the program (or another build of it) under Wine; every run is killed at the end
+    of the test."""
     apps = []
     test_name = re.sub(r"[^A-Za-z0-9_.-]+", "_", request.node.name)
 
-    def start():
-        app = App(x, wine_prefix, exe, log_dir, f"{test_name}-{len(apps) + 1}")
+    def start(program=None):
+        app = App(x, wine_prefix, program or exe, log_dir, f"{test_name}-{len(apps) + 1}")
         apps.append(app)
         return app
 
