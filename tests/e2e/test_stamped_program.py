@@ -88,3 +88,25 @@ def test_a_stamped_program_signed_afterwards_still_starts(shop, start_app, x, lo
     wait_for_product_picture(x, window, log_dir, "signed-519")
     assert app.running()
     assert [e["body"] for e in shop.requests()] == ["action=product&code=519&pay_scene=exe&platform=win"]
+
+
+def test_the_windows_build_of_the_tool_stamps_the_same_bytes(wine_prefix, x, exe, products, tmp_path, log_dir):
+    """shopfront-stamp.exe (the win64 build, under Wine) gives the native tool's output, byte for
+    byte, and replaces an existing output."""
+    import wine_setup
+    windows_tool = os.path.join(os.path.dirname(exe), "shopfront-stamp.exe")
+    picture = os.path.join(os.path.dirname(products[519]), "solid.png")
+    output = tmp_path / "product-519.exe"
+    output.write_bytes(b"an older output")
+    env = wine_setup.wine_env(wine_prefix, x.display)
+    # Wine's helper processes keep inherited pipes open after the program ends: log to a file.
+    log_path = os.path.join(log_dir, "windows-stamp-tool.log")
+    with open(log_path, "wb") as log:
+        run = subprocess.run([wine_setup.WINE, windows_tool, "--template", exe, "--output", str(output),
+                              "--product-id", "519", "--product-png", picture], env=env, stdin=subprocess.DEVNULL,
+                             stdout=log, stderr=log, timeout=120)
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        assert run.returncode == 0, log.read()
+    with open(products[519], "rb") as native:
+        assert output.read_bytes() == native.read()
+    assert sorted(os.listdir(tmp_path)) == ["product-519.exe"]
