@@ -51,7 +51,7 @@ void ShiftDebugData(Bytes& out, const PeImage& image, uint64_t kept_end, uint64_
 
 bool HasSignature(const PeImage& image) { return image.Directory(kSecurityDirectoryIndex).size != 0; }
 
-std::optional<Bytes> WriteResources(const Bytes& file, const PeImage& image,
+std::optional<Bytes> WriteResources(Bytes file, const PeImage& image,
                                     const std::vector<ResourceEntry>& entries,
                                     const ResourceWriteOptions& options, std::string& error) {
   const DataDirectory resources = image.Directory(kResourceDirectoryIndex);
@@ -65,22 +65,23 @@ std::optional<Bytes> WriteResources(const Bytes& file, const PeImage& image,
 
   // The overlay: everything after the sections, less a certificate table being removed.
   const uint64_t overlay_start = image.end_of_section_data;
-  Bytes overlay(file.begin() + static_cast<std::ptrdiff_t>(overlay_start), file.end());
+  uint64_t cut_from = file.size();  // the certificate table's bytes, [cut_from, cut_to)
+  uint64_t cut_to = file.size();
   const DataDirectory signature = image.Directory(kSecurityDirectoryIndex);
   if (signature.size != 0) {
     if (!options.strip_signature) {
       error = "carries an Authenticode signature that new resources would break";
       return std::nullopt;
     }
-    if (signature.address < overlay_start || signature.size > file.size() - signature.address ||
-        signature.address > file.size()) {
+    if (signature.address < overlay_start || signature.address > file.size() ||
+        signature.size > file.size() - signature.address) {
       error = "certificate table is not after the sections";
       return std::nullopt;
     }
-    const auto from = static_cast<std::ptrdiff_t>(signature.address - overlay_start);
-    overlay.erase(overlay.begin() + from,
-                  overlay.begin() + from + static_cast<std::ptrdiff_t>(signature.size));
+    cut_from = signature.address;
+    cut_to = uint64_t{signature.address} + signature.size;
   }
+  const uint64_t overlay_size = file.size() - overlay_start - (cut_to - cut_from);
 
   const bool replace_in_place = old_index + 1 == image.sections.size() &&
                                 uint64_t{old_section.raw_offset} + old_section.raw_size == overlay_start &&
@@ -116,22 +117,31 @@ std::optional<Bytes> WriteResources(const Bytes& file, const PeImage& image,
     kept_end = overlay_start;
   }
 
-  const Bytes blob = BuildResourceSection(entries, fresh.virtual_address);
-  const uint64_t raw_size = AlignUp(blob.size(), image.file_alignment);
-  const uint64_t image_end = AlignUp(uint64_t{fresh.virtual_address} + blob.size(), image.section_alignment);
+  uint64_t entry_bytes = 0;
+  // Room for the whole section at once (per entry: its directories, data entry, names and
+  // alignment stay well under 128 bytes plus the names), so that nothing is moved again.
+  for (const ResourceEntry& e : entries)
+    entry_bytes += e.data.size() + 128 + 2 * (e.type.text.size() + e.name.text.size());
+  auto at = [&](uint64_t offset) { return file.begin() + static_cast<std::ptrdiff_t>(offset); };
+  Bytes overlay(at(overlay_start), at(cut_from));
+  overlay.insert(overlay.end(), at(cut_to), file.end());
+  // The output grows in the template's own buffer: the bytes kept never move, and a caller
+  // that left room behind them spares the allocation too.
+  Bytes out = std::move(file);
+  out.resize(kept_end);
+  out.reserve(fresh.raw_offset + entry_bytes + image.file_alignment + overlay.size());
+  out.resize(fresh.raw_offset, 0);
+  AppendResourceSection(entries, fresh.virtual_address, out);
+  const uint64_t section_size = out.size() - fresh.raw_offset;
+  const uint64_t raw_size = AlignUp(section_size, image.file_alignment);
+  const uint64_t image_end = AlignUp(uint64_t{fresh.virtual_address} + section_size, image.section_alignment);
   if (raw_size > 0xFFFFFFFFu || image_end > 0xFFFFFFFFu ||
-      fresh.raw_offset + raw_size + overlay.size() > 0xFFFFFFFFu) {
+      fresh.raw_offset + raw_size + overlay_size > 0xFFFFFFFFu) {
     error = "resources too large for a PE image";
     return std::nullopt;
   }
-  sections.back().virtual_size = static_cast<uint32_t>(blob.size());
+  sections.back().virtual_size = static_cast<uint32_t>(section_size);
   sections.back().raw_size = static_cast<uint32_t>(raw_size);
-
-  Bytes out;
-  out.reserve(fresh.raw_offset + raw_size + overlay.size());
-  out.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kept_end));
-  out.resize(fresh.raw_offset, 0);
-  out.insert(out.end(), blob.begin(), blob.end());
   out.resize(fresh.raw_offset + raw_size, 0);
   const uint64_t new_overlay_start = out.size();
   out.insert(out.end(), overlay.begin(), overlay.end());
@@ -144,7 +154,7 @@ std::optional<Bytes> WriteResources(const Bytes& file, const PeImage& image,
   }
   WriteU32(d, image.data_directory_offset + 8 * kResourceDirectoryIndex, fresh.virtual_address);
   WriteU32(d, image.data_directory_offset + 8 * kResourceDirectoryIndex + 4,
-           static_cast<uint32_t>(blob.size()));
+           static_cast<uint32_t>(section_size));
   if (signature.size != 0) {
     WriteU32(d, image.data_directory_offset + 8 * kSecurityDirectoryIndex, 0);
     WriteU32(d, image.data_directory_offset + 8 * kSecurityDirectoryIndex + 4, 0);

@@ -27,7 +27,9 @@ struct ResourceWriteOptions {
 // True when the image carries a certificate table (an Authenticode signature).
 bool HasSignature(const PeImage& image);
 
-// The file with `entries` as its resources, or nothing with a one-line reason.
-std::optional<Bytes> WriteResources(const Bytes& file, const PeImage& image,
+// The file with `entries` as its resources, or nothing with a one-line reason. `file` is
+// taken by value and becomes the output: move it in, with spare capacity for the new section,
+// to build the output without copying the template.
+std::optional<Bytes> WriteResources(Bytes file, const PeImage& image,
                                     const std::vector<ResourceEntry>& entries,
                                     const ResourceWriteOptions& options, std::string& error);

@@ -155,8 +155,6 @@ void AppendDirectoryHeader(Bytes& out, uint16_t named, uint16_t ids) {
   AppendU16(out, ids);
 }
 
-void PadTo(Bytes& out, size_t alignment) { out.resize(AlignUp(out.size(), alignment), 0); }
-
 }  // namespace
 
 ResourceName ResourceName::Id(uint16_t id) { return ResourceName{true, id, {}}; }
@@ -211,11 +209,14 @@ std::optional<std::vector<ResourceEntry>> ReadResources(const Bytes& file, const
   return entries;
 }
 
-Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_rva) {
-  std::stable_sort(entries.begin(), entries.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
-    if (!(a.type == b.type)) return a.type < b.type;
-    if (!(a.name == b.name)) return a.name < b.name;
-    return a.language < b.language;
+void AppendResourceSection(const std::vector<ResourceEntry>& unsorted, uint32_t section_rva, Bytes& out) {
+  // Sorted by position, not by moving the entries: their data may be megabytes.
+  std::vector<const ResourceEntry*> entries;
+  for (const ResourceEntry& e : unsorted) entries.push_back(&e);
+  std::stable_sort(entries.begin(), entries.end(), [](const ResourceEntry* a, const ResourceEntry* b) {
+    if (!(a->type == b->type)) return a->type < b->type;
+    if (!(a->name == b->name)) return a->name < b->name;
+    return a->language < b->language;
   });
 
   // Group into type → name → languages (indices into `entries`).
@@ -229,7 +230,7 @@ Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_
   };
   std::vector<TypeGroup> types;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const ResourceEntry& e = entries[i];
+    const ResourceEntry& e = *entries[i];
     if (types.empty() || !(types.back().type == e.type)) types.push_back({e.type, {}});
     std::vector<NameGroup>& names = types.back().names;
     if (names.empty() || !(names.back().name == e.name)) names.push_back({e.name, {}});
@@ -261,8 +262,7 @@ Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_
     return offset | kHighBit;
   };
 
-  Bytes out;
-  out.reserve(directories_size);
+  const size_t start = out.size();  // offsets below are from the section's start
   // Directory offsets in breadth-first order: root, type directories, name directories.
   size_t next_directory = kDirectoryHeaderSize + kDirectoryEntrySize * types.size();
   std::vector<size_t> type_dir_offsets;
@@ -291,7 +291,7 @@ Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_
     for (const NameGroup& n : t.names) {
       AppendDirectoryHeader(out, 0, static_cast<uint16_t>(n.languages.size()));
       for (size_t index : n.languages) {
-        AppendU32(out, entries[index].language);
+        AppendU32(out, entries[index]->language);
         AppendU32(out, static_cast<uint32_t>(data_entries_offset + kDataEntrySize * index));
       }
     }
@@ -300,21 +300,20 @@ Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_
   // Data placement after the strings, each blob aligned.
   size_t data_offset = AlignUp(strings_offset + strings.size(), kDataAlignment);
   std::vector<size_t> data_offsets;
-  for (const ResourceEntry& e : entries) {
+  for (const ResourceEntry* e : entries) {
     data_offsets.push_back(data_offset);
-    data_offset = AlignUp(data_offset + e.data.size(), kDataAlignment);
+    data_offset = AlignUp(data_offset + e->data.size(), kDataAlignment);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     AppendU32(out, static_cast<uint32_t>(section_rva + data_offsets[i]));
-    AppendU32(out, static_cast<uint32_t>(entries[i].data.size()));
-    AppendU32(out, entries[i].code_page);
+    AppendU32(out, static_cast<uint32_t>(entries[i]->data.size()));
+    AppendU32(out, entries[i]->code_page);
     AppendU32(out, 0);
   }
   out.insert(out.end(), strings.begin(), strings.end());
-  out.reserve(data_offset);
+  out.reserve(start + data_offset);
   for (size_t i = 0; i < entries.size(); ++i) {
-    PadTo(out, kDataAlignment);
-    out.insert(out.end(), entries[i].data.begin(), entries[i].data.end());
+    out.resize(start + data_offsets[i], 0);
+    out.insert(out.end(), entries[i]->data.begin(), entries[i]->data.end());
   }
-  return out;
 }

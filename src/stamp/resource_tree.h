@@ -45,6 +45,7 @@ struct ResourceEntry {
 std::optional<std::vector<ResourceEntry>> ReadResources(const Bytes& file, const PeImage& image,
                                                         std::string& error);
 
-// A resource section for `entries` placed at `section_rva`: the directory tree, the names
-// and the data, sorted as the loader expects. The same entries always give the same bytes.
-Bytes BuildResourceSection(std::vector<ResourceEntry> entries, uint32_t section_rva);
+// Appends to `out` a resource section for `entries` placed at `section_rva`: the directory
+// tree, the names and the data, sorted as the loader expects. The same entries always give
+// the same bytes.
+void AppendResourceSection(const std::vector<ResourceEntry>& entries, uint32_t section_rva, Bytes& out);

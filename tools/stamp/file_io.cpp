@@ -37,7 +37,7 @@ std::string TemporaryName(const fs::path& target) {
 }  // namespace
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path, uint64_t max_size, const std::string& limit_text,
-                                   std::string& error) {
+                                   std::string& error, size_t spare) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     error = "is a directory, not a file";
@@ -59,7 +59,13 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, uint64_t max_size, cons
     error = "is over " + limit_text;
     return std::nullopt;
   }
-  if (!ec) bytes.reserve(static_cast<size_t>(size));
+  if (!ec) {
+    // Straight into place: one copy, no growing.
+    bytes.reserve(static_cast<size_t>(size) + spare);
+    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
+  // Whatever the size did not announce (a growing file, a pipe).
   uint8_t chunk[1 << 16];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {

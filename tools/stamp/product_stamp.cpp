@@ -69,25 +69,24 @@ Bytes ProductIdRecord(int32_t product_id) {
   return record;
 }
 
-Bytes StoredPictureBytes(const Bytes& picture, StoredForm form) {
+Bytes StoredPictureBytes(Bytes picture, StoredForm form) {
   if (form == StoredForm::kPlain) return picture;
-  Bytes stored;
-  stored.reserve(picture.size() + 4);
-  AppendU32(stored, static_cast<uint32_t>(picture.size()));
-  stored.insert(stored.end(), picture.begin(), picture.end());
-  return stored;
+  const auto size = static_cast<uint32_t>(picture.size());
+  picture.insert(picture.begin(), {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                                   static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)});
+  return picture;
 }
 
-void ApplyProductStamp(std::vector<ResourceEntry>& entries, const ProductStamp& stamp) {
+void ApplyProductStamp(std::vector<ResourceEntry>& entries, ProductStamp stamp) {
   const ResourceName rcdata = ResourceName::Id(kResourceTypeRcData);
   SetResource(entries, rcdata, ResourceName::Text(kProductIdResourceName), ProductIdRecord(stamp.product_id));
-  for (const auto& [slot, picture] : stamp.pictures) {
-    SetResource(entries, rcdata, SlotName(*slot), StoredPictureBytes(picture, slot->form));
+  for (auto& [slot, picture] : stamp.pictures) {
+    SetResource(entries, rcdata, SlotName(*slot), StoredPictureBytes(std::move(picture), slot->form));
   }
   if (stamp.icon) ReplaceIconGroup(entries, kProductIconGroupId, *stamp.icon, IconGroupLanguage(entries));
 }
 
-std::optional<Bytes> StampTemplate(const Bytes& template_file, const ProductStamp& stamp,
+std::optional<Bytes> StampTemplate(Bytes template_file, ProductStamp stamp,
                                    const ResourceWriteOptions& options, std::string& error) {
   const std::optional<PeImage> image = ReadPeImage(template_file, error);
   if (!image) return std::nullopt;
@@ -99,6 +98,6 @@ std::optional<Bytes> StampTemplate(const Bytes& template_file, const ProductStam
   }
   std::optional<std::vector<ResourceEntry>> entries = ReadResources(template_file, *image, error);
   if (!entries) return std::nullopt;
-  ApplyProductStamp(*entries, stamp);
-  return WriteResources(template_file, *image, *entries, options, error);
+  ApplyProductStamp(*entries, std::move(stamp));
+  return WriteResources(std::move(template_file), *image, *entries, options, error);
 }

@@ -38,12 +38,15 @@ struct ProductStamp {
 // "ZEPI" followed by the id, little-endian: 8 bytes.
 Bytes ProductIdRecord(int32_t product_id);
 
-// The picture as the resource holds it: itself, or after its 4-byte little-endian length.
-Bytes StoredPictureBytes(const Bytes& picture, StoredForm form);
+// The picture as the resource holds it: itself, or after its 4-byte little-endian length
+// (put in place: a buffer with 4 bytes to spare is not copied).
+Bytes StoredPictureBytes(Bytes picture, StoredForm form);
 
-// Replaces (or adds) the product's resources in `entries`; every other resource stays.
-void ApplyProductStamp(std::vector<ResourceEntry>& entries, const ProductStamp& stamp);
+// Replaces (or adds) the product's resources in `entries`, taking the stamp's pictures;
+// every other resource stays.
+void ApplyProductStamp(std::vector<ResourceEntry>& entries, ProductStamp stamp);
 
-// The stamped program, or nothing with a one-line reason (no file name).
-std::optional<Bytes> StampTemplate(const Bytes& template_file, const ProductStamp& stamp,
+// The stamped program, or nothing with a one-line reason (no file name). The template's
+// buffer becomes the output: move it in, with room for the pictures, to spare a copy.
+std::optional<Bytes> StampTemplate(Bytes template_file, ProductStamp stamp,
                                    const ResourceWriteOptions& options, std::string& error);

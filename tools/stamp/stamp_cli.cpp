@@ -1,5 +1,6 @@
 #include "stamp_cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -137,16 +138,16 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
   if (SameFile(template_path, output_path))
     return fail(output_name, "is the template itself; choose another output");
 
+  // Pictures first: their sizes tell how much room to leave behind the template's bytes, in
+  // whose buffer the output is then built.
   std::string error;
-  const std::optional<Bytes> template_bytes =
-      ReadWholeFile(template_path, kMaxImageBytes, kMaxImageText, error);
-  if (!template_bytes) return fail(template_name, error);
-
+  size_t picture_bytes = 0;
   for (const PictureSlot& slot : PictureSlots()) {
     const auto given = values.find(slot.option);
     if (given == values.end()) continue;
+    // Four spare bytes take a length prefix without a copy.
     std::optional<Bytes> picture =
-        ReadWholeFile(fs::u8path(given->second), kMaxPictureBytes, kMaxPictureText, error);
+        ReadWholeFile(fs::u8path(given->second), kMaxPictureBytes, kMaxPictureText, error, 4);
     if (!picture) return fail(given->second, error);
     if (!IsPictureOfKind(*picture, slot.kinds)) {
       const std::string kinds = KindNames(slot.kinds);
@@ -154,6 +155,7 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
       return fail(given->second,
                   std::string("is not ") + article + kinds + " picture (for " + slot.option + ")");
     }
+    picture_bytes += picture->size();
     stamp.pictures.emplace_back(&slot, std::move(*picture));
   }
   if (const auto icon = values.find("--icon"); icon != values.end()) {
@@ -162,14 +164,26 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
     if (!ico) return fail(icon->second, error);
     stamp.icon = ReadIcoFile(*ico, error);
     if (!stamp.icon) return fail(icon->second, error);
+    picture_bytes += ico->size();
   }
+  // Room for the new section: the pictures, the template's own resources (at most the file,
+  // bounded for 32-bit hosts) and the directory tree. Capacity never touched costs nothing.
+  std::error_code size_error;
+  const uint64_t template_size = fs::file_size(template_path, size_error);
+  const size_t room = picture_bytes + (1 << 16) +
+                      static_cast<size_t>(std::min<uint64_t>(size_error ? 0 : template_size, 64u << 20));
+  std::optional<Bytes> template_bytes =
+      ReadWholeFile(template_path, kMaxImageBytes, kMaxImageText, error, room);
+  if (!template_bytes) return fail(template_name, error);
 
   ResourceWriteOptions options;
   options.strip_signature = strip_signature;
-  const std::optional<Bytes> stamped = StampTemplate(*template_bytes, stamp, options, error);
+  const int32_t product_id = stamp.product_id;
+  const std::optional<Bytes> stamped =
+      StampTemplate(std::move(*template_bytes), std::move(stamp), options, error);
   if (!stamped) return fail(template_name, error);
   if (!WriteFileAtomically(output_path, *stamped, template_path, error)) return fail(output_name, error);
-  out << output_name << ": product " << stamp.product_id << ", " << stamped->size() << " bytes\n";
+  out << output_name << ": product " << product_id << ", " << stamped->size() << " bytes\n";
   return kExitOk;
 }
 
