@@ -96,6 +96,22 @@ void ExpectPefileAgrees(const fs::path& exe) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
+// SizeOfInitializedData grows exactly by the initialised data the sections gained, whatever
+// convention the linker used for the template's own figure.
+void ExpectInitializedDataFollowsSections(const fs::path& template_path, const fs::path& exe) {
+  const std::string script =
+      "import pefile,sys\n"
+      "def data(path):\n"
+      "    pe = pefile.PE(path, fast_load=True)\n"
+      "    raw = sum(s.SizeOfRawData for s in pe.sections if s.Characteristics & 0x40)\n"
+      "    return pe.OPTIONAL_HEADER.SizeOfInitializedData, raw\n"
+      "(a, a_raw), (b, b_raw) = data(sys.argv[1]), data(sys.argv[2])\n"
+      "assert b - a == b_raw - a_raw, (a, a_raw, b, b_raw)\n";
+  const CommandResult r =
+      RunCommand("/usr/bin/python3 -c " + Quote(script) + " " + Quote(template_path) + " " + Quote(exe));
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
 struct ProductFiles {
   ScratchFolder folder;
   std::vector<std::string> args;
@@ -177,6 +193,7 @@ TEST_P(StampTemplateTest, EveryResourceIsWrittenAndIndependentReadersAgree) {
       << headers.at("ResourceDirectory");
   EXPECT_NE(headers.at("CheckSum"), ObjdumpHeaders(GetParam(), template_path).at("CheckSum"));
   ExpectPefileAgrees(output);
+  ExpectInitializedDataFollowsSections(template_path, output);
 }
 
 TEST_P(StampTemplateTest, ResourceSectionNotLastGetsANewSectionAndALastOneIsReplacedInPlace) {
@@ -204,6 +221,7 @@ TEST_P(StampTemplateTest, ResourceSectionNotLastGetsANewSectionAndALastOneIsRepl
   EXPECT_EQ(ToolResources(folder / "b.exe").count({"10", "PRODUCT_PNG", 1033, 100004}), 1u);
   EXPECT_EQ(Extract(folder / "b.exe", "10", "PRODUCT_ID"), Bytes({'Z', 'E', 'P', 'I', 8, 0, 0, 0}));
   ExpectPefileAgrees(folder / "b.exe");
+  ExpectInitializedDataFollowsSections(folder / "a.exe", folder / "b.exe");
 }
 
 TEST_P(StampTemplateTest, OverlayDataStaysAfterTheSections) {
