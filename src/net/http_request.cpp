@@ -24,6 +24,8 @@ bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
 
 void StartDetachedThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
 
+void HttpTransport::StartHelper(std::function<void()> body) { StartDetachedThread(std::move(body)); }
+
 HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
                                std::chrono::milliseconds deadline, const ThreadStart& start) {
   auto pending = std::make_shared<PendingExchange>();
@@ -65,7 +67,9 @@ HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing
     exchange.content_type = content_type;
   }
   exchange.timeout_s = timeout_s > 0 ? timeout_s : kDefaultTimeoutS;
-  return ExchangeWithDeadline(transport, exchange, std::chrono::seconds(exchange.timeout_s));
+  return ExchangeWithDeadline(
+      transport, exchange, std::chrono::seconds(exchange.timeout_s),
+      [&transport](std::function<void()> body) { transport.StartHelper(std::move(body)); });
 }
 
 HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,

@@ -5,16 +5,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct HttpReply {
-  bool ok = false;       // a response with status 200..399 arrived
-  int32_t status = 0;    // 0 when no response was obtained
-  std::string body;      // raw bytes as received, not terminated
+  bool ok = false;     // a response with status 200..399 arrived
+  int32_t status = 0;  // 0 when no response was obtained
+  std::string body;    // raw bytes as received, not terminated
 };
 
 struct HttpExchange {
-  std::string url;           // UTF-8
+  std::string url;  // UTF-8
   bool post = false;
   std::string body;          // UTF-8, sent only with POST
   std::string content_type;  // empty: no Content-Type header
@@ -28,14 +29,17 @@ class HttpTransport {
   // caller's wait, so an implementation must live for the whole process (or at least until
   // every exchange it started has returned).
   virtual HttpReply Exchange(const HttpExchange& exchange) = 0;
+
+  // Starts the detached helper thread that runs one exchange; throws std::system_error when
+  // the platform refuses a thread. A plain std::thread unless the platform has a cheaper one.
+  virtual void StartHelper(std::function<void()> body);
 };
 
 // Returns the failed reply at once while `closing` is set; otherwise runs the exchange and
 // waits at most the effective time-out (30 s when timeout_s <= 0) for the whole of it. A late
 // result is discarded.
-HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing,
-                      const std::string& url, bool post, const std::string& body,
-                      const std::string& content_type, int32_t timeout_s);
+HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,
+                      bool post, const std::string& body, const std::string& content_type, int32_t timeout_s);
 
-HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing,
-                  const std::string& url, int32_t timeout_s);
+HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,
+                  int32_t timeout_s);

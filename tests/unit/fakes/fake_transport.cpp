@@ -31,6 +31,24 @@ void FakeTransport::SetDefault(HttpReply reply) {
   default_reply_ = std::move(reply);
 }
 
+void FakeTransport::SetHelperStart(std::function<void(std::function<void()>)> start) {
+  std::lock_guard<std::mutex> hold(lock_);
+  helper_start_ = std::move(start);
+}
+
+void FakeTransport::StartHelper(std::function<void()> body) {
+  std::function<void(std::function<void()>)> start;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    start = helper_start_;
+  }
+  if (start) {
+    start(std::move(body));
+  } else {
+    HttpTransport::StartHelper(std::move(body));
+  }
+}
+
 std::vector<HttpExchange> FakeTransport::Exchanges() const {
   std::lock_guard<std::mutex> hold(lock_);
   return exchanges_;

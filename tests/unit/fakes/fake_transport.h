@@ -23,6 +23,11 @@ class FakeTransport : public HttpTransport {
   // Reply when the queue is empty and no handler is set; the failed reply by default.
   void SetDefault(HttpReply reply);
 
+  // How the helper thread of an exchange starts; a plain thread unless set (a test makes it
+  // throw to see what a task does when it is left by an exception).
+  void SetHelperStart(std::function<void(std::function<void()>)> start);
+  void StartHelper(std::function<void()> body) override;
+
   std::vector<HttpExchange> Exchanges() const;
   size_t ExchangeCount() const;
 
@@ -33,6 +38,7 @@ class FakeTransport : public HttpTransport {
   std::deque<HttpReply> replies_;
   std::function<HttpReply(const HttpExchange&)> handler_;
   HttpReply default_reply_;
+  std::function<void(std::function<void()>)> helper_start_;
   std::vector<HttpExchange> exchanges_;
 };
 
