@@ -86,8 +86,10 @@ BitmapHandle RuntimeBitmap(PictureCache& cache, DrawingSurface& surface, Picture
   return bitmap;
 }
 
-BitmapHandle EmbeddedBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                            const std::string& src) {
+}  // namespace
+
+BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                              const std::string& src) {
   if (services.resources == nullptr || FindEmbeddedPictureRow(src) == nullptr) return {};
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kEmbeddedPrefix, src)); hit.valid()) return hit;
   const std::string_view bytes = FindEmbeddedPicture(*services.resources, src);
@@ -96,6 +98,8 @@ BitmapHandle EmbeddedBitmap(PictureCache& cache, DrawingSurface& surface, Pictur
   if (bitmap.valid()) Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
   return bitmap;
 }
+
+namespace {
 
 BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                           const std::string& src) {
@@ -122,7 +126,7 @@ BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureS
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                       const std::string& src) {
   if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
-  if (BitmapHandle bitmap = EmbeddedBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
+  if (BitmapHandle bitmap = GetEmbeddedImage(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src);
   if (!src.empty() && !StartsWith(src, "http")) return DecodePictureFile(cache, surface, services, src);
   return {};

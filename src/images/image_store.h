@@ -27,6 +27,11 @@ inline constexpr std::string_view kServiceIconKey = "__service_icon";
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                       const std::string& src);
 
+// The embedded picture of the table name `name` alone (cached as "embedded:name"): no runtime
+// picture, address or file can stand in for it. Invalid when the program carries none.
+BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                              const std::string& name);
+
 // The customer-service icon (resource id 101), cached as "__service_icon"; a failure is tried
 // again on the next call.
 BitmapHandle GetServiceIcon(PictureCache& cache, DrawingSurface& surface, PictureServices& services);
