@@ -51,6 +51,22 @@ std::string& ComposeRuntimeKey(PictureCache& cache, std::string_view name, uint6
   return cache.key;
 }
 
+bool Failed(const PictureCache& cache, std::string_view key) {
+  return cache.failed.find(key) != cache.failed.end();
+}
+
+// Remembers that the runtime picture `name` failed at the version of `key`, forgetting the
+// failures of its older versions.
+void RememberRuntimeFailure(PictureCache& cache, std::string_view name, const std::string& key) {
+  std::string prefix(kRuntimePrefix);
+  prefix.append(name.data(), name.size()).append(kVersionMark.data(), kVersionMark.size());
+  auto entry = cache.failed.lower_bound(prefix);
+  while (entry != cache.failed.end() && StartsWith(*entry, prefix)) {
+    entry = AllDigits(std::string_view(*entry).substr(prefix.size())) ? cache.failed.erase(entry) : ++entry;
+  }
+  cache.failed.insert(key);
+}
+
 // Drops the bitmaps of every other version of the runtime picture `name`.
 void ReleaseOtherRuntimeVersions(PictureCache& cache, DrawingSurface& surface, std::string_view name,
                                  std::string_view keep) {
@@ -74,13 +90,18 @@ BitmapHandle RuntimeBitmap(PictureCache& cache, DrawingSurface& surface, Picture
   uint64_t version = 0;
   if (!PeekRuntimePicture(*services.runtime, src, &version)) return {};
   if (BitmapHandle hit = Cached(cache, ComposeRuntimeKey(cache, src, version)); hit.valid()) return hit;
+  if (Failed(cache, cache.key)) return {};
   std::string bytes;
   if (!CopyRuntimePicture(*services.runtime, src, &bytes, &version)) return {};
   // The copy may carry a newer version than the peek saw; key by what was copied.
   const std::string key = ComposeRuntimeKey(cache, src, version);
   if (BitmapHandle hit = Cached(cache, key); hit.valid()) return hit;
+  if (Failed(cache, key)) return {};
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
-  if (!bitmap.valid()) return {};
+  if (!bitmap.valid()) {
+    RememberRuntimeFailure(cache, src, key);
+    return {};
+  }
   ReleaseOtherRuntimeVersions(cache, surface, src, key);
   Store(cache, surface, key, bitmap);
   return bitmap;
@@ -92,10 +113,16 @@ BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, Pict
                               const std::string& src) {
   if (services.resources == nullptr || FindEmbeddedPictureRow(src) == nullptr) return {};
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kEmbeddedPrefix, src)); hit.valid()) return hit;
+  if (Failed(cache, cache.key)) return {};
   const std::string_view bytes = FindEmbeddedPicture(*services.resources, src);
   if (bytes.empty()) return {};
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
-  if (bitmap.valid()) Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
+  // The program's own pictures never change while it runs: one failure is final.
+  if (bitmap.valid()) {
+    Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
+  } else {
+    cache.failed.insert(ComposeKey(cache, kEmbeddedPrefix, src));
+  }
   return bitmap;
 }
 
@@ -153,8 +180,20 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
   if (!IsLocalPicturePath(path)) return {};
   if (BitmapHandle hit = Cached(cache, path); hit.valid()) return hit;
   if (services.decoder == nullptr) return {};
+  // A file may appear or change at any time, but it is not opened on every frame for that.
+  const auto retry = cache.file_retry_at.find(path);
+  const bool clock = services.clock != nullptr;
+  if (retry != cache.file_retry_at.end() &&
+      (!clock || static_cast<int32_t>(services.clock->TickMs() - retry->second) < 0)) {
+    return {};
+  }
   const std::optional<DecodedPicture> picture = services.decoder->DecodeFile(path);
   const BitmapHandle bitmap = picture ? BitmapFromPicture(surface, *picture) : BitmapHandle{};
-  if (bitmap.valid()) Store(cache, surface, path, bitmap);
+  if (bitmap.valid()) {
+    Store(cache, surface, path, bitmap);
+    if (retry != cache.file_retry_at.end()) cache.file_retry_at.erase(retry);
+  } else {
+    cache.file_retry_at.insert_or_assign(path, clock ? services.clock->TickMs() + kLocalFileRetryMs : 0);
+  }
   return bitmap;
 }
