@@ -128,19 +128,33 @@ BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, Pict
 
 namespace {
 
+// The downloaded bytes of the address, taken out of the runtime store: once decoded they are
+// not needed again until the device is re-created, which downloads them anew.
+bool TakeDownloadedPicture(PictureServices& services, const std::string& src, std::string* bytes) {
+  return TakeRuntimePicture(*services.runtime, RemotePictureName(src), bytes);
+}
+
+// Never waits for the network: on a miss the download starts in the background and the caller
+// draws the placeholder until the picture has arrived.
 BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                           const std::string& src) {
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kUrlPrefix, src)); hit.valid()) return hit;
   if (services.transport == nullptr || services.closing == nullptr || services.cooldown == nullptr ||
-      services.clock == nullptr) {
+      services.clock == nullptr || services.runtime == nullptr || services.start_thread == nullptr) {
     return {};
   }
-  const std::string bytes =
-      FetchRemotePicture(*services.cooldown, *services.transport, *services.closing, *services.clock, src);
-  if (bytes.empty()) return {};
+  std::string bytes;
+  if (!TakeDownloadedPicture(services, src, &bytes)) {
+    const RemoteDownloadServices download{services.cooldown,       services.transport, services.closing,
+                                          services.clock,          services.runtime,   services.start_thread,
+                                          services.request_repaint};
+    // A download that ends before its start returns (a test's inline start) is drawn at once.
+    if (!StartRemotePictureDownload(download, src) || !TakeDownloadedPicture(services, src, &bytes))
+      return {};
+  }
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
   if (!bitmap.valid()) {
-    // Without this the address would be downloaded again on every frame.
+    // Without this the address would be downloaded again at once.
     CoolDownRemotePicture(*services.cooldown, src, services.clock->TickMs());
     return {};
   }

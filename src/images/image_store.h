@@ -24,8 +24,9 @@ inline constexpr uint32_t kLocalFileRetryMs = 5000;
 //      decoded again until a new version arrives),
 //   2. embedded picture by table name (cached as "embedded:src"; a failure is final until the
 //      device is re-created),
-//   3. an http:// or https:// address (cached as "url:src"; fetched on a miss, with a 5 s
-//      cool-down after a failure or bytes that do not decode),
+//   3. an http:// or https:// address (cached as "url:src"; on a miss a background download
+//      starts and nothing is drawn until it has handed the bytes over; a 5 s cool-down after a
+//      failure or bytes that do not decode),
 //   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile).
 // An invalid handle means no picture: the caller draws the placeholder.
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,

@@ -51,6 +51,16 @@ void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::str
   RaiseVersion(store, name);
 }
 
+bool TakeRuntimePicture(RuntimePictures& store, std::string_view name, std::string* bytes) {
+  std::lock_guard<std::mutex> hold(store.runtime_picture_lock);
+  auto found = store.pictures.find(name);
+  if (found == store.pictures.end()) return false;
+  *bytes = std::move(found->second);
+  store.pictures.erase(found);
+  RaiseVersion(store, name);
+  return true;
+}
+
 std::string GetRuntimePicture(RuntimePictures& store, std::string_view name) {
   std::lock_guard<std::mutex> hold(store.runtime_picture_lock);
   auto found = store.pictures.find(name);

@@ -31,6 +31,10 @@ void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::strin
 // removes the bytes stored for the name and raises its version.
 void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name);
 
+// Moves the bytes stored for the name out of the store (raising its version); false when there
+// are none.
+bool TakeRuntimePicture(RuntimePictures& store, std::string_view name, std::string* bytes);
+
 // A copy of the bytes (empty when none) and the version (0 for a name never set).
 std::string GetRuntimePicture(RuntimePictures& store, std::string_view name);
 uint64_t GetRuntimeVersion(RuntimePictures& store, std::string_view name);

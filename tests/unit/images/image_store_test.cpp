@@ -23,6 +23,7 @@ class ImagesLookup : public ::testing::Test {
     services.closing = &closing;
     services.cooldown = &cooldown;
     services.clock = &clock;
+    services.start_thread = &run_inline;
     clock.now = 1000;
   }
   ~ImagesLookup() override { ReleaseAll(cache, surface); }
@@ -48,6 +49,7 @@ class ImagesLookup : public ::testing::Test {
   std::atomic<bool> closing{false};
   RemoteCooldown cooldown;
   FakeDesktop clock;
+  ThreadStart run_inline = [](std::function<void()> body) { body(); };
   PictureServices services;
 };
 
