@@ -19,6 +19,8 @@ class FakeTransport : public HttpTransport {
 
   // When set, answers every exchange instead of the queue (it may block, e.g. on a gate).
   void SetHandler(std::function<HttpReply(const HttpExchange&)> handler);
+  // The same for a handler that registers a cancel action, as a cancellable stack does.
+  void SetCancellableHandler(std::function<HttpReply(const HttpExchange&, ExchangeCancel&)> handler);
 
   // Reply when the queue is empty and no handler is set; the failed reply by default.
   void SetDefault(HttpReply reply);
@@ -31,12 +33,12 @@ class FakeTransport : public HttpTransport {
   std::vector<HttpExchange> Exchanges() const;
   size_t ExchangeCount() const;
 
-  HttpReply Exchange(const HttpExchange& exchange) override;
+  HttpReply Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) override;
 
  private:
   mutable std::mutex lock_;
   std::deque<HttpReply> replies_;
-  std::function<HttpReply(const HttpExchange&)> handler_;
+  std::function<HttpReply(const HttpExchange&, ExchangeCancel&)> handler_;
   HttpReply default_reply_;
   std::function<void(std::function<void()>)> helper_start_;
   std::vector<HttpExchange> exchanges_;
