@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <ostream>
 #include <string>
 
 #include "flow_fixture.h"
@@ -27,6 +28,8 @@ struct RaceCase {
   const char* qr_picture_of;  // the order whose QR picture is stored; "" for none
   const char* card;           // the delivered card shown; "" for none
 };
+
+void PrintTo(const RaceCase& race, std::ostream* out) { *out << race.name; }
 
 class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<RaceCase> {
  public:
