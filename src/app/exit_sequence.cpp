@@ -15,3 +15,10 @@ void WaitForPendingTasks(SessionState& session, Desktop& desktop) {
   }
   desktop.SleepMs(kFinalPauseMs);
 }
+
+void EndProgram(SessionState& session, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps) {
+  session.transport_closing.store(true);
+  WaitForPendingTasks(session, desktop);
+  steps.shut_down();
+  steps.end_process(exit_code);
+}

@@ -1,6 +1,11 @@
 #pragma once
-// The bounded wait for running shop tasks when the program ends. The Win32 layer closes the
-// transport before it and uninitialises COM, starts the watchdog and ends the process after.
+// The end of the program after its message loop: the transport closes, running shop tasks get a
+// bounded wait, the platform is shut down, and the process ends at once. Ending it outright
+// (not through the normal exit, whose DLL detach routines may block) means nothing can hang it
+// with the product's mutex still held: every later start would then exit silently.
+
+#include <cstdint>
+#include <functional>
 
 #include "platform/desktop.h"
 #include "session/session_state.h"
@@ -8,3 +13,12 @@
 // Polls pending_tasks every 20 ms until it is 0 or 1500 ms have passed since the wait
 // began, then pauses 100 ms more.
 void WaitForPendingTasks(SessionState& session, Desktop& desktop);
+
+struct ExitSteps {
+  std::function<void()> shut_down;                      // COM is uninitialised here
+  std::function<void(uint32_t exit_code)> end_process;  // ends the process; does not return
+};
+
+// Sets transport_closing, waits for the shop tasks, shuts the platform down and ends the
+// process with `exit_code`.
+void EndProgram(SessionState& session, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps);

@@ -45,10 +45,12 @@ ButtonBlockInputs ButtonInputsOf(RenderContext& context, PointF cursor) {
   return inputs;
 }
 
-// The channel icons of the payment selector ("pm_wechat", "pm_alipay"), from the image store.
+// The channel icons of the payment selector ("pm_wechat", "pm_alipay"): the program's own
+// pictures only. A missing resource must not become a file of that name in the working folder,
+// looked for on every frame.
 PictureLookup PaymentIconsOf(RenderContext& context) {
   return [&context](const std::string& name) {
-    return GetImage(context.pictures, *context.surface, context.services, name);
+    return GetEmbeddedImage(context.pictures, *context.surface, context.services, name);
   };
 }
 

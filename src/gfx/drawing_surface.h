@@ -63,6 +63,8 @@ class DrawingSurface {
   // failure. Bitmaps die with the surface's device; release each one that is no longer used.
   virtual BitmapHandle CreateBitmap(int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) = 0;
   virtual void ReleaseBitmap(BitmapHandle bitmap) = 0;
+  // The longest side, in pixels, of a bitmap the surface can make.
+  virtual int32_t MaxBitmapSide() const = 0;
   // Size in DIPs; zero for an invalid or unknown handle.
   virtual SizeF BitmapSize(BitmapHandle bitmap) const = 0;
   // The whole bitmap stretched to `dest` (aspect ratio not kept), linear interpolation.

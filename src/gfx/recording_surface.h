@@ -101,6 +101,8 @@ class RecordingSurface : public DrawingSurface {
   void PopLayer() override;
   BitmapHandle CreateBitmap(int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) override;
   void ReleaseBitmap(BitmapHandle bitmap) override;
+  int32_t MaxBitmapSide() const override { return max_bitmap_side_; }
+  void SetMaxBitmapSide(int32_t side) { max_bitmap_side_ = side; }
   SizeF BitmapSize(BitmapHandle bitmap) const override;
   void DrawBitmap(BitmapHandle bitmap, const RectF& dest, float opacity) override;
   void SetAntialiasMode(AntialiasMode mode) override { antialias_ = mode; }
@@ -119,6 +121,7 @@ class RecordingSurface : public DrawingSurface {
   TextMeasure measure_;
   bool layers_fail_ = false;
   bool bitmaps_fail_ = false;
+  int32_t max_bitmap_side_ = 16384;  // what Direct2D reports on current hardware
   std::vector<Scope> scopes_;
   int32_t mismatched_pops_ = 0;
   AntialiasMode antialias_ = AntialiasMode::kPerPrimitive;

@@ -8,23 +8,25 @@
 
 #include "images/embedded_pictures.h"
 #include "images/picture_cache.h"
+#include "images/picture_limits.h"
 #include "images/picture_services.h"
 #include "platform/desktop.h"
 
 namespace {
 
 constexpr std::string_view kLoadingAnimation = "loading_gif";
+constexpr std::string_view kLoadingFailedKey = "animation:loading_gif";
 
 // Reads only the container, so an oversized file costs no pixel decoding.
-bool WithinLimits(const WebPData& data) {
+bool WithinLimits(const WebPData& data, int32_t max_bitmap_side) {
   WebPDemuxer* demux = WebPDemux(&data);
   if (demux == nullptr) return false;
   const uint32_t width = WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
   const uint32_t height = WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
   const uint32_t frames = WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT);
   WebPDemuxDelete(demux);
-  return width >= 1 && height >= 1 && width <= kMaxAnimationSide && height <= kMaxAnimationSide &&
-         frames <= kMaxAnimationFrames;
+  return width <= kMaxAnimationSide && height <= kMaxAnimationSide && frames <= kMaxAnimationFrames &&
+         AnimationSizeAccepted(width, height, frames, max_bitmap_side);
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void ReleaseAnimation(Animation& animation, DrawingSurface& surface) {
 bool DecodeAnimatedWebP(std::string_view bytes, DrawingSurface& surface, Animation& animation) {
   if (bytes.empty()) return false;
   const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-  if (!WithinLimits(data)) return false;
+  if (!WithinLimits(data, surface.MaxBitmapSide())) return false;
 
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return false;
@@ -118,10 +120,15 @@ BitmapHandle CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, P
   if (services.clock == nullptr) return {};
   auto entry = cache.animations.find(kLoadingAnimation);
   if (entry == cache.animations.end() || !entry->second.loaded) {
-    if (services.resources == nullptr) return {};
+    if (services.resources == nullptr || cache.failed.count(kLoadingFailedKey) != 0) return {};
     const std::string_view bytes = FindEmbeddedPicture(*services.resources, kLoadingAnimation);
     Animation animation;
-    if (bytes.empty() || !DecodeAnimatedWebP(bytes, surface, animation)) return {};
+    if (bytes.empty()) return {};
+    if (!DecodeAnimatedWebP(bytes, surface, animation)) {
+      // The program's own file does not change: decoding it again every frame would fail again.
+      cache.failed.emplace(kLoadingFailedKey);
+      return {};
+    }
     animation.start = services.clock->TickMs();
     if (entry != cache.animations.end()) ReleaseAnimation(entry->second, surface);
     entry = cache.animations.insert_or_assign(std::string(kLoadingAnimation), std::move(animation)).first;

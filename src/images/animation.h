@@ -38,7 +38,8 @@ struct Animation {
 
 // Decodes every frame into a bitmap of `surface` (premultiplied BGRA) and fills `animation`.
 // False, with no bitmaps left behind, for empty or undecodable bytes, a canvas above
-// kMaxAnimationSide on either side, more than kMaxAnimationFrames frames, or no frame at all.
+// kMaxAnimationSide or the surface's largest bitmap on either side, more than
+// kMaxAnimationFrames frames, frames that together pass kMaxAnimationBytes, or no frame at all.
 // A frame that fails to decode ends the animation there.
 bool DecodeAnimatedWebP(std::string_view bytes, DrawingSurface& surface, Animation& animation);
 
@@ -55,6 +56,6 @@ int32_t FrameDuration(int32_t previous_timestamp_ms, int32_t timestamp_ms);
 int32_t ShownFrameIndex(const Animation& animation, uint32_t now);
 
 // The frame of the loading animation to show now, decoding it on first use (a failed decode is
-// tried again on the next call); none when there is no usable animation, and the caller then
-// draws the vector spinner.
+// not tried again until ReleaseAll); none when there is no usable animation, and the caller
+// then draws the vector spinner.
 BitmapHandle CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, PictureServices& services);

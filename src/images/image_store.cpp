@@ -51,6 +51,22 @@ std::string& ComposeRuntimeKey(PictureCache& cache, std::string_view name, uint6
   return cache.key;
 }
 
+bool Failed(const PictureCache& cache, std::string_view key) {
+  return cache.failed.find(key) != cache.failed.end();
+}
+
+// Remembers that the runtime picture `name` failed at the version of `key`, forgetting the
+// failures of its older versions.
+void RememberRuntimeFailure(PictureCache& cache, std::string_view name, const std::string& key) {
+  std::string prefix(kRuntimePrefix);
+  prefix.append(name.data(), name.size()).append(kVersionMark.data(), kVersionMark.size());
+  auto entry = cache.failed.lower_bound(prefix);
+  while (entry != cache.failed.end() && StartsWith(*entry, prefix)) {
+    entry = AllDigits(std::string_view(*entry).substr(prefix.size())) ? cache.failed.erase(entry) : ++entry;
+  }
+  cache.failed.insert(key);
+}
+
 // Drops the bitmaps of every other version of the runtime picture `name`.
 void ReleaseOtherRuntimeVersions(PictureCache& cache, DrawingSurface& surface, std::string_view name,
                                  std::string_view keep) {
@@ -74,42 +90,71 @@ BitmapHandle RuntimeBitmap(PictureCache& cache, DrawingSurface& surface, Picture
   uint64_t version = 0;
   if (!PeekRuntimePicture(*services.runtime, src, &version)) return {};
   if (BitmapHandle hit = Cached(cache, ComposeRuntimeKey(cache, src, version)); hit.valid()) return hit;
+  if (Failed(cache, cache.key)) return {};
   std::string bytes;
   if (!CopyRuntimePicture(*services.runtime, src, &bytes, &version)) return {};
   // The copy may carry a newer version than the peek saw; key by what was copied.
   const std::string key = ComposeRuntimeKey(cache, src, version);
   if (BitmapHandle hit = Cached(cache, key); hit.valid()) return hit;
+  if (Failed(cache, key)) return {};
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
-  if (!bitmap.valid()) return {};
+  if (!bitmap.valid()) {
+    RememberRuntimeFailure(cache, src, key);
+    return {};
+  }
   ReleaseOtherRuntimeVersions(cache, surface, src, key);
   Store(cache, surface, key, bitmap);
   return bitmap;
 }
 
-BitmapHandle EmbeddedBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                            const std::string& src) {
+}  // namespace
+
+BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                              const std::string& src) {
   if (services.resources == nullptr || FindEmbeddedPictureRow(src) == nullptr) return {};
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kEmbeddedPrefix, src)); hit.valid()) return hit;
+  if (Failed(cache, cache.key)) return {};
   const std::string_view bytes = FindEmbeddedPicture(*services.resources, src);
   if (bytes.empty()) return {};
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
-  if (bitmap.valid()) Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
+  // The program's own pictures never change while it runs: one failure is final.
+  if (bitmap.valid()) {
+    Store(cache, surface, ComposeKey(cache, kEmbeddedPrefix, src), bitmap);
+  } else {
+    cache.failed.insert(ComposeKey(cache, kEmbeddedPrefix, src));
+  }
   return bitmap;
 }
 
+namespace {
+
+// The downloaded bytes of the address, taken out of the runtime store: once decoded they are
+// not needed again until the device is re-created, which downloads them anew.
+bool TakeDownloadedPicture(PictureServices& services, const std::string& src, std::string* bytes) {
+  return TakeRuntimePicture(*services.runtime, RemotePictureName(src), bytes);
+}
+
+// Never waits for the network: on a miss the download starts in the background and the caller
+// draws the placeholder until the picture has arrived.
 BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                           const std::string& src) {
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kUrlPrefix, src)); hit.valid()) return hit;
   if (services.transport == nullptr || services.closing == nullptr || services.cooldown == nullptr ||
-      services.clock == nullptr) {
+      services.clock == nullptr || services.runtime == nullptr || services.start_thread == nullptr) {
     return {};
   }
-  const std::string bytes =
-      FetchRemotePicture(*services.cooldown, *services.transport, *services.closing, *services.clock, src);
-  if (bytes.empty()) return {};
+  std::string bytes;
+  if (!TakeDownloadedPicture(services, src, &bytes)) {
+    const RemoteDownloadServices download{services.cooldown,       services.transport, services.closing,
+                                          services.clock,          services.runtime,   services.start_thread,
+                                          services.request_repaint};
+    // A download that ends before its start returns (a test's inline start) is drawn at once.
+    if (!StartRemotePictureDownload(download, src) || !TakeDownloadedPicture(services, src, &bytes))
+      return {};
+  }
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
   if (!bitmap.valid()) {
-    // Without this the address would be downloaded again on every frame.
+    // Without this the address would be downloaded again at once.
     CoolDownRemotePicture(*services.cooldown, src, services.clock->TickMs());
     return {};
   }
@@ -122,7 +167,7 @@ BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureS
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                       const std::string& src) {
   if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
-  if (BitmapHandle bitmap = EmbeddedBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
+  if (BitmapHandle bitmap = GetEmbeddedImage(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src);
   if (!src.empty() && !StartsWith(src, "http")) return DecodePictureFile(cache, surface, services, src);
   return {};
@@ -149,8 +194,20 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
   if (!IsLocalPicturePath(path)) return {};
   if (BitmapHandle hit = Cached(cache, path); hit.valid()) return hit;
   if (services.decoder == nullptr) return {};
+  // A file may appear or change at any time, but it is not opened on every frame for that.
+  const auto retry = cache.file_retry_at.find(path);
+  const bool clock = services.clock != nullptr;
+  if (retry != cache.file_retry_at.end() &&
+      (!clock || static_cast<int32_t>(services.clock->TickMs() - retry->second) < 0)) {
+    return {};
+  }
   const std::optional<DecodedPicture> picture = services.decoder->DecodeFile(path);
   const BitmapHandle bitmap = picture ? BitmapFromPicture(surface, *picture) : BitmapHandle{};
-  if (bitmap.valid()) Store(cache, surface, path, bitmap);
+  if (bitmap.valid()) {
+    Store(cache, surface, path, bitmap);
+    if (retry != cache.file_retry_at.end()) cache.file_retry_at.erase(retry);
+  } else {
+    cache.file_retry_at.insert_or_assign(path, clock ? services.clock->TickMs() + kLocalFileRetryMs : 0);
+  }
   return bitmap;
 }

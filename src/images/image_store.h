@@ -15,17 +15,27 @@
 #include "images/runtime_pictures.h"
 
 inline constexpr std::string_view kServiceIconKey = "__service_icon";
+// A local picture file that could not be read or decoded is tried again after this long.
+inline constexpr uint32_t kLocalFileRetryMs = 5000;
 
 // The bitmap for a block's `src`, the first source that yields one winning:
 //   1. runtime picture `src` (cached as "runtime:src:vN"; older versions are released when a
-//      newer one is decoded; undecodable bytes fall through to the next step),
-//   2. embedded picture by table name (cached as "embedded:src"),
-//   3. an http:// or https:// address (cached as "url:src"; fetched on a miss, with a 5 s
-//      cool-down after a failure or bytes that do not decode),
+//      newer one is decoded; undecodable bytes fall through to the next step, and are not
+//      decoded again until a new version arrives),
+//   2. embedded picture by table name (cached as "embedded:src"; a failure is final until the
+//      device is re-created),
+//   3. an http:// or https:// address (cached as "url:src"; on a miss a background download
+//      starts and nothing is drawn until it has handed the bytes over; a 5 s cool-down after a
+//      failure or bytes that do not decode),
 //   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile).
 // An invalid handle means no picture: the caller draws the placeholder.
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                       const std::string& src);
+
+// The embedded picture of the table name `name` alone (cached as "embedded:name"): no runtime
+// picture, address or file can stand in for it. Invalid when the program carries none.
+BitmapHandle GetEmbeddedImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
+                              const std::string& name);
 
 // The customer-service icon (resource id 101), cached as "__service_icon"; a failure is tried
 // again on the next call.
@@ -34,7 +44,9 @@ BitmapHandle GetServiceIcon(PictureCache& cache, DrawingSurface& surface, Pictur
 // Decodes a still picture into a new bitmap that the caller owns (uncached).
 BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, std::string_view bytes);
 
-// A picture file, cached under the path itself; nothing is cached on failure, so a file that
-// appears later shows up. Paths that are not local (see local_picture_path.h) give nothing.
+// A picture file, cached under the path itself. After a failure the file is not opened again
+// for kLocalFileRetryMs (until ReleaseAll without a clock), so a file that appears later shows
+// up without being looked for on every frame. Paths that are not local (see
+// local_picture_path.h) give nothing.
 BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                                const std::string& path);

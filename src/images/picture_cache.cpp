@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "images/picture_limits.h"
+
 void ReleaseAll(PictureCache& cache, DrawingSurface& surface) {
   for (auto& entry : cache.bitmaps) surface.ReleaseBitmap(entry.second);
   cache.bitmaps.clear();
@@ -10,6 +12,8 @@ void ReleaseAll(PictureCache& cache, DrawingSurface& surface) {
   if (cache.placeholder.valid()) surface.ReleaseBitmap(cache.placeholder);
   cache.placeholder = BitmapHandle{};
   cache.placeholder_tried = false;
+  cache.failed.clear();
+  cache.file_retry_at.clear();
 }
 
 BitmapHandle EnsurePlaceholder(PictureCache& cache, DrawingSurface& surface) {
@@ -28,7 +32,7 @@ BitmapHandle EnsurePlaceholder(PictureCache& cache, DrawingSurface& surface) {
 }
 
 BitmapHandle BitmapFromPicture(DrawingSurface& surface, const DecodedPicture& picture) {
-  if (picture.width < 1 || picture.height < 1) return {};
+  if (!PictureSizeAccepted(picture.width, picture.height, surface.MaxBitmapSide())) return {};
   const int64_t stride = int64_t{picture.width} * 4;
   if (stride > INT32_MAX ||
       static_cast<uint64_t>(stride) * static_cast<uint64_t>(picture.height) != picture.bgra.size()) {

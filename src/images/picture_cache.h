@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "gfx/drawing_surface.h"
@@ -24,14 +25,20 @@ struct PictureCache {
   BitmapHandle placeholder;                                  // invalid when it could not be made
   bool placeholder_tried = false;
   std::string key;  // scratch for composing keys, so a drawn picture costs no allocation per frame
+  // Keys (as above, and "animation:loading_gif") whose picture failed to decode or to become a
+  // bitmap: not tried again on every frame. A new runtime version has a new key.
+  std::set<std::string, std::less<>> failed;
+  std::map<std::string, uint32_t, std::less<>> file_retry_at;  // local path -> tick of the next try
 };
 
-// Releases every bitmap, animation frame and the placeholder, and empties the cache.
+// Releases every bitmap, animation frame and the placeholder, and empties the cache (the
+// remembered failures too: a new device may make what the old one could not).
 void ReleaseAll(PictureCache& cache, DrawingSurface& surface);
 
 // The 64 x 64 opaque grey placeholder, made on the first call; an invalid handle when the
 // surface could not make it (not tried again until ReleaseAll).
 BitmapHandle EnsurePlaceholder(PictureCache& cache, DrawingSurface& surface);
 
-// A bitmap of the decoded pixels; invalid when they are inconsistent or the surface fails.
+// A bitmap of the decoded pixels; invalid when they are inconsistent, beyond the picture
+// limits (picture_limits.h) or the surface's largest bitmap, or when the surface fails.
 BitmapHandle BitmapFromPicture(DrawingSurface& surface, const DecodedPicture& picture);

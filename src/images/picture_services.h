@@ -1,9 +1,12 @@
 #pragma once
 // What picture lookups reach beyond the bitmap cache. A null member switches its source off:
 // no decoder means no still pictures, no resources no embedded ones, and the network needs
-// transport, closing flag, cool-down table and clock together.
+// transport, closing flag, cool-down table, clock, runtime store and thread start together.
 
 #include <atomic>
+#include <functional>
+
+#include "net/exchange_deadline.h"
 
 class Desktop;
 class HttpTransport;
@@ -20,4 +23,6 @@ struct PictureServices {
   const std::atomic<bool>* closing = nullptr;  // SessionState::transport_closing
   RemoteCooldown* cooldown = nullptr;          // the process's: ProcessRemoteCooldown()
   Desktop* clock = nullptr;                    // tick for cool-downs and the animation
+  const ThreadStart* start_thread = nullptr;   // how remote pictures are downloaded in the background
+  std::function<void()> request_repaint;       // when a remote picture has arrived; may be empty
 };

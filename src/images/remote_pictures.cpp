@@ -1,5 +1,8 @@
 #include "images/remote_pictures.h"
 
+#include <utility>
+
+#include "images/runtime_pictures.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -10,6 +13,35 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 // Tick comparison by unsigned subtraction, so a wrap of the tick count changes nothing.
 bool IsBefore(uint32_t tick, uint32_t limit) { return static_cast<int32_t>(tick - limit) < 0; }
+
+// Under the table's lock: whether the address still cools down at `now`; an entry whose time
+// has passed is removed.
+bool CoolingDown(RemoteCooldown& cooldown, const std::string& address, uint32_t now) {
+  auto found = cooldown.next_attempt.find(address);
+  if (found == cooldown.next_attempt.end()) return false;
+  if (IsBefore(now, found->second)) return true;
+  cooldown.next_attempt.erase(found);
+  return false;
+}
+
+void RunRemoteDownload(const RemoteDownloadServices& services, const std::string& address) {
+  std::string bytes;
+  try {
+    bytes = FetchRemotePicture(*services.cooldown, *services.transport, *services.closing, *services.clock,
+                               address);
+    // Stored before the address leaves `downloading`, so a frame in between starts no second
+    // download.
+    if (!bytes.empty()) SetRuntimePicture(*services.runtime, RemotePictureName(address), std::move(bytes));
+  } catch (...) {
+    // No memory for the bytes: a failed download. An exception must not end the process.
+    CoolDownRemotePicture(*services.cooldown, address, services.clock->TickMs());
+  }
+  {
+    std::lock_guard<std::mutex> hold(services.cooldown->lock);
+    services.cooldown->downloading.erase(address);
+  }
+  if (services.request_repaint) services.request_repaint();
+}
 
 }  // namespace
 
@@ -26,11 +58,7 @@ std::string FetchRemotePicture(RemoteCooldown& cooldown, HttpTransport& transpor
                                const std::atomic<bool>& closing, Desktop& clock, const std::string& address) {
   {
     std::lock_guard<std::mutex> hold(cooldown.lock);
-    auto found = cooldown.next_attempt.find(address);
-    if (found != cooldown.next_attempt.end()) {
-      if (IsBefore(clock.TickMs(), found->second)) return std::string();
-      cooldown.next_attempt.erase(found);
-    }
+    if (CoolingDown(cooldown, address, clock.TickMs())) return std::string();
   }
   HttpReply reply = HttpGet(transport, closing, address, kRemoteTimeoutS);
   if (reply.ok && !reply.body.empty()) return std::move(reply.body);
@@ -41,4 +69,31 @@ std::string FetchRemotePicture(RemoteCooldown& cooldown, HttpTransport& transpor
 void CoolDownRemotePicture(RemoteCooldown& cooldown, const std::string& address, uint32_t now) {
   std::lock_guard<std::mutex> hold(cooldown.lock);
   cooldown.next_attempt[address] = now + kRemoteCooldownMs;
+}
+
+std::string RemotePictureName(std::string_view address) {
+  std::string name = "url:";
+  name.append(address.data(), address.size());
+  return name;
+}
+
+bool StartRemotePictureDownload(const RemoteDownloadServices& services, const std::string& address) {
+  RemoteCooldown& cooldown = *services.cooldown;
+  {
+    std::lock_guard<std::mutex> hold(cooldown.lock);
+    if (cooldown.downloading.count(address) != 0 ||
+        CoolingDown(cooldown, address, services.clock->TickMs())) {
+      return false;
+    }
+    cooldown.downloading.insert(address);
+  }
+  try {
+    (*services.start_thread)([services, address] { RunRemoteDownload(services, address); });
+    return true;
+  } catch (...) {
+    std::lock_guard<std::mutex> hold(cooldown.lock);
+    cooldown.downloading.erase(address);
+    cooldown.next_attempt[address] = services.clock->TickMs() + kRemoteCooldownMs;
+    return false;
+  }
 }

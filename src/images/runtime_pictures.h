@@ -26,10 +26,14 @@ RuntimePictures& ProcessRuntimePictures();
 // Replaces the bytes stored for the name and raises its version.
 void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::string bytes);
 
-// Removes the bytes stored for the name and raises its version; then, with the store's lock
-// released, empties `qr_picture_url` under `qr_picture_lock` so that the QR picture may be
-// fetched again.
+// Empties `qr_picture_url` under `qr_picture_lock`, so that a download running now no longer
+// stores its picture and the QR picture may be fetched again; then, with that lock released,
+// removes the bytes stored for the name and raises its version.
 void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name);
+
+// Moves the bytes stored for the name out of the store (raising its version); false when there
+// are none.
+bool TakeRuntimePicture(RuntimePictures& store, std::string_view name, std::string* bytes);
 
 // A copy of the bytes (empty when none) and the version (0 for a name never set).
 std::string GetRuntimePicture(RuntimePictures& store, std::string_view name);

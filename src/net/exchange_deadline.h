@@ -3,7 +3,10 @@
 // caller waits for it at most `deadline`. Exposed with its thread start so that tests can
 // use short deadlines and simulate a platform that refuses a thread.
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "net/http_transport.h"
@@ -13,9 +16,26 @@ using ThreadStart = std::function<void(std::function<void()> body)>;
 
 void StartDetachedThread(std::function<void()> body);
 
-// The reply of `transport.Exchange(exchange)` with ok recomputed from the status, or the
-// failed reply when the deadline passes first or no thread can be started. An abandoned
-// exchange runs on; its late reply is dropped and its shared state freed when it returns.
+// Each exchange still running after its deadline holds a helper thread (its stack and its
+// buffers). Beyond this many at once a new request fails at once, until one of them ends, so
+// that a host that accepts and never answers cannot use up a 32-bit process.
+inline constexpr int32_t kMaxAbandonedExchanges = 32;
+// A reply body beyond this is no reply (the transports stop reading there where they can).
+inline constexpr size_t kMaxReplyBodyBytes = size_t{32} * 1024 * 1024;
+
+struct AbandonedExchanges {
+  std::atomic<int32_t> alive{0};  // exchanges past their deadline whose call has not returned
+};
+
+// The one count of the process, used by HttpRequest.
+AbandonedExchanges& ProcessAbandonedExchanges();
+
+// The reply of `transport.Exchange` with ok recomputed from the status, or the failed reply
+// when the deadline passes first, no thread can be started, the body passes
+// kMaxReplyBodyBytes, or kMaxAbandonedExchanges are still alive (then nothing is started).
+// At the deadline the exchange is cancelled where the transport can, and abandoned otherwise:
+// it runs on, counted in `abandoned` until it returns; its late reply is dropped.
 HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
                                std::chrono::milliseconds deadline,
-                               const ThreadStart& start = StartDetachedThread);
+                               const ThreadStart& start = StartDetachedThread,
+                               AbandonedExchanges& abandoned = ProcessAbandonedExchanges());

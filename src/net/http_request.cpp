@@ -16,7 +16,9 @@ struct PendingExchange {
   std::mutex lock;
   std::condition_variable finished;
   bool done = false;
+  bool abandoned = false;  // the caller gave up: the helper counts itself out when it returns
   HttpReply reply;
+  ExchangeCancel cancel;
 };
 
 bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
@@ -24,15 +26,49 @@ bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
 
 void StartDetachedThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
 
+void HttpTransport::StartHelper(std::function<void()> body) { StartDetachedThread(std::move(body)); }
+
+void ExchangeCancel::SetAction(std::function<void()> action) {
+  std::lock_guard<std::mutex> hold(lock_);
+  action_ = std::move(action);
+  if (cancelled_ && !ran_ && action_) {
+    ran_ = true;
+    action_();
+  }
+}
+
+bool ExchangeCancel::ClearAction() {
+  std::lock_guard<std::mutex> hold(lock_);
+  action_ = nullptr;
+  return ran_;
+}
+
+void ExchangeCancel::Cancel() {
+  std::lock_guard<std::mutex> hold(lock_);
+  cancelled_ = true;
+  if (!ran_ && action_) {
+    ran_ = true;
+    action_();
+  }
+}
+
+AbandonedExchanges& ProcessAbandonedExchanges() {
+  static AbandonedExchanges count;
+  return count;
+}
+
 HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
-                               std::chrono::milliseconds deadline, const ThreadStart& start) {
+                               std::chrono::milliseconds deadline, const ThreadStart& start,
+                               AbandonedExchanges& abandoned) {
+  if (abandoned.alive.load() >= kMaxAbandonedExchanges) return HttpReply{};
   auto pending = std::make_shared<PendingExchange>();
   HttpTransport* transport_ptr = &transport;
+  AbandonedExchanges* abandoned_ptr = &abandoned;
   try {
-    start([pending, transport_ptr, exchange] {
+    start([pending, transport_ptr, abandoned_ptr, exchange] {
       HttpReply reply;
       try {
-        reply = transport_ptr->Exchange(exchange);
+        reply = transport_ptr->Exchange(exchange, pending->cancel);
       } catch (...) {
         // A transport that throws gave no response; an escaping exception would end the
         // process from this detached thread.
@@ -40,7 +76,12 @@ HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exc
       }
       // The transport's own verdict is not trusted: only the status decides.
       reply.ok = StatusIsOk(reply.status);
+      if (reply.body.size() > kMaxReplyBodyBytes) reply = HttpReply{};
       std::lock_guard<std::mutex> hold(pending->lock);
+      if (pending->abandoned) {
+        abandoned_ptr->alive.fetch_sub(1);
+        return;
+      }
       pending->reply = std::move(reply);
       pending->done = true;
       pending->finished.notify_one();
@@ -48,9 +89,16 @@ HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exc
   } catch (const std::system_error&) {
     return HttpReply{};
   }
-  std::unique_lock<std::mutex> hold(pending->lock);
-  if (!pending->finished.wait_for(hold, deadline, [&] { return pending->done; })) return HttpReply{};
-  return std::move(pending->reply);
+  {
+    std::unique_lock<std::mutex> hold(pending->lock);
+    if (pending->finished.wait_for(hold, deadline, [&] { return pending->done; })) {
+      return std::move(pending->reply);
+    }
+    pending->abandoned = true;
+    abandoned.alive.fetch_add(1);
+  }
+  pending->cancel.Cancel();
+  return HttpReply{};
 }
 
 HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,
@@ -65,7 +113,9 @@ HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing
     exchange.content_type = content_type;
   }
   exchange.timeout_s = timeout_s > 0 ? timeout_s : kDefaultTimeoutS;
-  return ExchangeWithDeadline(transport, exchange, std::chrono::seconds(exchange.timeout_s));
+  return ExchangeWithDeadline(
+      transport, exchange, std::chrono::seconds(exchange.timeout_s),
+      [&transport](std::function<void()> body) { transport.StartHelper(std::move(body)); });
 }
 
 HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,

@@ -140,8 +140,9 @@ struct SessionState {
 };
 
 // Called when the buyer goes back to the home page. The runtime QR picture is dropped by the
-// caller's `clear_runtime_qr_picture` (the image store lives above this floor); phone,
-// selection, task flags, order details and the current QR matrix survive.
+// caller's `clear_runtime_qr_picture` (the image store lives above this floor); the caller has
+// also discarded the order details and the tasks still running for the order (their
+// generations live with the shop tasks). Phone, selection and the current QR matrix survive.
 template <typename ClearRuntimeQrPicture>
 void ResetToHome(SessionState& s, ClearRuntimeQrPicture clear_runtime_qr_picture) {
   s.order_no.clear();

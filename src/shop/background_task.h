@@ -34,9 +34,9 @@ struct DetachedThreadStarter {
 template <typename Starter, typename Function, typename... Args>
 bool StartTaskWith(Starter&& starter, Function&& function, Args&&... args) {
   using Task = BackgroundTask<std::decay_t<Function>, std::decay_t<Args>...>;
-  auto task = std::make_unique<Task>(
-      Task{std::forward<Function>(function), std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)});
   try {
+    auto task = std::make_unique<Task>(Task{std::forward<Function>(function),
+                                            std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)});
     starter([task = std::move(task)]() mutable {
       auto function = std::move(task->function);
       auto args = std::move(task->args);
@@ -48,20 +48,42 @@ bool StartTaskWith(Starter&& starter, Function&& function, Args&&... args) {
         // detached thread would end the whole program.
       }
     });
-  } catch (const std::system_error&) {
+  } catch (...) {
+    // A refused thread (std::system_error) or no memory for the task's record: either way the
+    // task never runs, and the caller must not be left with its in-flight flag set.
     return false;
   }
   return true;
 }
 
 // Runs function(args...) on its own detached thread; nobody joins it. Returns false when
-// the platform refuses a new thread: the task has not run and never will, so the caller
+// the platform refuses a new thread (or memory for it): the task has not run and never will, so the caller
 // undoes what it set for it (its in-flight flag) and the action is treated as failed.
 template <typename Function, typename... Args>
 bool StartTask(Function&& function, Args&&... args) {
   return StartTaskWith(DetachedThreadStarter{}, std::forward<Function>(function),
                        std::forward<Args>(args)...);
 }
+
+// Runs `publish_failure` on destruction unless Dismiss was called: a task that is left by an
+// exception before publishing its outcome then reads as a failed run, instead of leaving its
+// in-flight flag set for good. The failure publication must not throw.
+template <typename PublishFailure>
+class FailureUnlessPublished {
+ public:
+  explicit FailureUnlessPublished(PublishFailure publish_failure)
+      : publish_failure_(std::move(publish_failure)) {}
+  ~FailureUnlessPublished() {
+    if (armed_) publish_failure_();
+  }
+  FailureUnlessPublished(const FailureUnlessPublished&) = delete;
+  FailureUnlessPublished& operator=(const FailureUnlessPublished&) = delete;
+  void Dismiss() { armed_ = false; }
+
+ private:
+  PublishFailure publish_failure_;
+  bool armed_ = true;
+};
 
 // Counts a running shop task in `pending_tasks` from construction to destruction, also when
 // the task is left by an exception, so that the exit wait never waits for a task that is gone.

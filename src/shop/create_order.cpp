@@ -59,49 +59,67 @@ std::string CreateOrderParameters(const std::string& product_code, const std::st
          "&pay_scene=exe&force_new=1&discount_level=" + std::to_string(discount_level);
 }
 
-void PublishCreated(SessionState& s, CreatedOrder created) {
+// Writes the result and raises the flags, unless the creation has become stale meanwhile. The
+// flags are raised inside the lock so that a start cannot slip between the generation test
+// and the publication.
+void PublishCreated(ShopContext& ctx, uint64_t generation, CreatedOrder created) {
+  SessionState& s = *ctx.session;
   const bool ok = !created.order_no.empty();
-  {
-    std::lock_guard<std::mutex> hold(s.order_lock);
-    s.created_order_no = std::move(created.order_no);
-    s.created_qrcode_url = std::move(created.qrcode_url);
-    s.created_qrcode_image_url = std::move(created.qrcode_image_url);
-    s.created_qr_matrix_size = created.qr_matrix_size;
-    s.created_qr_matrix = std::move(created.qr_matrix);
-  }
+  std::lock_guard<std::mutex> hold(s.order_lock);
+  if (ctx.create_generation != generation) return;
+  s.created_order_no = std::move(created.order_no);
+  s.created_qrcode_url = std::move(created.qrcode_url);
+  s.created_qrcode_image_url = std::move(created.qrcode_image_url);
+  s.created_qr_matrix_size = created.qr_matrix_size;
+  s.created_qr_matrix = std::move(created.qr_matrix);
   s.create_ok.exchange(ok);
   s.create_done.exchange(true);
   s.create_running.exchange(false);
 }
 
-void RunCreateOrderTask(ShopContext* ctx, const std::string& phone, int32_t version_id,
+void RunCreateOrderTask(ShopContext* ctx, uint64_t generation, const std::string& phone, int32_t version_id,
                         const std::string& channel, int32_t discount_level) {
   SessionState& s = *ctx->session;
   PendingTaskGuard counted(s.pending_tasks);
+  FailureUnlessPublished failed([&] { PublishCreated(*ctx, generation, CreatedOrder{}); });
   CreatedOrder created = ReadCreateOrderReply(
       ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "create_order",
                   CreateOrderParameters(s.product_code, phone, version_id, channel, discount_level),
                   kCreateOrderTimeoutS));
   if (created.order_no.empty()) BlockPhone(s, phone, ctx->tick());
-  PublishCreated(s, std::move(created));
+  PublishCreated(*ctx, generation, std::move(created));
+  failed.Dismiss();
 }
 }  // namespace
 
 bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id,
                       const std::string& channel, int32_t discount_level) {
   SessionState& s = *ctx.session;
-  if (s.create_running.exchange(true)) return false;
-  s.create_done.exchange(false);
-  s.create_ok.exchange(false);
+  uint64_t generation;
   {
     std::lock_guard<std::mutex> hold(s.order_lock);
+    generation = ++ctx.create_generation;
+    s.create_running.exchange(true);
+    s.create_done.exchange(false);
+    s.create_ok.exchange(false);
     s.created_order_no.clear();
     s.created_qr_matrix_size = 0;
     s.created_qrcode_url.clear();
     s.created_qrcode_image_url.clear();
     s.created_qr_matrix.clear();
   }
-  if (StartShopTask(ctx, RunCreateOrderTask, &ctx, phone, version_id, channel, discount_level)) return true;
-  PublishCreated(s, CreatedOrder{});
+  if (StartShopTask(ctx, RunCreateOrderTask, &ctx, generation, phone, version_id, channel, discount_level)) {
+    return true;
+  }
+  PublishCreated(ctx, generation, CreatedOrder{});
   return false;
+}
+
+void DiscardOrderCreation(ShopContext& ctx) {
+  SessionState& s = *ctx.session;
+  std::lock_guard<std::mutex> hold(s.order_lock);
+  ++ctx.create_generation;
+  s.create_running.exchange(false);
+  s.create_done.exchange(false);
+  s.create_ok.exchange(false);
 }

@@ -13,9 +13,16 @@
 // Largest QR matrix side that is accepted.
 inline constexpr int32_t kMaxQrMatrixSize = 200;
 
-// Starts the task unless one is outstanding (then false, nothing changes). Clears create_done
-// and create_ok and empties the created_* fields before the task exists. False also when no
-// thread could be started: the creation is then published at once as failed (without putting
-// the phone on cool-down, since the shop never refused it).
+// Starts a creation of the order asked for now. A creation still running from an earlier start
+// becomes stale: it runs on, but its result is dropped, so only the newest request can become
+// the order. Sets create_running, clears create_done and create_ok and empties the created_*
+// fields before the task exists. False when no thread could be started: the creation is then
+// published at once as failed (without putting the phone on cool-down, since the shop never
+// refused it).
 bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id,
                       const std::string& channel, int32_t discount_level);
+
+// The buyer no longer waits for the creation running now (back to the home page, or an order
+// already paid): its result is dropped, and create_running, create_done and create_ok are
+// cleared.
+void DiscardOrderCreation(ShopContext& ctx);

@@ -60,28 +60,39 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
   return answer;
 }
 
-void RunOrderInfoTask(ShopContext* ctx, const std::string& order_no, const std::string& phone) {
-  SessionState& s = *ctx->session;
-  PendingTaskGuard counted(s.pending_tasks);
-  OrderInfoAnswer answer = ReadOrderInfoReply(
-      ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
-                  "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone), kOrderInfoTimeoutS));
-  const Tick now = ctx->tick();
+// Writes the answer, unless the details were discarded since the request started, and ends
+// the run in every case: the running mark belongs to this request, stale or not.
+void PublishOrderInfo(ShopContext& ctx, uint64_t generation, OrderInfoAnswer answer, Tick now) {
+  SessionState& s = *ctx.session;
   std::lock_guard<std::mutex> hold(s.details_lock);
-  if (answer.found) {
-    s.is_card_order = answer.is_card_order;
-    s.card_content = std::move(answer.card_content);
-    s.download_link = std::move(answer.download_link);
-    s.order_version_name = std::move(answer.version_name);
-    s.order_amount = std::move(answer.amount);
-    s.order_details_loaded = true;
-  }
-  if (answer.refused) {
-    s.refund_notice_pending = true;
-    s.refund_notice_text = std::move(answer.refusal_text);
+  if (ctx.details_generation == generation) {
+    if (answer.found) {
+      s.is_card_order = answer.is_card_order;
+      s.card_content = std::move(answer.card_content);
+      s.download_link = std::move(answer.download_link);
+      s.order_version_name = std::move(answer.version_name);
+      s.order_amount = std::move(answer.amount);
+      s.order_details_loaded = true;
+    }
+    if (answer.refused) {
+      s.refund_notice_pending = true;
+      s.refund_notice_text = std::move(answer.refusal_text);
+    }
   }
   s.order_info_running = false;
   s.order_info_started_at = now;
+}
+
+void RunOrderInfoTask(ShopContext* ctx, uint64_t generation, const std::string& order_no,
+                      const std::string& phone) {
+  SessionState& s = *ctx->session;
+  PendingTaskGuard counted(s.pending_tasks);
+  FailureUnlessPublished failed([&] { PublishOrderInfo(*ctx, generation, OrderInfoAnswer{}, ctx->tick()); });
+  OrderInfoAnswer answer = ReadOrderInfoReply(
+      ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
+                  "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone), kOrderInfoTimeoutS));
+  PublishOrderInfo(*ctx, generation, std::move(answer), ctx->tick());
+  failed.Dismiss();
 }
 }  // namespace
 
@@ -97,16 +108,33 @@ std::string FormatOrderAmount(double amount) {
 
 bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::string& phone) {
   SessionState& s = *ctx.session;
+  uint64_t generation;
   {
     std::lock_guard<std::mutex> hold(s.details_lock);
     if (s.order_info_running) return false;
     s.order_info_running = true;
     s.order_info_started_at = ctx.tick();
+    generation = ctx.details_generation;
   }
-  if (!order_no.empty() && !phone.empty() && StartShopTask(ctx, RunOrderInfoTask, &ctx, order_no, phone)) {
+  if (!order_no.empty() && !phone.empty() &&
+      StartShopTask(ctx, RunOrderInfoTask, &ctx, generation, order_no, phone)) {
     return true;
   }
   std::lock_guard<std::mutex> hold(s.details_lock);
   s.order_info_running = false;
   return false;
+}
+
+void DiscardOrderDetails(ShopContext& ctx) {
+  SessionState& s = *ctx.session;
+  std::lock_guard<std::mutex> hold(s.details_lock);
+  ++ctx.details_generation;
+  s.order_details_loaded = false;
+  s.is_card_order = false;
+  s.card_content.clear();
+  s.download_link.clear();
+  s.order_version_name.clear();
+  s.order_amount.clear();
+  s.refund_notice_pending = false;
+  s.refund_notice_text.clear();
 }

@@ -14,6 +14,11 @@
 // (the start time stays, so the page flow's retry waits its period) and returns false.
 bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::string& phone);
 
+// The buyer has left the order (back to the home page): its details, a refusal notice not yet
+// shown, and whatever a request still running brings back are dropped, so that the next
+// order page starts empty and asks again.
+void DiscardOrderDetails(ShopContext& ctx);
+
 // An "amount" number as text: two decimals, then the trailing zeros of the fraction and a
 // bare point dropped ("12", "12.5", "12.05"). At most 31 characters.
 std::string FormatOrderAmount(double amount);

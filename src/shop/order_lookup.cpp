@@ -46,12 +46,14 @@ void PublishLookup(ShopContext& ctx, uint64_t generation, const LookupAnswer& an
 void RunOrderLookupTask(ShopContext* ctx, uint64_t generation, const std::string& phone) {
   SessionState& s = *ctx->session;
   PendingTaskGuard counted(s.pending_tasks);
+  FailureUnlessPublished failed([&] { PublishLookup(*ctx, generation, LookupAnswer{}); });
   const std::string parameters = "code=" + s.product_code + "&phone=" + phone;
   LookupAnswer answer =
       ReadCheckOrderReply(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_order",
                                       parameters, kCheckOrderTimeoutS));
   if (answer.refused) BlockPhone(s, phone, ctx->tick());
   PublishLookup(*ctx, generation, answer);
+  failed.Dismiss();
 }
 }  // namespace
 

@@ -17,15 +17,21 @@ int32_t ReadPayStatus(const HttpReply& reply) {
   return status;
 }
 
-void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
-  SessionState& s = *ctx->session;
-  PendingTaskGuard counted(s.pending_tasks);
-  int32_t status =
-      ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_pay",
-                                "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+void PublishPayStatus(SessionState& s, int32_t status) {
   s.pay_status.exchange(status);
   s.pay_check_done.exchange(true);
   s.pay_check_running.exchange(false);
+}
+
+void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
+  SessionState& s = *ctx->session;
+  PendingTaskGuard counted(s.pending_tasks);
+  FailureUnlessPublished failed([&] { PublishPayStatus(s, 0); });
+  int32_t status =
+      ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_pay",
+                                "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+  PublishPayStatus(s, status);
+  failed.Dismiss();
 }
 }  // namespace
 

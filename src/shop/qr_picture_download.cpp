@@ -25,18 +25,24 @@ bool FetchQrPicture(ShopContext& ctx, const std::string& url, std::string& bytes
   return true;
 }
 
-enum class Next { kStore, kFetchWanted, kStop };
+enum class Next { kFetchWanted, kStop };
 
 // What a download does after fetching the picture of `identity`, decided under
-// qr_picture_lock. Stopping clears qr_picture_fetching inside the lock, so a start that sees
-// the flag still set can rely on its request being picked up.
-Next DecideAfterFetch(ShopContext& ctx, const std::string& identity, bool fetched, std::string& code_url,
-                      std::string& image_url) {
+// qr_picture_lock. A picture still wanted is stored inside the same lock: the page flow's clear
+// empties qr_picture_url under that lock before it removes the stored picture, so it comes
+// either before the test (nothing is stored) or after the store (it removes the picture).
+// Stopping clears qr_picture_fetching inside the lock, so a start that sees the flag still
+// set can rely on its request being picked up.
+Next StoreIfStillWanted(ShopContext& ctx, const std::string& identity, bool fetched, std::string& bytes,
+                        std::string& code_url, std::string& image_url) {
   SessionState& s = *ctx.session;
   std::lock_guard<std::mutex> hold(s.qr_picture_lock);
   if (s.qr_picture_url == identity) {
-    if (fetched) return Next::kStore;
-    s.qr_picture_url.clear();
+    if (fetched) {
+      SetRuntimePicture(*ctx.pictures, kRuntimeQrPicture, std::move(bytes));
+    } else {
+      s.qr_picture_url.clear();
+    }
   } else if (!s.qr_picture_url.empty()) {
     // A newer picture was asked for while this one was being fetched.
     code_url = ctx.qr_wanted_code_url;
@@ -48,32 +54,27 @@ Next DecideAfterFetch(ShopContext& ctx, const std::string& identity, bool fetche
   return Next::kStop;
 }
 
-// After storing the picture of `identity`: fetch a picture asked for while it was stored.
-Next DecideAfterStore(ShopContext& ctx, const std::string& identity, std::string& code_url,
-                      std::string& image_url) {
+// A download left by an exception ends like a failed one: the identity is forgotten so that
+// a later start tries again, and the next start is not kept out by the running flag.
+void EndFailedDownload(ShopContext& ctx, const std::string& identity) {
   SessionState& s = *ctx.session;
   std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-  if (!s.qr_picture_url.empty() && s.qr_picture_url != identity) {
-    code_url = ctx.qr_wanted_code_url;
-    image_url = ctx.qr_wanted_image_url;
-    return Next::kFetchWanted;
-  }
+  if (s.qr_picture_url == identity) s.qr_picture_url.clear();
   s.qr_picture_fetching.exchange(false);
-  return Next::kStop;
 }
 
 void RunQrPictureDownload(ShopContext* ctx, std::string code_url, std::string image_url) {
   PendingTaskGuard counted(ctx->session->pending_tasks);
-  for (;;) {
-    const std::string identity = PictureIdentity(code_url, image_url);
-    std::string bytes;
-    const bool fetched = FetchQrPicture(*ctx, image_url, bytes);
-    Next next = DecideAfterFetch(*ctx, identity, fetched, code_url, image_url);
-    if (next == Next::kStore) {
-      SetRuntimePicture(*ctx->pictures, kRuntimeQrPicture, std::move(bytes));
-      next = DecideAfterStore(*ctx, identity, code_url, image_url);
+  std::string identity;
+  {
+    FailureUnlessPublished failed([&] { EndFailedDownload(*ctx, identity); });
+    for (;;) {
+      identity = PictureIdentity(code_url, image_url);
+      std::string bytes;
+      const bool fetched = FetchQrPicture(*ctx, image_url, bytes);
+      if (StoreIfStillWanted(*ctx, identity, fetched, bytes, code_url, image_url) == Next::kStop) break;
     }
-    if (next == Next::kStop) break;
+    failed.Dismiss();
   }
   if (ctx->request_repaint) ctx->request_repaint();
 }

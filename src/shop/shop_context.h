@@ -35,6 +35,15 @@ struct ShopContext {
   // Raised by every order lookup start, under session->lookup_lock: a lookup that answers
   // after a newer one was started must not publish its answer as the newer one's.
   uint64_t lookup_generation = 0;
+
+  // Raised by every creation start and by DiscardOrderCreation, under session->order_lock: a
+  // creation that ends after that publishes nothing, so an order the buyer no longer asked
+  // for (other phone, version, channel, or a page left) never becomes the order on screen.
+  uint64_t create_generation = 0;
+
+  // Raised by DiscardOrderDetails, under session->details_lock: details or a refusal asked for
+  // before it belong to an order the buyer has left, and are dropped.
+  uint64_t details_generation = 0;
 };
 
 // StartTask through the context's thread start. False when the thread was refused; the task

@@ -74,6 +74,21 @@ void OpenScanPage(UiContext& ui) {
   s.submit_state = 0;
 }
 
+// The order the buyer has paid becomes the order on screen, also when it was replaced since
+// (a channel switch or a refresh): it is paid, and its replacement must not be paid as well.
+// The replacement's creation and QR code are dropped with it.
+void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
+  SessionState& s = *ui.session;
+  s.order_no = paid_order_no;
+  s.paid = true;
+  s.page = "order";
+  s.order_creating = false;
+  s.pending_channel.clear();
+  DiscardOrderCreation(*ui.shop);
+  DropShownQrCode(ui);
+  StartOrderInfo(*ui.shop, s.order_no, s.phone);
+}
+
 }  // namespace
 
 uint32_t LookupAnimationMs(uint32_t lookup_progress_ms) {
@@ -111,6 +126,8 @@ void StepOrderCreated(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   if (!s.create_done.load()) return;
   s.create_done.exchange(false);
+  // Only the scan page waits for a new order; a paid order or another page is left alone.
+  if (s.page != "scan" || s.paid) return;
   const bool ok = s.create_ok.load();
   s.order_creating = false;
   if (ok) {
@@ -144,20 +161,17 @@ void StepOrderCreated(UiContext& ui, Tick now) {
 
 void StepPaymentPoll(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != "scan" || s.order_no.empty() || s.paid) return;
+  if (s.page != "scan" || s.paid) return;
   if (s.pay_check_done.load()) {
     s.pay_check_done.exchange(false);
-    // A check about an order replaced since (a channel switch, a refresh) says nothing about
-    // the one shown now.
-    if (s.pay_status.load() == 1 && s.pay_check_order_no == s.order_no) {
-      s.paid = true;
-      s.page = "order";
-      StartOrderInfo(*ui.shop, s.order_no, s.phone);
+    // The answer is about the order the check asked about, which may have been replaced since.
+    if (s.pay_status.load() == 1 && !s.pay_check_order_no.empty()) {
+      TakePaidOrder(ui, s.pay_check_order_no);
       return;
     }
   }
   // An expired code is not polled; a status already on its way was still taken above.
-  if (s.qr_expired) return;
+  if (s.order_no.empty() || s.qr_expired) return;
   if (!s.pay_check_running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
     s.last_pay_poll_at = now;
     if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
@@ -223,6 +237,11 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
 
 void ReturnToHome(UiContext& ui) {
   SessionState& s = *ui.session;
+  // What is still on its way for the order left behind must not reach the next purchase: its
+  // creation, its details, and a payment status about it.
+  DiscardOrderCreation(*ui.shop);
+  DiscardOrderDetails(*ui.shop);
+  s.pay_check_order_no.clear();
   ResetToHome(s, [&] { ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture); });
 }
 
@@ -235,7 +254,8 @@ void DropShownQrCode(UiContext& ui) {
 
 void StartSessionOrder(UiContext& ui) {
   SessionState& s = *ui.session;
-  // Refused while a creation is outstanding: that one's result becomes the order. A thread that
-  // cannot be started is published as a failed creation, which StepOrderCreated takes over.
+  // A creation still outstanding becomes stale: only this request's result becomes the order. A
+  // thread that cannot be started is published as a failed creation, which StepOrderCreated
+  // takes over.
   StartCreateOrder(*ui.shop, s.phone, s.selected_version_id, s.pay_channel, s.order_discount_level);
 }

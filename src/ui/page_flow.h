@@ -29,13 +29,14 @@ uint32_t QrLifetimeMs(const ProductConfig& config, const std::string& channel);
 // 3: after the scan delay opens the scan page and starts creating the order.
 void StepSubmit(UiContext& ui, Tick now);
 
-// Takes over a finished create_order: the order and its QR code become current, the QR
-// lifetime starts, the picture download starts when no matrix came, and a channel clicked
-// meanwhile is switched to.
+// Takes over a finished create_order on the scan page of an unpaid order: the order and its
+// QR code become current, the QR lifetime starts, the picture download starts when no matrix
+// came, and a channel clicked meanwhile is switched to.
 void StepOrderCreated(UiContext& ui, Tick now);
 
-// On the scan page with an unpaid order: takes a payment status over (paid: the order page)
-// and starts check_pay every 2 s while the QR code is valid.
+// On the scan page until paid: takes a payment status over (paid: the order page, with the
+// order that was paid even when it was replaced since) and starts check_pay every 2 s while
+// an order's QR code is valid.
 void StepPaymentPoll(UiContext& ui, Tick now);
 
 // On the scan page: the QR code expires once its lifetime has passed.
@@ -49,7 +50,8 @@ void StepOrderPage(UiContext& ui, Tick now);
 // otherwise a different channel gets a new order (500 ms debounce shared with the QR refresh).
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now);
 
-// Back to the home page: ResetToHome with the runtime QR picture dropped.
+// Back to the home page: ResetToHome with the runtime QR picture dropped, and the creation,
+// the details and the payment status still on their way for the order left behind discarded.
 void ReturnToHome(UiContext& ui);
 
 // A new order is about to be created: the QR code on screen belongs to the order it replaces,
@@ -57,5 +59,5 @@ void ReturnToHome(UiContext& ui);
 void DropShownQrCode(UiContext& ui);
 
 // Starts create_order with the session's phone, version, channel and discount level. A
-// creation already running is not restarted: its result becomes the order.
+// creation already running is made stale: only the newest request becomes the order.
 void StartSessionOrder(UiContext& ui);

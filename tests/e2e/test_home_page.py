@@ -11,8 +11,10 @@ are generous, and nothing is asserted about speed.
 import json
 import os
 import re
+import socket
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -221,6 +223,84 @@ def test_a_picture_named_by_an_http_address_is_fetched_and_a_failing_one_shows_t
     assert sum(1 for e in gets if e["path"] == good_path) == 1, harness.describe(gets)
     bad_count = sum(1 for e in gets if e["path"] == bad_path)
     assert 1 <= bad_count <= 1 + (time.monotonic() - started) // 5, harness.describe(gets)
+
+
+class SilentHost:
+    """A picture host that accepts every connection and never answers."""
+
+    def __init__(self):
+        self.server = socket.socket()
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(64)
+        self.port = self.server.getsockname()[1]
+        self.accepted = []
+        self.thread = threading.Thread(target=self._accept, daemon=True)
+        self.thread.start()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.server.accept()
+            except OSError:
+                return
+            self.accepted.append(connection)
+
+    def close(self):
+        self.server.close()
+        for connection in self.accepted:
+            connection.close()
+
+
+@pytest.fixture
+def silent_picture_shop(shop_process, log_dir, tmp_path):
+    """The demo shop with a picture block on the home page whose address accepts and never
+    answers. The session's shop is stopped meanwhile; the next test's `shop` starts it again."""
+    shop_process.stop()
+    host = SilentHost()
+    layout_path = tmp_path / "layout.json"
+    layout = json.loads(open(os.path.join(SHOP_DIR, "layout.json"), encoding="utf-8").read())
+    layout["home"]["blocks"].append({"type": "image", "id": "silent", "x": PICTURE_BOX[0], "y": PICTURE_BOX[1],
+                                     "w": 100, "h": 100, "src": f"http://127.0.0.1:{host.port}/p.png",
+                                     "z_index": 5000})
+    layout_path.write_text(json.dumps(layout, ensure_ascii=False), encoding="utf-8")
+    own = LayoutShop(shop_process.port, os.path.join(log_dir, "silent-shop-requests.jsonl"),
+                     os.path.join(log_dir, "silent-shop.out"), str(layout_path))
+    own.start()
+    try:
+        own.reset()
+        yield host
+    finally:
+        own.stop()
+        host.close()
+
+
+def test_a_picture_host_that_never_answers_leaves_the_window_responsive(silent_picture_shop, start_app, x,
+                                                                        log_dir):
+    host = silent_picture_shop
+    _, window, _ = open_home(start_app, x, log_dir, "silent-host")
+    wait_until(lambda: host.accepted, 20, interval=0.2, what="the picture download to reach the host")
+    w = str(window)
+    on_button = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10)
+    hover = scaled(SUBMIT_BG, 1.08)
+
+    def fill_within_a_second(expected, name):
+        def check():
+            colour = shot(x, window, log_dir, name).getpixel(SUBMIT_SPOT)
+            return colour if near(colour, expected, 2) else None
+        wait_until(check, 1, interval=0.05, what=f"the button to turn {hexcolour(expected)} within 1 s")
+
+    # The whole wait for the picture (10 s), and into the next attempt after the cool-down.
+    started = time.monotonic()
+    while time.monotonic() - started < 17:
+        x.run("xdotool", "mousemove", "--window", w, *map(str, on_button))
+        fill_within_a_second(hover, "silent-hover")
+        x.run("xdotool", "mousemove", "--window", w, "600", "540")
+        fill_within_a_second(SUBMIT_BG, "silent-idle")
+    assert len(host.accepted) >= 1
+    # The picture never came: its block shows the placeholder.
+    colours = colours_in(shot(x, window, log_dir, "silent-placeholder"),
+                         (PICTURE_BOX[0] + 2, PICTURE_BOX[1] + 2, PICTURE_BOX[0] + 98, PICTURE_BOX[1] + 98))
+    assert len(colours) == 1 and near(colours[0][1], PLACEHOLDER, 1), colours[:5]
 
 
 # ----- cost of the idle home page -----

@@ -9,8 +9,10 @@ The program runs at 96 dpi, so one DIP of the demo layout (tools/demo-shop/layou
 pixel of the client area.
 """
 
+import datetime
 import os
 import subprocess
+import time
 import urllib.parse
 
 from harness import PAGE_BG, SUBMIT_BG, SUBMIT_SPOT, near, open_home, shot, wait_until
@@ -229,3 +231,52 @@ def test_link_that_is_not_a_web_address_is_copied_not_opened(shop, start_app, x,
     # Nothing was started: the program's own window is the only one left.
     wait_until(lambda: not x.search("^提示$"), 10, what="the notice to close")
     assert x.search(".") == [window]
+
+
+BACK_BUTTON = (410, 489)  # the scan page's "返回": x 350..470, y 470..508
+
+
+def test_back_and_resubmit_while_the_first_creation_runs_shows_the_second_order(shop, start_app, x, log_dir):
+    # Each creation takes 14 s (the program waits 15 s for one), so the second submit reaches
+    # the scan page while the first creation still runs: under Wine the way back and the second
+    # submit take about 10 s. Only the second order may ever be shown.
+    shop.reset(delay=14, delay_actions=["create_order"])
+    app, window, _ = open_home(start_app, x, log_dir, "resubmit")
+    type_phone_and_submit(x, window, log_dir)
+    wait_action(shop, "create_order")
+    x.click(window, *BACK_BUTTON)
+    wait_until(lambda: near(shot(x, window, log_dir, "resubmit-home").getpixel(SUBMIT_SPOT), SUBMIT_BG), 15,
+               interval=0.3, what="the home page after going back")
+    x.click(window, *VERSION_BOX)
+    wait_until(lambda: not near(x.client_image(window, os.path.join(log_dir, "popup.png")).getpixel(
+        LIST_FIRST_ROW), PAGE_BG), 10, interval=0.2, what="the dropdown's popup list")
+    x.click(window, *SECOND_VERSION_ROW)
+    x.click(window, *SUBMIT)
+    created = wait_action(shop, "create_order", count=2)
+    assert [p["version_id"] for p in created] == ["1", "2"]
+
+    # The shop's log shows the overlap: the second creation arrived within the first one's 14 s.
+    times = [datetime.datetime.fromisoformat(e["time"]) for e in shop.requests() if e["action"] == "create_order"]
+    assert (times[1] - times[0]).total_seconds() < 14, times
+
+    # Until the second order's QR code shows, the first order's never does.
+    def second_order():
+        found = [o for o in orders(shop) if o["version_id"] == 2]
+        return found[0] if found else None
+
+    first_url = None
+    deadline = time.monotonic() + 60
+    while True:
+        first = [o for o in orders(shop) if o["version_id"] == 1]
+        first_url = first[0]["qrcode_url"] if first else first_url
+        second = second_order()
+        text = read_qr(x, window, log_dir, "resubmit-scan")
+        assert text is None or text != first_url, "the first order's QR code is shown"
+        if second and text == second["qrcode_url"]:
+            break
+        assert time.monotonic() < deadline, f"the second order's QR code never showed (last read {text!r})"
+        time.sleep(0.3)
+    assert first_url, "the first creation never finished"
+    # And it stays the second order's after the first creation has long ended.
+    time.sleep(2)
+    assert read_qr(x, window, log_dir, "resubmit-scan-later") == second["qrcode_url"]

@@ -4,6 +4,7 @@
 #include <dwrite.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "layout/utf8.h"
@@ -400,6 +401,11 @@ void D2dSurface::CloseOpenScopes() {
       PopLayer();
     }
   }
+}
+
+int32_t D2dSurface::MaxBitmapSide() const {
+  const UINT32 side = target_ ? target_->GetMaximumBitmapSize() : 0;
+  return side > INT32_MAX ? INT32_MAX : static_cast<int32_t>(side);
 }
 
 BitmapHandle D2dSurface::CreateBitmap(int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) {

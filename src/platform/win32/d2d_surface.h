@@ -52,6 +52,7 @@ class D2dSurface final : public DrawingSurface {
   void PopLayer() override;
   BitmapHandle CreateBitmap(int32_t width, int32_t height, const uint8_t* pixels, int32_t stride) override;
   void ReleaseBitmap(BitmapHandle bitmap) override;
+  int32_t MaxBitmapSide() const override;
   SizeF BitmapSize(BitmapHandle bitmap) const override;
   void DrawBitmap(BitmapHandle bitmap, const RectF& dest, float opacity) override;
   void SetAntialiasMode(AntialiasMode mode) override;

@@ -38,20 +38,14 @@ void BringOtherInstanceForward() {
   SetForegroundWindow(other);
 }
 
-DWORD WINAPI Watchdog(void*) {
-  Sleep(5000);
-  TerminateProcess(GetCurrentProcess(), 1);
-  return 0;
-}
-
-// Never returns. Tasks still running are cut off with the process; the watchdog ends a process
-// whose exit hangs (a DLL detach routine that blocks, for instance).
+// Never returns. Tasks still running are cut off with the process. TerminateProcess rather than
+// ExitProcess: the latter ends every other thread first and then runs the DLL detach routines,
+// where a hang would keep the process, and the product's mutex, for good.
 [[noreturn]] void ExitProgram(SessionState& session, UINT exit_code) {
-  session.transport_closing.store(true);
-  WaitForPendingTasks(session, AppDesktop());
-  CoUninitialize();
-  HANDLE watchdog = CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
-  if (watchdog) CloseHandle(watchdog);
+  EndProgram(session, AppDesktop(), exit_code,
+             ExitSteps{[] { CoUninitialize(); },
+                       [](uint32_t code) { TerminateProcess(GetCurrentProcess(), code); }});
+  // TerminateProcess of the own process does not return; should it fail, leave the usual way.
   ExitProcess(exit_code);
 }
 
@@ -85,6 +79,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
   HWND window = CreateMainWindow(instance, session);
   if (!window) {
+    // A window destroyed during its creation has posted the quit message, which would close
+    // the box at once, unseen.
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     MessageBoxW(nullptr, L"创建窗口失败", L"错误", MB_ICONERROR);
     CoUninitialize();
     return 1;

@@ -18,6 +18,7 @@
 #include "platform/win32/process_objects.h"
 #include "platform/win32/resource_pictures.h"
 #include "platform/win32/wic_decoder.h"
+#include "shop/shop_context.h"
 #include "ui/widget_state.h"
 
 namespace {
@@ -101,6 +102,9 @@ void MakeRenderContext(GraphicsDevice& device, HWND window, SessionState& sessio
   services.closing = &session.transport_closing;
   services.cooldown = &ProcessRemoteCooldown();
   services.clock = &AppDesktop();
+  static const ThreadStart kDetachedThread = StartDetachedThread;
+  services.start_thread = &kDetachedThread;
+  services.request_repaint = AppShop().request_repaint;
   // A placeholder that cannot be made leaves missing pictures undrawn; nothing to report.
   EnsurePlaceholder(context->pictures, *surface);
   DestroyRenderContext(device);

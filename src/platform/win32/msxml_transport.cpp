@@ -7,7 +7,10 @@
 #include <oleauto.h>
 
 #include <climits>
+#include <utility>
 
+#include "net/exchange_deadline.h"
+#include "platform/win32/small_stack_thread.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
@@ -36,17 +39,22 @@ LONG TimeoutMs(int32_t timeout_s) {
   return ms > LONG_MAX ? LONG_MAX : static_cast<LONG>(ms);
 }
 
-void CopyByteArray(const VARIANT& value, std::string* body) {
-  if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray) return;
+// False for a body beyond kMaxReplyBodyBytes, which is not copied.
+bool CopyByteArray(const VARIANT& value, std::string* body) {
+  if (value.vt != (VT_ARRAY | VT_UI1) || !value.parray) return true;
   SAFEARRAY* array = value.parray;
   LONG lower = 0;
   LONG upper = -1;
-  if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper))) return;
-  if (upper < lower) return;
+  if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+    return true;
+  if (upper < lower) return true;
+  const size_t size = static_cast<size_t>(upper - lower) + 1;
+  if (size > kMaxReplyBodyBytes) return false;
   void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data)) || !data) return;
-  body->assign(static_cast<const char*>(data), static_cast<size_t>(upper - lower) + 1);
+  if (FAILED(SafeArrayAccessData(array, &data)) || !data) return true;
+  body->assign(static_cast<const char*>(data), size);
   SafeArrayUnaccessData(array);
+  return true;
 }
 
 // Runs the request on a created component; the caller releases it.
@@ -95,14 +103,16 @@ HttpReply RunRequest(IServerXMLHTTPRequest* http, const HttpExchange& exchange) 
   // Read whatever the status: the callers want the error pages of 4xx and 5xx replies too.
   VARIANT response;
   VariantInit(&response);
-  if (SUCCEEDED(http->get_responseBody(&response))) CopyByteArray(response, &reply.body);
+  const bool within_limit =
+      !SUCCEEDED(http->get_responseBody(&response)) || CopyByteArray(response, &reply.body);
   VariantClear(&response);
+  if (!within_limit) return failed;
   return reply;
 }
 
 }  // namespace
 
-HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange) {
+HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
   // The core calls from a fresh helper thread of its own, which gets a single-threaded
   // apartment: under Wine, requests sharing the multithreaded apartment stall behind one that
   // hangs, and an abandoned request must never hold up the next one. A thread already in an
@@ -115,10 +125,12 @@ HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange) {
                                            kServerXmlHttpRequest, reinterpret_cast<void**>(&http));
   if (FAILED(created) || !http) {
     if (com_joined) CoUninitialize();
-    return fallback_.Exchange(exchange);
+    return fallback_.Exchange(exchange, cancel);
   }
   HttpReply reply = RunRequest(http, exchange);
   http->Release();
   if (com_joined) CoUninitialize();
   return reply;
 }
+
+void MsxmlTransport::StartHelper(std::function<void()> body) { StartSmallStackThread(std::move(body)); }

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "images/picture_limits.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
@@ -36,9 +37,9 @@ std::optional<DecodedPicture> ReadFirstFrame(IWICImagingFactory* factory, IWICBi
                                WICBitmapPaletteTypeCustom);
   }
   if (SUCCEEDED(hr)) hr = converter->GetSize(&width, &height);
-  if (SUCCEEDED(hr) && width >= 1 && height >= 1 && width <= kMaxWicPictureSide &&
-      height <= kMaxWicPictureSide) {
-    // At most 16384 * 16384 * 4 bytes, so the sizes fit in UINT.
+  // The size is known before any pixel is decoded: an oversized picture costs nothing.
+  if (SUCCEEDED(hr) && PictureSizeAccepted(width, height, 0)) {
+    // At most kMaxPicturePixels * 4 bytes, so the sizes fit in UINT.
     const UINT stride = width * 4;
     const UINT size = stride * height;
     DecodedPicture picture;

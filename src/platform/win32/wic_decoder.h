@@ -15,10 +15,6 @@ struct IWICImagingFactory;
 // update). Null when neither can be made; `failure`, when given, then receives the HRESULT.
 IWICImagingFactory* CreateWicFactory(long* failure);
 
-// Pictures larger than this on either side are refused: Direct2D cannot make such a bitmap
-// anyway, and the pixel buffer alone would exhaust a 32-bit process.
-inline constexpr unsigned kMaxWicPictureSide = 16384;
-
 class WicDecoder final : public PictureDecoder {
  public:
   // Keeps its own reference to the factory (a null factory decodes nothing).

@@ -5,7 +5,10 @@
 #include <winhttp.h>
 
 #include <climits>
+#include <utility>
 
+#include "net/exchange_deadline.h"
+#include "platform/win32/small_stack_thread.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
@@ -20,6 +23,8 @@ class InternetHandle {
   InternetHandle(const InternetHandle&) = delete;
   InternetHandle& operator=(const InternetHandle&) = delete;
   HINTERNET get() const { return handle_; }
+  // Someone else has closed the handle.
+  void Forget() { handle_ = nullptr; }
 
  private:
   HINTERNET handle_;
@@ -57,12 +62,33 @@ int TimeoutMs(int32_t timeout_s) {
   return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
-// Reads the whole body; false when the connection fails part-way, since a cut body is no reply.
+// While it lives, closing the request handle is the exchange's cancel action. The action closes
+// the handle under the cancel's lock; once unregistered, a handle it has closed is forgotten.
+class CancelByClosing {
+ public:
+  CancelByClosing(ExchangeCancel& cancel, InternetHandle& request) : cancel_(cancel), request_(request) {
+    HINTERNET handle = request.get();
+    cancel_.SetAction([handle] { WinHttpCloseHandle(handle); });
+  }
+  ~CancelByClosing() {
+    if (cancel_.ClearAction()) request_.Forget();
+  }
+  CancelByClosing(const CancelByClosing&) = delete;
+  CancelByClosing& operator=(const CancelByClosing&) = delete;
+
+ private:
+  ExchangeCancel& cancel_;
+  InternetHandle& request_;
+};
+
+// Reads the whole body; false when the connection fails part-way, since a cut body is no reply,
+// and past kMaxReplyBodyBytes, which is no reply either.
 bool ReadBody(HINTERNET request, std::string* body) {
   for (;;) {
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(request, &available)) return false;
     if (available == 0) return true;
+    if (available > kMaxReplyBodyBytes - body->size()) return false;
     const size_t old_size = body->size();
     body->resize(old_size + available);
     DWORD read = 0;
@@ -74,7 +100,7 @@ bool ReadBody(HINTERNET request, std::string* body) {
 
 }  // namespace
 
-HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange) {
+HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
   const HttpReply failed;
   UrlParts url;
   if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return failed;
@@ -91,6 +117,7 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange) {
       connection.get(), exchange.post ? L"POST" : L"GET", url.object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request.get()) return failed;
+  const CancelByClosing cancellable(cancel, request);
 
   std::wstring headers;
   if (exchange.post && !exchange.content_type.empty()) {
@@ -120,3 +147,5 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange) {
   reply.ok = reply.status >= 200 && reply.status <= 399;
   return reply;
 }
+
+void WinhttpTransport::StartHelper(std::function<void()> body) { StartSmallStackThread(std::move(body)); }

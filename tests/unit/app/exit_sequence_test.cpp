@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "fakes/fake_desktop.h"
@@ -43,6 +44,23 @@ TEST(ExitSequenceTest, WaitsForTasksAtMostAboutOneAndAHalfSeconds) {
     WaitForPendingTasks(session, desktop);
     EXPECT_EQ(desktop.sleeps, c.sleeps);
   }
+}
+
+// The transport closes before the wait, the platform shuts down after it, and the process is
+// ended outright with the exit code as the very last step.
+TEST(ExitSequenceTest, EndsTheProcessOutrightAfterTheBoundedWait) {
+  SessionState session;
+  session.pending_tasks = 1;  // a task that never ends
+  FakeDesktop desktop;
+  desktop.now = 1000;
+  std::vector<std::string> steps;
+  desktop.on_sleep = [&](uint32_t) {
+    if (steps.empty()) steps.push_back(session.transport_closing.load() ? "wait, closed" : "wait, open");
+  };
+  EndProgram(session, desktop, 7,
+             ExitSteps{[&] { steps.push_back("shut down at " + std::to_string(desktop.now)); },
+                       [&](uint32_t code) { steps.push_back("end " + std::to_string(code)); }});
+  EXPECT_EQ(steps, (std::vector<std::string>{"wait, closed", "shut down at 2600", "end 7"}));
 }
 
 }  // namespace

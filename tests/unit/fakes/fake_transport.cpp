@@ -22,6 +22,17 @@ void FakeTransport::PushFailure(int count) {
 }
 
 void FakeTransport::SetHandler(std::function<HttpReply(const HttpExchange&)> handler) {
+  if (!handler) {
+    SetCancellableHandler(nullptr);
+    return;
+  }
+  SetCancellableHandler([handler = std::move(handler)](const HttpExchange& exchange, ExchangeCancel&) {
+    return handler(exchange);
+  });
+}
+
+void FakeTransport::SetCancellableHandler(
+    std::function<HttpReply(const HttpExchange&, ExchangeCancel&)> handler) {
   std::lock_guard<std::mutex> hold(lock_);
   handler_ = std::move(handler);
 }
@@ -29,6 +40,24 @@ void FakeTransport::SetHandler(std::function<HttpReply(const HttpExchange&)> han
 void FakeTransport::SetDefault(HttpReply reply) {
   std::lock_guard<std::mutex> hold(lock_);
   default_reply_ = std::move(reply);
+}
+
+void FakeTransport::SetHelperStart(std::function<void(std::function<void()>)> start) {
+  std::lock_guard<std::mutex> hold(lock_);
+  helper_start_ = std::move(start);
+}
+
+void FakeTransport::StartHelper(std::function<void()> body) {
+  std::function<void(std::function<void()>)> start;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    start = helper_start_;
+  }
+  if (start) {
+    start(std::move(body));
+  } else {
+    HttpTransport::StartHelper(std::move(body));
+  }
 }
 
 std::vector<HttpExchange> FakeTransport::Exchanges() const {
@@ -41,8 +70,8 @@ size_t FakeTransport::ExchangeCount() const {
   return exchanges_.size();
 }
 
-HttpReply FakeTransport::Exchange(const HttpExchange& exchange) {
-  std::function<HttpReply(const HttpExchange&)> handler;
+HttpReply FakeTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
+  std::function<HttpReply(const HttpExchange&, ExchangeCancel&)> handler;
   {
     std::lock_guard<std::mutex> hold(lock_);
     exchanges_.push_back(exchange);
@@ -55,5 +84,5 @@ HttpReply FakeTransport::Exchange(const HttpExchange& exchange) {
     handler = handler_;
   }
   // Outside the lock, so a blocking handler does not stall other callers.
-  return handler(exchange);
+  return handler(exchange, cancel);
 }

@@ -12,6 +12,7 @@
 #include "frame/compose_frame.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "images/runtime_pictures.h"
 
 namespace {
 
@@ -90,6 +91,31 @@ TEST_F(FrameOverlayDispatch, PaymentSelectorPublishesItsRegions) {
   ASSERT_EQ(session.pay_method_region_count, 2);
   EXPECT_EQ(session.pay_method_regions[1].name, "wechat");
   EXPECT_EQ(session.pay_method_regions[1].rect.top, 100);
+}
+
+// The channel icons are the program's own pictures: without the resource nothing else (a
+// runtime picture, a file of that name in the working folder) is looked at, frame after frame.
+TEST_F(FrameOverlayDispatch, PaymentIconsComeFromTheResourcesOnly) {
+  session.config.wechat_enabled = true;
+  FakePictureDecoder decoder;
+  decoder.files["pm_wechat"] = "stray file";
+  decoder.pictures["stray file"] = SolidPicture(4, 4);
+  decoder.pictures["wechat icon"] = SolidPicture(8, 8);
+  FakeResources resources;
+  RuntimePictures runtime;
+  SetRuntimePicture(runtime, "pm_wechat", "stray file");
+  context.services.decoder = &decoder;
+  context.services.resources = &resources;
+  context.services.runtime = &runtime;
+  for (int frame = 0; frame < 3; ++frame) Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  EXPECT_TRUE(decoder.opened.empty());
+  EXPECT_TRUE(decoder.decoded.empty());
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kBitmap).empty());
+
+  resources.named["PM_WECHAT"] = "wechat icon";
+  Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"wechat icon"}));
+  EXPECT_EQ(surface.CommandsOfKind(DrawKind::kBitmap).size(), 1u);
 }
 
 TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {

@@ -201,16 +201,20 @@ TEST(ImagesAnimatedWebP, BrokenFrameEndsTheAnimation) {
 TEST(ImagesAnimatedWebP, OversizedCanvasIsRefused) {
   const struct {
     int32_t width, height;
+    int32_t max_bitmap_side;  // of the surface
     bool accepted;
-  } cases[] = {{2048, 1, true}, {1, 2048, true}, {2049, 1, false}, {1, 2049, false}};
+  } cases[] = {{2048, 1, 16384, true},  {1, 2048, 16384, true}, {2049, 1, 16384, false},
+               {1, 2049, 16384, false}, {100, 1, 100, true},    {101, 1, 100, false}};
   for (const auto& c : cases) {
     const std::string file = EncodeAnimatedWebP(
         c.width, c.height,
         {SolidFrame(c.width, c.height, 0xFF112233, 50), SolidFrame(c.width, c.height, 0xFF332211, 50)});
     ASSERT_FALSE(file.empty());
     PixelSurface surface;
+    surface.SetMaxBitmapSide(c.max_bitmap_side);
     Animation animation;
-    EXPECT_EQ(DecodeAnimatedWebP(file, surface, animation), c.accepted) << c.width << "x" << c.height;
+    EXPECT_EQ(DecodeAnimatedWebP(file, surface, animation), c.accepted)
+        << c.width << "x" << c.height << " within " << c.max_bitmap_side;
     EXPECT_EQ(surface.create_calls, c.accepted ? 2 : 0);
     ReleaseAnimation(animation, surface);
   }
@@ -278,13 +282,17 @@ TEST_F(ImagesLoadingFrame, RestartsAfterTheDeviceIsReplaced) {
   EXPECT_EQ(surface.create_calls, 6);
 }
 
-TEST_F(ImagesLoadingFrame, MissingOrBrokenAnimationGivesNothingAndIsTriedAgain) {
+// A missing animation is looked for again; a broken one is not decoded again on every frame,
+// only after the device has been re-created.
+TEST_F(ImagesLoadingFrame, MissingOrBrokenAnimationGivesNothing) {
   resources.named.erase("LOADING_GIF");
   EXPECT_FALSE(Frame(1000).valid());
   resources.named["LOADING_GIF"] = "RIFF broken";
   EXPECT_FALSE(Frame(1016).valid());
   EXPECT_TRUE(cache.animations.empty());
   resources.named["LOADING_GIF"] = ThreeFrames();
+  EXPECT_FALSE(Frame(1024).valid());
+  ReleaseAll(cache, surface);
   const BitmapHandle first = Frame(1032);
   EXPECT_EQ(first, FrameBitmap(0));
   EXPECT_EQ(Frame(1081), FrameBitmap(0)) << "started at its first successful showing";

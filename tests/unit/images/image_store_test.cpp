@@ -23,6 +23,7 @@ class ImagesLookup : public ::testing::Test {
     services.closing = &closing;
     services.cooldown = &cooldown;
     services.clock = &clock;
+    services.start_thread = &run_inline;
     clock.now = 1000;
   }
   ~ImagesLookup() override { ReleaseAll(cache, surface); }
@@ -48,6 +49,7 @@ class ImagesLookup : public ::testing::Test {
   std::atomic<bool> closing{false};
   RemoteCooldown cooldown;
   FakeDesktop clock;
+  ThreadStart run_inline = [](std::function<void()> body) { body(); };
   PictureServices services;
 };
 
@@ -186,11 +188,49 @@ TEST_F(ImagesLookup, LocalFileIsCachedUnderItsPathOnceItExists) {
 
   decoder.files[path] = "banner";
   AddPicture("banner", 300, 100);
+  EXPECT_FALSE(Get(path).valid()) << "not looked for again before the retry time";
+  clock.now += kLocalFileRetryMs;
   const BitmapHandle bitmap = Get(path);
   ASSERT_TRUE(bitmap.valid());
   EXPECT_EQ(Get(path), bitmap);
-  EXPECT_EQ(decoder.opened, (std::vector<std::string>{path, path, path}));
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{path, path}));
   EXPECT_EQ(Keys(), (KeyList{path}));
+}
+
+// A picture that fails to decode, or to become a bitmap, is tried once per version of its
+// bytes, not once per frame.
+TEST_F(ImagesLookup, FailedPictureIsNotDecodedAgainEveryFrame) {
+  surface.SetMaxBitmapSide(100);
+  AddPicture("too wide", 101, 1);
+  resources.named["PRODUCT_PNG"] = LengthPrefixed("broken");
+  resources.named["POSTER_1"] = LengthPrefixed("too wide");
+  SetRuntimePicture(runtime, "banner", "junk v1");
+  const std::string file = "banner.png";
+  decoder.files[file] = "junk";
+  for (int frame = 0; frame < 100; ++frame) {
+    for (const char* src : {"png", "poster_1", "banner", "banner.png"}) EXPECT_FALSE(Get(src).valid()) << src;
+    clock.now += 16;
+  }
+  EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"broken", "too wide", "junk v1"}));
+  // Each failure falls through to a file of that name, which is looked for once as well.
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"png", "poster_1", "banner", file}));
+  EXPECT_EQ(surface.create_calls, 0);
+
+  // A new runtime version is a new picture, and a file is tried again after its retry time.
+  SetRuntimePicture(runtime, "banner", "junk v2");
+  clock.now += kLocalFileRetryMs;
+  for (int frame = 0; frame < 100; ++frame) {
+    EXPECT_FALSE(Get("banner").valid());
+    EXPECT_FALSE(Get(file).valid());
+  }
+  EXPECT_EQ(decoder.decoded.size(), 4u);
+  EXPECT_EQ(decoder.opened.size(), 6u);
+  EXPECT_EQ(cache.failed.size(), 3u) << "only the newest runtime version's failure is kept";
+
+  // A new device may make what the old one could not.
+  ReleaseAll(cache, surface);
+  surface.SetMaxBitmapSide(16384);
+  EXPECT_TRUE(Get("poster_1").valid());
 }
 
 TEST_F(ImagesLookup, NetworkAndDevicePathsAreNeverOpened) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_pictures.h"
 #include "fakes/fake_transport.h"
 #include "images/image_store.h"
+#include "images/runtime_pictures.h"
 #include "pixel_surface.h"
 
 namespace {
@@ -22,6 +26,8 @@ class ImagesRemote : public ::testing::Test {
   FakeTransport transport;
   std::atomic<bool> closing{false};
   FakeDesktop clock;
+  RuntimePictures runtime;
+  ThreadStart run_inline = [](std::function<void()> body) { body(); };
 };
 
 TEST_F(ImagesRemote, AddressIsRecognisedByItsExactScheme) {
@@ -107,6 +113,8 @@ TEST_F(ImagesRemote, BytesThatDoNotDecodeAlsoCoolDown) {
   services.closing = &closing;
   services.cooldown = &cooldown;
   services.clock = &clock;
+  services.runtime = &runtime;
+  services.start_thread = &run_inline;
   transport.SetDefault(MakeReply(200, "<html>moved</html>"));
 
   clock.now = 2000;
@@ -119,6 +127,86 @@ TEST_F(ImagesRemote, BytesThatDoNotDecodeAlsoCoolDown) {
   EXPECT_TRUE(GetImage(cache, surface, services, kAddress).valid());
   EXPECT_EQ(transport.ExchangeCount(), 2u);
   ReleaseAll(cache, surface);
+}
+
+// The frame only starts a download and draws the placeholder meanwhile: an address that takes
+// long to answer (here: a download held until the test runs it) costs the frame nothing.
+class ImagesRemoteInBackground : public ImagesRemote {
+ protected:
+  ImagesRemoteInBackground() {
+    services.decoder = &decoder;
+    services.transport = &transport;
+    services.closing = &closing;
+    services.cooldown = &cooldown;
+    services.clock = &clock;
+    services.runtime = &runtime;
+    services.start_thread = &hold;
+    services.request_repaint = [this] { ++repaints; };
+  }
+  ~ImagesRemoteInBackground() override { ReleaseAll(cache, surface); }
+
+  BitmapHandle Frame() {
+    clock.now += 16;
+    return GetImage(cache, surface, services, kAddress);
+  }
+  void RunHeld() {
+    auto bodies = std::move(held);
+    held.clear();
+    for (auto& body : bodies) body();
+  }
+
+  PixelSurface surface;
+  PictureCache cache;
+  FakePictureDecoder decoder;
+  PictureServices services;
+  std::vector<std::function<void()>> held;
+  ThreadStart hold = [this](std::function<void()> body) { held.push_back(std::move(body)); };
+  int repaints = 0;
+};
+
+TEST_F(ImagesRemoteInBackground, FrameNeverWaitsForTheDownload) {
+  transport.SetDefault(MakeReply(200, "jpeg"));
+  decoder.pictures["jpeg"] = SolidPicture(3, 3);
+  clock.now = 1000;
+  for (int frame = 0; frame < 100; ++frame) ASSERT_FALSE(Frame().valid());
+  EXPECT_EQ(held.size(), 1u) << "one download for all frames";
+  EXPECT_EQ(transport.ExchangeCount(), 0u);
+
+  RunHeld();
+  EXPECT_EQ(repaints, 1);
+  const BitmapHandle bitmap = Frame();
+  ASSERT_TRUE(bitmap.valid());
+  EXPECT_EQ(Frame(), bitmap);
+  EXPECT_EQ(GetRuntimePicture(runtime, RemotePictureName(kAddress)), "") << "the bytes are not kept twice";
+  EXPECT_TRUE(held.empty());
+  EXPECT_EQ(transport.ExchangeCount(), 1u);
+}
+
+TEST_F(ImagesRemoteInBackground, FailedOrRefusedDownloadCoolsDown) {
+  const struct {
+    const char* what;
+    bool refuse_thread;
+  } cases[] = {{"failed request", false}, {"refused thread", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cooldown.next_attempt.clear();
+    transport.SetDefault(HttpReply{});
+    const ThreadStart refuse = [](std::function<void()>) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    services.start_thread = c.refuse_thread ? &refuse : &hold;
+    clock.now = 1000;
+    EXPECT_FALSE(Frame().valid());
+    RunHeld();
+    const uint32_t failed_at = clock.now;
+    while (clock.now - failed_at < kRemoteCooldownMs - 16) EXPECT_FALSE(Frame().valid());
+    EXPECT_TRUE(held.empty()) << "no new download while the address cools down";
+    services.start_thread = &hold;
+    clock.now = failed_at + kRemoteCooldownMs - 16;
+    EXPECT_FALSE(Frame().valid());
+    EXPECT_EQ(held.size(), 1u);
+    RunHeld();
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct GatedTransport : HttpTransport {
   int started = 0;
   int finished = 0;
 
-  HttpReply Exchange(const HttpExchange&) override {
+  HttpReply Exchange(const HttpExchange&, ExchangeCancel&) override {
     std::unique_lock<std::mutex> hold(lock);
     ++started;
     changed.notify_all();
@@ -190,6 +190,107 @@ TEST(HttpRequestTest, AnswerWithinTheDeadlineIsReturned) {
   EXPECT_TRUE(reply.ok);
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body.size(), 64u * 1024u);
+}
+
+// A host that accepts and never answers: each exchange is abandoned at its deadline, and at the
+// cap a new request fails at once without an exchange, until one of them lets go.
+// A host whose answers wait until the test lets `open` of them through. Like the real transport
+// it lives for the whole process: abandoned calls may outlive the test.
+struct CountedGate {
+  FakeTransport transport;
+  std::mutex lock;
+  std::condition_variable changed;
+  int open = 0;
+};
+
+CountedGate& NewProcessLifetimeCountedGate() {
+  static std::vector<CountedGate*>* gates = new std::vector<CountedGate*>;
+  gates->push_back(new CountedGate);
+  return *gates->back();
+}
+
+TEST(HttpRequestTest, AbandonedExchangesAreCapped) {
+  CountedGate& gate = NewProcessLifetimeCountedGate();
+  FakeTransport& transport = gate.transport;
+  transport.SetHandler([&gate](const HttpExchange&) {
+    std::unique_lock<std::mutex> hold(gate.lock);
+    gate.changed.wait(hold, [&gate] { return gate.open > 0; });
+    --gate.open;
+    return MakeReply(200, "late");
+  });
+  AbandonedExchanges abandoned;
+  HttpExchange exchange;
+  exchange.url = "http://h/never";
+  for (int i = 0; i < kMaxAbandonedExchanges; ++i) {
+    ExpectFailed(ExchangeWithDeadline(transport, exchange, std::chrono::milliseconds(1), StartDetachedThread,
+                                      abandoned));
+  }
+  EXPECT_EQ(abandoned.alive.load(), kMaxAbandonedExchanges);
+  ExpectFailed(
+      ExchangeWithDeadline(transport, exchange, std::chrono::seconds(60), StartDetachedThread, abandoned));
+  // Every abandoned helper has reached the host by now; the refused request never did.
+  while (transport.ExchangeCount() < static_cast<size_t>(kMaxAbandonedExchanges)) std::this_thread::yield();
+  EXPECT_EQ(transport.ExchangeCount(), static_cast<size_t>(kMaxAbandonedExchanges))
+      << "refused without a call";
+
+  {
+    std::lock_guard<std::mutex> hold(gate.lock);
+    gate.open = 1;
+    gate.changed.notify_all();
+  }
+  while (abandoned.alive.load() != kMaxAbandonedExchanges - 1) std::this_thread::yield();
+  std::thread opener([&] {
+    while (transport.ExchangeCount() != static_cast<size_t>(kMaxAbandonedExchanges) + 1)
+      std::this_thread::yield();
+    std::lock_guard<std::mutex> hold(gate.lock);
+    gate.open = 1000;
+    gate.changed.notify_all();
+  });
+  const HttpReply reply =
+      ExchangeWithDeadline(transport, exchange, std::chrono::seconds(60), StartDetachedThread, abandoned);
+  opener.join();
+  EXPECT_EQ(reply.body, "late") << "a request goes through again once one has let go";
+  while (abandoned.alive.load() != 0) std::this_thread::yield();
+}
+
+// A stack that can cancel is cancelled at the deadline instead of being left to run on.
+TEST(HttpRequestTest, DeadlineCancelsWhereTheTransportCan) {
+  FakeTransport& transport = NewProcessLifetimeCountedGate().transport;
+  transport.SetCancellableHandler([](const HttpExchange&, ExchangeCancel& cancel) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool cancelled = false;
+    cancel.SetAction([&] {
+      std::lock_guard<std::mutex> hold(lock);
+      cancelled = true;
+      changed.notify_all();
+    });
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return cancelled; });
+    }
+    EXPECT_TRUE(cancel.ClearAction());
+    return HttpReply{};
+  });
+  AbandonedExchanges abandoned;
+  HttpExchange exchange;
+  ExpectFailed(ExchangeWithDeadline(transport, exchange, std::chrono::milliseconds(1), StartDetachedThread,
+                                    abandoned));
+  while (abandoned.alive.load() != 0) std::this_thread::yield();  // the cancelled call returned
+}
+
+TEST(HttpRequestTest, ReplyBodyIsLimited) {
+  const struct {
+    size_t size;
+    bool ok;
+  } cases[] = {{kMaxReplyBodyBytes, true}, {kMaxReplyBodyBytes + 1, false}};
+  for (const auto& c : cases) {
+    FakeTransport transport;
+    transport.PushStatus(200, std::string(c.size, 'x'));
+    const HttpReply reply = ExchangeWithDeadline(transport, HttpExchange{}, std::chrono::seconds(60));
+    EXPECT_EQ(reply.ok, c.ok) << c.size;
+    EXPECT_EQ(reply.body.size(), c.ok ? c.size : 0u) << c.size;
+  }
 }
 
 }  // namespace

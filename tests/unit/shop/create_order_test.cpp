@@ -158,9 +158,10 @@ TEST_F(CreateOrderTest, MatrixKeepsRowOrderAndCharacters) {
   EXPECT_EQ(session.created_qr_matrix, "1x0011a1 ");
 }
 
-// While a creation is outstanding a second start changes nothing; the first start empties
+// A start while a creation is outstanding sends its own request at once, and the earlier one
+// becomes stale: whichever ends first, only the newest result is published. Each start empties
 // what an earlier creation left before its task exists.
-TEST_F(CreateOrderTest, OneCreationAtATime) {
+TEST_F(CreateOrderTest, NewerStartMakesTheRunningCreationStale) {
   session.create_done = true;
   session.create_ok = true;
   session.created_order_no = "OLD";
@@ -168,14 +169,17 @@ TEST_F(CreateOrderTest, OneCreationAtATime) {
   session.created_qrcode_image_url = "https://img/old.png";
   session.created_qr_matrix_size = 1;
   session.created_qr_matrix = "1";
-  Gate gate;
-  transport.SetHandler([&](const HttpExchange&) {
-    gate.Pass();
-    return MakeReply(200, R"({"code":0,"data":{"order_no":"NEW"}})");
+  Gate first_gate;
+  transport.SetHandler([&](const HttpExchange& exchange) {
+    if (exchange.body.find("phone=13800138000") != std::string::npos) {
+      first_gate.Pass();
+      return MakeReply(200, R"({"code":0,"data":{"order_no":"FIRST"}})");
+    }
+    return MakeReply(200, R"({"code":0,"data":{"order_no":"SECOND","qrcode_url":"weixin://2"}})");
   });
   UseThreads();
   ASSERT_TRUE(Start());
-  gate.WaitForArrivals(1);
+  first_gate.WaitForArrivals(1);
   EXPECT_TRUE(session.create_running.load());
   EXPECT_FALSE(session.create_done.load());
   EXPECT_FALSE(session.create_ok.load());
@@ -187,18 +191,36 @@ TEST_F(CreateOrderTest, OneCreationAtATime) {
     EXPECT_EQ(session.created_qr_matrix_size, 0);
     EXPECT_EQ(session.created_qr_matrix, "");
   }
-  EXPECT_FALSE(StartCreateOrder(ctx, "13900000000", 8, "alipay", 1));
-  gate.Open();
+  ASSERT_TRUE(StartCreateOrder(ctx, "13900000000", 8, "alipay", 1));
   ASSERT_TRUE(Eventually([&] { return session.create_done.load(); }));
-  ASSERT_TRUE(AllTasksEnded());
-  EXPECT_EQ(transport.ExchangeCount(), 1u);
-  EXPECT_TRUE(session.create_ok.load());
-  EXPECT_EQ(session.created_order_no, "NEW");
-  EXPECT_FALSE(session.create_running.load());
-  // Once it has ended, the next start goes through.
-  EXPECT_TRUE(Start());
+  first_gate.Open();  // the stale creation ends last
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 2u);
+  EXPECT_TRUE(session.create_ok.load());
+  EXPECT_FALSE(session.create_running.load());
+  std::lock_guard<std::mutex> hold(session.order_lock);
+  EXPECT_EQ(session.created_order_no, "SECOND");
+  EXPECT_EQ(session.created_qrcode_url, "weixin://2");
+}
+
+// A discarded creation publishes nothing when it ends, and the flags read as idle at once.
+TEST_F(CreateOrderTest, DiscardedCreationPublishesNothing) {
+  Gate gate;
+  transport.SetHandler([&](const HttpExchange&) {
+    gate.Pass();
+    return MakeReply(200, R"({"code":0,"data":{"order_no":"LATE"}})");
+  });
+  UseThreads();
+  ASSERT_TRUE(Start());
+  gate.WaitForArrivals(1);
+  DiscardOrderCreation(ctx);
+  EXPECT_FALSE(session.create_running.load());
+  gate.Open();
+  ASSERT_TRUE(AllTasksEnded());
+  EXPECT_FALSE(session.create_done.load());
+  EXPECT_FALSE(session.create_ok.load());
+  std::lock_guard<std::mutex> hold(session.order_lock);
+  EXPECT_EQ(session.created_order_no, "");
 }
 
 // A reader that sees create_done must find the results in place: the task writes them under

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "order_task_fixture.h"
 
@@ -191,6 +193,29 @@ TEST_F(QrPictureRunningTest, PictureDroppedByThePageFlowIsNotStored) {
   StartQrPictureDownload(ctx, "", "https://img.example/qr/C.png");
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(StoredPicture(), PictureBytes('C'));
+}
+
+// The page flow clears the picture just as the download stores it: the test that the picture is
+// still wanted and the store are one step, so the clear comes after both and removes it.
+TEST_F(QrPictureRunningTest, ClearDuringTheStoreLeavesNoPicture) {
+  StartA();
+  std::thread clearer;
+  {
+    std::unique_lock<std::mutex> store(pictures.runtime_picture_lock);
+    gate.Open();
+    // The download has decided to store and waits for the store, keeping qr_picture_lock.
+    ASSERT_TRUE(Eventually([&] {
+      if (!session.qr_picture_lock.try_lock()) return true;
+      session.qr_picture_lock.unlock();
+      return false;
+    }));
+    clearer = std::thread([&] { ClearRuntimePicture(pictures, session, kRuntimeQrPicture); });
+  }
+  clearer.join();
+  ASSERT_TRUE(AllTasksEnded());
+  EXPECT_EQ(StoredPicture(), "");
+  EXPECT_EQ(CurrentIdentity(), "");
+  EXPECT_FALSE(session.qr_picture_fetching.load());
 }
 
 TEST_F(QrPictureDownloadTest, RefusedThreadForgetsTheIdentity) {

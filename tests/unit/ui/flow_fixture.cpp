@@ -54,7 +54,7 @@ void FlowTest::SetUp() {
   };
   transport.SetHandler([this](const HttpExchange& exchange) {
     std::lock_guard<std::mutex> hold(script_lock_);
-    auto found = script_.find(ActionOf(exchange.body));
+    auto found = script_.find(exchange.post ? ActionOf(exchange.body) : exchange.url);
     return found == script_.end() ? HttpReply{} : found->second;
   });
   ui.session = &session;
@@ -129,6 +129,13 @@ void FlowTest::RunHeldTasks() {
     held.pop_front();
     body();
   }
+}
+
+void FlowTest::RunHeldTask(size_t index) {
+  ASSERT_LT(index, held.size());
+  std::function<void()> body = std::move(held[index]);
+  held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
+  body();
 }
 
 void FlowTest::TickAt(Tick at) {

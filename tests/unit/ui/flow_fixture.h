@@ -60,8 +60,9 @@ class FlowTest : public ::testing::Test {
   // block of `duration` seconds; scan with a back button; order with the copy texts.
   void UseDefaultLayout(int32_t duration = 2);
 
-  // Scripted shop: every exchange answers the reply set for its action (failure when none).
-  void Reply(const std::string& action, const std::string& body);
+  // Scripted shop: every exchange answers the reply set for its action, a GET the one set for
+  // its address (failure when none).
+  void Reply(const std::string& action_or_url, const std::string& body);
   void Fail(const std::string& action);
   // The actions asked so far, in order, and how many times one was asked.
   std::vector<std::string> Actions() const;
@@ -71,6 +72,8 @@ class FlowTest : public ::testing::Test {
 
   // Runs the tasks started while `hold_tasks` was set, oldest first (and those they start).
   void RunHeldTasks();
+  // Runs one held task only, by its place in the queue (0: the oldest).
+  void RunHeldTask(size_t index = 0);
 
   // Sets the clock and runs one tick.
   void TickAt(Tick at);
