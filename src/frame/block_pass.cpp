@@ -13,6 +13,7 @@
 #include "render/overlays.h"
 #include "render/payment_panel.h"
 #include "render/text_block.h"
+#include "ui/block_targets.h"
 #include "ui/button_block.h"
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
@@ -55,9 +56,10 @@ PictureLookup PaymentIconsOf(RenderContext& context) {
 }
 
 // What lies over the QR picture: the expiry veil and the hint, the loading veil, or the hint.
-void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, SessionState& session) {
+void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
+                    HitList& hits) {
   if (session.qr_expired) {
-    DrawQrExpired(surface, block, session);
+    DrawQrExpired(surface, block, hits);
     DrawScanHint(surface, block, session.pay_channel);
   } else if (session.order_creating) {
     DrawQrLoading(surface, block);
@@ -85,6 +87,9 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
   const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
   const PictureLookup payment_icons = PaymentIconsOf(context);
   std::vector<const LayoutBlock*> dropdown_queue;
+  HitList& hits = context.hits;
+  hits.targets.clear();
+  hits.page = session.page;
 
   for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
     if (!block->visible || !HasDrawableSize(*block)) continue;
@@ -92,22 +97,23 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
     // it and the blocks that the panel draws itself have no kind there.
     const BlockKind kind = BlockKindOf(*block, on_order_page);
     if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kPanel) {
-      DrawOrderInfoPanel(surface, *block, session);
+      DrawOrderInfoPanel(surface, *block, session, hits);
       continue;
     }
     if (kind == BlockKind::kText) {
       DrawTextBlock(surface, *block);
+      RecordBlockTarget(hits, *block, kind, on_order_page);
       continue;
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
     if (block->type == "payment_method_icon") {
-      DrawPaymentMethods(surface, *block, session, payment_icons);
+      DrawPaymentMethods(surface, *block, session, payment_icons, hits);
       continue;
     }
     switch (kind) {
       case BlockKind::kImage:
         DrawImageBlock(surface, *block, image_inputs);
-        if (block->type == "qrcode_image") DrawQrOverlays(surface, *block, session);
+        if (block->type == "qrcode_image") DrawQrOverlays(surface, *block, session, hits);
         break;
       case BlockKind::kBorder:
         DrawBorderBlock(surface, *block);
@@ -138,6 +144,7 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
       case BlockKind::kNone:
         break;
     }
+    RecordBlockTarget(hits, *block, kind, on_order_page);
   }
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {

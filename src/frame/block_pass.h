@@ -33,8 +33,9 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
 // the context's popup host, when it has one. The toast message, while it shows, is drawn
 // last, above every block.
 //
-// The payment selector, the expiry veil and the order panel publish their click regions in
-// `session`; the order panel and the toast message read it under `details_lock`.
+// Every clickable thing drawn records its target in `context.hits`, in drawing order, which the
+// pass empties first and tags with the page shown. The order panel and the toast message read
+// `session` under `details_lock`.
 //
 // Returns the dropdown blocks met, in the order met (pointers into `page`).
 std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,

@@ -5,6 +5,7 @@
 // context is replaced, so widget state and bitmaps start empty with it.
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
 #include "platform/popup_host.h"
@@ -18,6 +19,8 @@ struct RenderContext {
   // Borrowed: the dropdowns' popup list windows, made and destroyed with this context (their
   // lists keep state in `widgets`). None: open lists are not shown.
   PopupHost* popups = nullptr;
+  // The clickable targets of the last frame drawn, replaced by every frame.
+  HitList hits;
 };
 
 // Gives every bitmap of the context back to its surface. Run before the surface goes away or

@@ -12,15 +12,15 @@ struct ButtonDefaults {
   const char* type;
   const char* label;
   const char* fill;
-  const char* action;
+  ClickAction action;
   bool wide_first_column_rule;  // 70 / 80 by the first column, else 130
 };
 
 constexpr ButtonDefaults kButtons[kOrderPanelButtonCount] = {
-    {"download_button", "开始下载", "#1890ff", "download", true},
-    {"service_button_order", "联系客服", "#1269D1", "service_open", true},
-    {"copy_service_button", "复制客服链接", "#ff9800", "copy_service", false},
-    {"copy_download_button", "复制下载链接", "#4caf50", "copy_download", false},
+    {"download_button", "开始下载", "#1890ff", ClickAction::kDownload, true},
+    {"service_button_order", "联系客服", "#1269D1", ClickAction::kServiceOpen, true},
+    {"copy_service_button", "复制客服链接", "#ff9800", ClickAction::kCopyService, false},
+    {"copy_download_button", "复制下载链接", "#4caf50", ClickAction::kCopyDownload, false},
 };
 
 const ButtonDefaults& DefaultsOf(OrderPanelButton button) { return kButtons[static_cast<int>(button)]; }
@@ -54,14 +54,13 @@ void DrawCentredText(DrawingSurface& surface, std::string_view text, const RectF
 }
 
 void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPanelButtonStyle& style,
-                int64_t left, int64_t top, NamedRegion& region) {
+                int64_t left, int64_t top, HitList& hits) {
   const int64_t right = left + style.width;
   const int64_t bottom = top + style.height;
   const RectF box = Edges(left, top, right, bottom);
   surface.FillRoundedRect(box, 4, ParseHexColor(style.fill, 100));
   DrawCentredText(surface, style.label, box, style.size, ParseHexColor(style.text_color, 100));
-  region.rect = Region{SaturatedInt(left), SaturatedInt(top), SaturatedInt(right), SaturatedInt(bottom)};
-  region.name = std::string(OrderPanelButtonAction(button));
+  AddTarget(hits, HitRect{left, top, right, bottom}, OrderPanelButtonAction(button));
 }
 
 // Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).
@@ -90,7 +89,7 @@ OrderPanelButtonStyle OrderPanelButtonStyleOf(const LayoutPage& order_page, Orde
   return style;
 }
 
-std::string_view OrderPanelButtonAction(OrderPanelButton button) { return DefaultsOf(button).action; }
+ClickAction OrderPanelButtonAction(OrderPanelButton button) { return DefaultsOf(button).action; }
 
 std::string CardContentShown(std::string_view card_content) {
   if (card_content.size() <= kCardContentShownBytes) return std::string(card_content);
@@ -120,7 +119,7 @@ OrderPanelInputs OrderPanelInputsOf(SessionState& session) {
 }
 
 void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
-                        NamedRegion (&regions)[5]) {
+                        HitList& hits) {
   if (block.w < 1 || block.h < 1) return;
   const int64_t row_h = Positive(block.row_height, 40);
   const int64_t top = std::max<int64_t>(int64_t{block.y} + (int64_t{block.h} - 5 * row_h) / 2, block.y);
@@ -175,9 +174,9 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
   const int64_t row1_offset = std::max<int64_t>((right - divider - row1_total) / 2, 4);
   const int64_t download_left = divider + row1_offset;
   DrawButton(surface, OrderPanelButton::kDownload, download, download_left,
-             row_top(1) + (row_h - download.height) / 2, regions[0]);
+             row_top(1) + (row_h - download.height) / 2, hits);
   DrawButton(surface, OrderPanelButton::kServiceOpen, service, download_left + download.width + 8,
-             row_top(1) + (row_h - service.height) / 2, regions[1]);
+             row_top(1) + (row_h - service.height) / 2, hits);
 
   // Row 2: where to turn when the buttons do nothing.
   std::string tip = "若点击按钮无反应，请浏览器访问 ";
@@ -191,9 +190,9 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
   const int64_t row3_total = int64_t{copy_service.width} + 12 + copy_download.width;
   const int64_t copy_left = left + (int64_t{block.w} - row3_total) / 2;
   DrawButton(surface, OrderPanelButton::kCopyService, copy_service, copy_left,
-             row_top(3) + (row_h - copy_service.height) / 2, regions[2]);
+             row_top(3) + (row_h - copy_service.height) / 2, hits);
   DrawButton(surface, OrderPanelButton::kCopyDownload, copy_download, copy_left + copy_service.width + 12,
-             row_top(3) + (row_h - copy_download.height) / 2, regions[3]);
+             row_top(3) + (row_h - copy_download.height) / 2, hits);
 
   // Row 4: the card content of a card order.
   if (inputs.is_card_order && !inputs.card_content.empty()) {
@@ -202,6 +201,7 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
   }
 }
 
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session) {
-  DrawOrderInfoPanel(surface, block, OrderPanelInputsOf(session), session.order_link_regions);
+void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
+                        HitList& hits) {
+  DrawOrderInfoPanel(surface, block, OrderPanelInputsOf(session), hits);
 }

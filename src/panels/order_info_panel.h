@@ -2,17 +2,18 @@
 // The order result panel that takes the place of the "info_table" block on the order page: a
 // five-row box with the version bought, the download and customer-service buttons, a tip
 // line with the customer-service address, the two copy buttons and, for card orders, the
-// delivered card content. The buttons' rectangles are published for the click handler.
+// delivered card content. The buttons record their targets in the frame's hit list.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "layout/layout_block.h"
 #include "session/session_state.h"
 
-// The four buttons, in the order of their `order_link_regions` entries.
+// The four buttons, in the order they are drawn.
 enum class OrderPanelButton { kDownload = 0, kServiceOpen = 1, kCopyService = 2, kCopyDownload = 3 };
 inline constexpr int kOrderPanelButtonCount = 4;
 
@@ -33,8 +34,8 @@ struct OrderPanelButtonStyle {
 OrderPanelButtonStyle OrderPanelButtonStyleOf(const LayoutPage& order_page, OrderPanelButton button,
                                               int32_t first_column_width);
 
-// The action name the click handler runs for the button's region.
-std::string_view OrderPanelButtonAction(OrderPanelButton button);
+// The action the click handler runs for the button.
+ClickAction OrderPanelButtonAction(OrderPanelButton button);
 
 inline constexpr size_t kCardContentShownBytes = 200;
 
@@ -57,13 +58,14 @@ struct OrderPanelInputs {
 // The session's values; the order details are copied under `details_lock`.
 OrderPanelInputs OrderPanelInputsOf(SessionState& session);
 
-// Draws the panel for the "info_table" block and writes `regions` 0 to 3 (download,
-// service_open, copy_service, copy_download); nothing, and no region, when `w` or `h` is
-// below 1. Rows are `row_height` high (40 below 1); the five rows are centred on the block
+// Draws the panel for the "info_table" block and records the targets of its four buttons in
+// drawing order (download, service, copy service, copy download); nothing, and no target, when
+// `w` or `h` is below 1. Rows are `row_height` high (40 below 1); the five rows are centred on the block
 // vertically but never start above it. The first column is `col_width` wide (half of `w` when
 // below 1 or not narrower than the block).
 void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
-                        NamedRegion (&regions)[5]);
+                        HitList& hits);
 
-// The frame's entry: the session's inputs, its `order_link_regions` as the regions.
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session);
+// The frame's entry: the session's inputs.
+void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
+                        HitList& hits);

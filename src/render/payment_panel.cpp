@@ -38,10 +38,6 @@ RectF RectOfEdges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
                static_cast<float>(bottom)};
 }
 
-Region RegionOfEdges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  return Region{SaturatedInt(left), SaturatedInt(top), SaturatedInt(right), SaturatedInt(bottom)};
-}
-
 void DrawOption(DrawingSurface& surface, const LayoutBlock& block, std::string_view channel, int32_t index,
                 bool selected, const PictureLookup& icon) {
   const int64_t left = block.x;
@@ -107,26 +103,22 @@ PayChannelOptions PayChannelOptionsOf(const ProductConfig& config) {
   return options;
 }
 
-void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
-                        const PictureLookup& icon) {
-  for (NamedRegion& region : session.pay_method_regions) region = NamedRegion{};
-  session.pay_method_region_count = 0;
-
+void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
+                        const PictureLookup& icon, HitList& hits) {
   const PayChannelOptions options = PayChannelOptionsOf(session.config);
   for (int32_t i = 0; i < options.count; ++i) {
     const std::string& channel = options.channels[i];
     DrawOption(surface, block, channel, i, channel == session.pay_channel, icon);
     const int64_t left = block.x;
     const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * i;
-    session.pay_method_regions[i] =
-        NamedRegion{RegionOfEdges(left, top, left + kOptionWidth, top + kOptionHeight), channel};
-    session.pay_method_region_count = i + 1;
+    AddTarget(hits, HitRect{left, top, left + kOptionWidth, top + kOptionHeight}, ClickAction::kPayChannel,
+              channel);
   }
 }
 
 // Sizes are worked out in double: the factors are decimal, and float products such as
 // 10 x 1.3 land on either side of a whole number depending on the compiler's precision.
-void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, SessionState& session) {
+void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, HitList& hits) {
   if (block.w < 1 || block.h < 1) return;
   const int64_t x = block.x;
   const int64_t y = block.y;
@@ -158,8 +150,8 @@ void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, SessionSta
   surface.FillRoundedRect(button, static_cast<float>(button_radius), kAccent);
   surface.DrawTextInBox("点击刷新", CentredFormat(static_cast<float>(button_text_size), 700), button, kWhite,
                         {});
-  session.qr_refresh_rect =
-      RegionOfEdges(button_left, button_top, button_left + button_w, button_top + button_h);
+  AddTarget(hits, HitRect{button_left, button_top, button_left + button_w, button_top + button_h},
+            ClickAction::kRefreshQr);
 }
 
 void DrawQrLoading(DrawingSurface& surface, const LayoutBlock& block) {

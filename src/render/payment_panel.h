@@ -2,13 +2,13 @@
 // The payment panel of the scan page: the selector between the enabled payment channels, and
 // what is drawn around the payment QR code: the expiry veil with its refresh button, the
 // loading veil while the order is created, and the hint line that names the app to scan with.
-// The selector and the expiry veil publish their clickable rectangles in the session for the
-// click handler.
+// The selector and the expiry veil record their clickable rectangles in the frame's hit list.
 
 #include <string>
 #include <string_view>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "layout/layout_block.h"
 #include "render/image_block.h"
 #include "session/session_state.h"
@@ -30,15 +30,15 @@ PayChannelOptions PayChannelOptionsOf(const ProductConfig& config);
 // selected one (equal to `pay_channel`) filled #e6f4ff with a 2-wide #1890ff outline, the
 // others white with a 1-wide #d9d9d9 one; in each the channel icon (`w` x `h`, 24 when below
 // 1; `icon` gets "pm_wechat" or "pm_alipay") and the label centred together; on the first the
-// red "推荐" badge overhanging the top right corner. Resets `pay_method_regions` and their
-// count first, then publishes one region per box drawn.
-void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
-                        const PictureLookup& icon);
+// red "推荐" badge overhanging the top right corner. Records one `kPayChannel` target per box
+// drawn, the channel as its payload.
+void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
+                        const PictureLookup& icon, HitList& hits);
 
 // The veil over an expired QR code: black at 75 % over the block, the title "二维码已失效"
-// and the blue "点击刷新" button, sized from the block. Publishes the button as
-// `qr_refresh_rect`. Nothing when `w` or `h` is below 1.
-void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, SessionState& session);
+// and the blue "点击刷新" button, sized from the block. Records the button as a `kRefreshQr`
+// target. Nothing when `w` or `h` is below 1.
+void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, HitList& hits);
 
 // The veil while the order is created: white at 55 % over the block and a dark pill saying
 // "二维码加载中..." in its middle. Nothing when `w` or `h` is below 1.

@@ -14,15 +14,6 @@
 
 using Tick = uint32_t;  // millisecond tick count, compared by unsigned subtraction
 
-struct Region {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-struct NamedRegion {
-  Region rect;
-  std::string name;
-};
-
 struct SessionState {
   // Application
   void* main_window = nullptr;  // HWND, opaque to the core
@@ -126,15 +117,7 @@ struct SessionState {
   Tick close_intercepted_at = 0;
   Tick syscommand_close_intercepted_at = 0;
 
-  // Regions published by drawing code for the click handler
-  NamedRegion order_link_regions[5];
-  NamedRegion pay_method_regions[2];
-  int32_t pay_method_region_count = 0;
-  Region qr_refresh_rect;
-  Region modal_accept_rect;
-  Region modal_reject_rect;
-  Region modal_close_rect;
-  Region modal_box_rect;
+  // The double click that copies the phone or order number
   std::string copy_click_id;
   Tick copy_click_at = 0;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gfx/colors.h"
+#include "gfx/hit_list.h"
 #include "gfx/text_format.h"
 #include "layout/block_kind.h"
-#include "ui/block_hit.h"
 
 namespace {
 
@@ -45,17 +45,12 @@ void SetDropdownSelected(WidgetState& widgets, const std::string& name, int32_t 
   widgets.dropdowns[name].selected = index;
 }
 
-void ToggleDropdownAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y) {
-  for (const LayoutBlock& block : blocks) {
-    if (IsDropdownBlock(block) && BlockHit(block, x, y)) {
-      SetDropdownOpen(widgets, block.id, !IsDropdownOpen(widgets, block.id));
-      return;
-    }
+void ToggleDropdownAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y) {
+  if (const ClickTarget* target = TopmostAt(hits, x, y, {ClickAction::kToggleDropdown})) {
+    SetDropdownOpen(widgets, target->payload, !IsDropdownOpen(widgets, target->payload));
+    return;
   }
-  for (const LayoutBlock& block : blocks) {
-    if (IsDropdownBlock(block) && IsDropdownOpen(widgets, block.id))
-      SetDropdownOpen(widgets, block.id, false);
-  }
+  for (auto& entry : widgets.dropdowns) entry.second.open = false;
 }
 
 Path DropdownArrowPath(const LayoutBlock& block, bool open) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "gfx/path.h"
 #include "layout/layout_block.h"
 #include "ui/widget_state.h"
@@ -29,9 +30,9 @@ int32_t DropdownSelected(const WidgetState& widgets, const std::string& name);
 void SetDropdownOpen(WidgetState& widgets, const std::string& name, bool open);
 void SetDropdownSelected(WidgetState& widgets, const std::string& name, int32_t index);
 
-// The click rule: the first dropdown block of `blocks` hit at (x, y), edges included, opens or
-// closes, and nothing else changes; when none is hit, every open dropdown of `blocks` closes.
-void ToggleDropdownAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y);
+// The click rule: the topmost dropdown of the frame's targets hit at (x, y), edges included,
+// opens or closes, and nothing else changes; when none is hit, every open dropdown closes.
+void ToggleDropdownAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y);
 
 // The box's arrow, a closed triangle around c = x + w - 20, m = y + h / 2 (integer halving):
 // (c - 4, m - 2), (c + 4, m - 2), (c, m + 2) pointing down while closed, and

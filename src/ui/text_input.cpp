@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gfx/colors.h"
+#include "gfx/hit_list.h"
 #include "gfx/text_format.h"
 #include "layout/block_kind.h"
-#include "ui/block_hit.h"
 
 namespace {
 
@@ -224,12 +224,10 @@ void BlurAllInputs(WidgetState& widgets) {
   for (auto& entry : widgets.inputs) entry.second.focused = false;
 }
 
-void FocusInputAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y) {
-  for (const LayoutBlock& block : blocks) {
-    if (IsTextInputBlock(block) && BlockHit(block, x, y)) {
-      FocusInput(widgets, InputNameOf(block));
-      return;
-    }
+void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y) {
+  if (const ClickTarget* target = TopmostAt(hits, x, y, {ClickAction::kFocusInput})) {
+    FocusInput(widgets, target->payload);
+    return;
   }
   BlurAllInputs(widgets);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "layout/layout_block.h"
 #include "platform/desktop.h"
 #include "ui/widget_state.h"
@@ -67,9 +68,9 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
 void FocusInput(WidgetState& widgets, const std::string& name);
 // Takes the focus from every input.
 void BlurAllInputs(WidgetState& widgets);
-// The click rule: the first input block of `blocks` (IsTextInputBlock) hit at (x, y), edges
-// included, gets the focus; when none is hit, no input keeps it.
-void FocusInputAt(WidgetState& widgets, const std::vector<LayoutBlock>& blocks, int32_t x, int32_t y);
+// The click rule: the topmost input of the frame's targets hit at (x, y), edges included, gets
+// the focus; when none is hit, no input keeps it.
+void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y);
 
 // The text of the input `name`; empty when there is none.
 std::string InputText(const WidgetState& widgets, const std::string& name);

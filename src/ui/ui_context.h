@@ -1,9 +1,11 @@
 #pragma once
 // What the click handler and the page-flow steps reach: the session, the shop's task context,
-// the desktop services and, while a render context exists, the widget state. One per process,
+// the desktop services and, while a render context exists, the widget state and the clickable
+// targets of the last frame. One per process,
 // built by the main window; everything here runs on the user interface thread.
 
 class Desktop;
+struct HitList;
 struct SessionState;
 struct ShopContext;
 struct WidgetState;
@@ -13,4 +15,5 @@ struct UiContext {
   ShopContext* shop = nullptr;     // lives for the whole process: its tasks keep a pointer to it
   Desktop* desktop = nullptr;      // message boxes, clipboard, links
   WidgetState* widgets = nullptr;  // null while there is no render context (device lost)
+  const HitList* hits = nullptr;   // the last frame's targets; null with the widgets
 };

@@ -79,6 +79,7 @@ UiContext CurrentUi(SessionState& session) {
   ui.desktop = &AppDesktop();
   RenderContext* context = CurrentRenderContext();
   ui.widgets = context ? &context->widgets : nullptr;
+  ui.hits = context ? &context->hits : nullptr;
   return ui;
 }
 

@@ -173,7 +173,8 @@ TEST_F(FrameBlockPass, OrderPanelBlocksAreLeftToThePanel) {
   EXPECT_EQ(surface.commands()[0].rect, (RectF{10, 20, 110, 60}));
   surface.ClearCommands();
   Draw(ShownPage::kOrder, {table});
-  EXPECT_EQ(session.order_link_regions[0].name, "download");  // the panel, not the sample table
+  ASSERT_FALSE(context.hits.targets.empty());  // the panel, not the sample table
+  EXPECT_EQ(context.hits.targets[0].action, ClickAction::kDownload);
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kStrokeRect).size(), 1u);
 }
 

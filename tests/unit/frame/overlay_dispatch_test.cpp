@@ -67,8 +67,10 @@ TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
   session.qr_expired = true;  // expiry wins over creation
   Draw(ShownPage::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码已失效", "点击刷新", "请使用 支付宝 扫码"}));
-  EXPECT_EQ(session.qr_refresh_rect.left, 145);
-  EXPECT_EQ(session.qr_refresh_rect.bottom, 50 + 99 + 36);
+  ASSERT_EQ(context.hits.targets.size(), 1u);
+  EXPECT_EQ(context.hits.targets[0].action, ClickAction::kRefreshQr);
+  EXPECT_EQ(context.hits.targets[0].rect.left, 145);
+  EXPECT_EQ(context.hits.targets[0].rect.bottom, 50 + 99 + 36);
   // The code itself comes first: the white square, then the veil over it.
   const std::vector<DrawCommand> fills = surface.CommandsOfKind(DrawKind::kFillRect);
   ASSERT_GE(fills.size(), 3u);
@@ -82,15 +84,16 @@ TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
   EXPECT_TRUE(Texts().empty());
 }
 
-TEST_F(FrameOverlayDispatch, PaymentSelectorPublishesItsRegions) {
+TEST_F(FrameOverlayDispatch, PaymentSelectorRecordsItsTargets) {
   session.config.wechat_enabled = true;
   session.config.alipay_enabled = true;
   session.config.default_channel = "alipay";
   Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"支付宝", "推荐", "微信支付"}));
-  ASSERT_EQ(session.pay_method_region_count, 2);
-  EXPECT_EQ(session.pay_method_regions[1].name, "wechat");
-  EXPECT_EQ(session.pay_method_regions[1].rect.top, 100);
+  ASSERT_EQ(context.hits.targets.size(), 2u);
+  EXPECT_EQ(context.hits.targets[1].action, ClickAction::kPayChannel);
+  EXPECT_EQ(context.hits.targets[1].payload, "wechat");
+  EXPECT_EQ(context.hits.targets[1].rect.top, 100);
 }
 
 // The channel icons are the program's own pictures: without the resource nothing else (a
@@ -156,9 +159,9 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
   const std::vector<std::string> texts = Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "专业版");
-  EXPECT_EQ(session.order_link_regions[3].name, "copy_download");
+  ASSERT_EQ(context.hits.targets.size(), 4u);
+  EXPECT_EQ(context.hits.targets[3].action, ClickAction::kCopyDownload);
 
-  session.order_link_regions[3] = NamedRegion{};
   panel.w = 0;  // too small to draw anywhere
   Draw(ShownPage::kOrder, {panel});
   EXPECT_TRUE(surface.commands().empty());
@@ -166,7 +169,7 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
   panel.visible = false;
   Draw(ShownPage::kOrder, {panel});
   EXPECT_TRUE(surface.commands().empty());
-  EXPECT_TRUE(session.order_link_regions[3].name.empty());
+  EXPECT_TRUE(context.hits.targets.empty());  // every frame starts a new list
 }
 
 // The frame reads the order details for the panel from the session, under its lock.

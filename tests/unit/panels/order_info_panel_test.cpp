@@ -13,9 +13,10 @@
 
 namespace {
 
-const char* const kActions[4] = {"download", "service_open", "copy_service", "copy_download"};
+const ClickAction kActions[4] = {ClickAction::kDownload, ClickAction::kServiceOpen, ClickAction::kCopyService,
+                                 ClickAction::kCopyDownload};
 
-RectF RectOfRegion(const Region& region) {
+RectF RectOfRegion(const HitRect& region) {
   return RectF{static_cast<float>(region.left), static_cast<float>(region.top),
                static_cast<float>(region.right), static_cast<float>(region.bottom)};
 }
@@ -37,7 +38,7 @@ class PanelsOrderInfo : public ::testing::Test {
     inputs.selected_version_name = "专业版";
     inputs.service_url = "https://kf.example.com";
     inputs.order_page = &order_page;
-    regions[4] = NamedRegion{Region{1, 2, 3, 4}, "keep"};
+    AddTarget(regions, HitRect{1, 2, 3, 4}, ClickAction::kPayChannel, "keep");  // drawn before the panel
   }
 
   void Draw() {
@@ -66,7 +67,7 @@ class PanelsOrderInfo : public ::testing::Test {
   LayoutBlock block;
   LayoutPage order_page;
   OrderPanelInputs inputs;
-  NamedRegion regions[5];
+  HitList regions;
 };
 
 TEST_F(PanelsOrderInfo, BoxHeaderAndGrid) {
@@ -210,11 +211,12 @@ TEST_F(PanelsOrderInfo, ButtonsAndTheirRegions) {
     EXPECT_EQ(label->rect, expected[i]);
     EXPECT_EQ(label->format.size, 13);
     EXPECT_TRUE(ColorNear(label->color, Color{1, 1, 1, 1}));
-    EXPECT_EQ(RectOfRegion(regions[i].rect), expected[i]) << i;
-    EXPECT_EQ(regions[i].name, kActions[i]);
+    ASSERT_EQ(regions.targets.size(), 5u);
+    EXPECT_EQ(RectOfRegion(regions.targets[i + 1].rect), expected[i]) << i;
+    EXPECT_EQ(regions.targets[i + 1].action, kActions[i]);
   }
-  EXPECT_EQ(regions[4].name, "keep");  // the fifth slot is not the panel's
-  EXPECT_EQ(regions[4].rect.right, 3);
+  EXPECT_EQ(regions.targets[0].payload, "keep");  // what was drawn before stays, below
+  EXPECT_EQ(regions.targets[0].rect.right, 3);
 }
 
 TEST_F(PanelsOrderInfo, FirstColumnAndTheButtonWidthsItGives) {
@@ -305,14 +307,14 @@ TEST(PanelsOrderInfoButtonStyle, DefaultsAndActions) {
     const char* label;
     const char* fill;
     int32_t width;
-    const char* action;
+    ClickAction action;
   } cases[] = {
-      {OrderPanelButton::kDownload, 199, "开始下载", "#1890ff", 70, "download"},
-      {OrderPanelButton::kDownload, 200, "开始下载", "#1890ff", 80, "download"},
-      {OrderPanelButton::kServiceOpen, 150, "联系客服", "#1269D1", 70, "service_open"},
-      {OrderPanelButton::kServiceOpen, 300, "联系客服", "#1269D1", 80, "service_open"},
-      {OrderPanelButton::kCopyService, 100, "复制客服链接", "#ff9800", 130, "copy_service"},
-      {OrderPanelButton::kCopyDownload, 300, "复制下载链接", "#4caf50", 130, "copy_download"},
+      {OrderPanelButton::kDownload, 199, "开始下载", "#1890ff", 70, ClickAction::kDownload},
+      {OrderPanelButton::kDownload, 200, "开始下载", "#1890ff", 80, ClickAction::kDownload},
+      {OrderPanelButton::kServiceOpen, 150, "联系客服", "#1269D1", 70, ClickAction::kServiceOpen},
+      {OrderPanelButton::kServiceOpen, 300, "联系客服", "#1269D1", 80, ClickAction::kServiceOpen},
+      {OrderPanelButton::kCopyService, 100, "复制客服链接", "#ff9800", 130, ClickAction::kCopyService},
+      {OrderPanelButton::kCopyDownload, 300, "复制下载链接", "#4caf50", 130, ClickAction::kCopyDownload},
   };
   for (const auto& c : cases) {
     const OrderPanelButtonStyle style = OrderPanelButtonStyleOf(empty, c.button, c.first_column);
@@ -395,18 +397,18 @@ TEST_F(PanelsOrderInfo, CardRowAndVersionNameFollowTheOrderDetails) {
   EXPECT_TRUE(TextCommand("专业版"));
 }
 
-TEST_F(PanelsOrderInfo, EmptyBlockDrawsNothingAndKeepsTheRegions) {
-  regions[0] = NamedRegion{Region{5, 6, 7, 8}, "download"};
+TEST_F(PanelsOrderInfo, EmptyBlockDrawsNothingAndRecordsNoTarget) {
   for (auto [w, h] : {std::pair{0, 300}, std::pair{600, 0}, std::pair{-1, -1}}) {
     block.w = w;
     block.h = h;
     Draw();
     EXPECT_TRUE(surface.commands().empty());
-    EXPECT_EQ(regions[0].rect.left, 5);
+    ASSERT_EQ(regions.targets.size(), 1u);
+    EXPECT_EQ(regions.targets[0].payload, "keep");
   }
 }
 
-TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndPublishesItsRegions) {
+TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   SessionState session;
   session.selected_version_name = "标准版";
   session.config.service_url = "https://kf.example.com/x";
@@ -421,7 +423,6 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndPublishesItsRegions) {
   style.type = "copy_download_button";
   style.content = "复制地址";
   session.layout.order.blocks = {style};
-  session.order_link_regions[4].name = "untouched";
 
   LayoutBlock block;
   block.type = "info_table";
@@ -442,18 +443,19 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndPublishesItsRegions) {
   EXPECT_EQ(inputs.order_page, &session.layout.order);
 
   RecordingSurface surface;
-  DrawOrderInfoPanel(surface, block, session);
+  HitList hits;
+  DrawOrderInfoPanel(surface, block, session, hits);
   std::vector<std::string> texts;
   for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
   EXPECT_EQ(texts,
             (std::vector<std::string>{"年卡", "开始下载", "联系客服",
                                       "若点击按钮无反应，请浏览器访问 https://kf.example.com/x 联系客服处理",
                                       "复制客服链接", "复制地址", "CARD-1"}));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(session.order_link_regions[i].name, kActions[i]);
+  ASSERT_EQ(hits.targets.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(hits.targets[i].action, kActions[i]);
   // First column 200: 80 + 8 + 80 in the 200 of the second cell, offset 16; rows of 40 from 0.
-  EXPECT_EQ(RectOfRegion(session.order_link_regions[0].rect), (RectF{216, 46, 296, 74}));
-  EXPECT_EQ(RectOfRegion(session.order_link_regions[3].rect), (RectF{206, 126, 336, 154}));
-  EXPECT_EQ(session.order_link_regions[4].name, "untouched");
+  EXPECT_EQ(RectOfRegion(hits.targets[0].rect), (RectF{216, 46, 296, 74}));
+  EXPECT_EQ(RectOfRegion(hits.targets[3].rect), (RectF{206, 126, 336, 154}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 const Color kAccent = Rgba255(0x18, 0x90, 0xff, 1);
 const Color kWhite{1, 1, 1, 1};
 
-void ExpectRegion(const Region& region, Region expected) {
+void ExpectRegion(const HitRect& region, HitRect expected) {
   EXPECT_EQ(region.left, expected.left);
   EXPECT_EQ(region.top, expected.top);
   EXPECT_EQ(region.right, expected.right);
@@ -46,13 +46,15 @@ class RenderPaymentMethods : public ::testing::Test {
 
   void Draw() {
     surface.ClearCommands();
-    DrawPaymentMethods(surface, block, session, icon);
+    hits.targets.clear();
+    DrawPaymentMethods(surface, block, session, icon, hits);
   }
 
   RecordingSurface surface;
   std::map<std::string, BitmapHandle> icons;
   std::vector<std::string> asked;
   PictureLookup icon;
+  HitList hits;
   LayoutBlock block;
   SessionState session;
 };
@@ -97,9 +99,10 @@ TEST_F(RenderPaymentMethods, OnlyAlipayIsOfferedAndRecommended) {
   EXPECT_EQ(texts[1].text, "推荐");
   EXPECT_EQ(asked, (std::vector<std::string>{"pm_alipay"}));
 
-  EXPECT_EQ(session.pay_method_region_count, 1);
-  ExpectRegion(session.pay_method_regions[0].rect, Region{600, 150, 720, 190});
-  EXPECT_EQ(session.pay_method_regions[0].name, "alipay");
+  ASSERT_EQ(hits.targets.size(), 1u);
+  ExpectRegion(hits.targets[0].rect, HitRect{600, 150, 720, 190});
+  EXPECT_EQ(hits.targets[0].action, ClickAction::kPayChannel);
+  EXPECT_EQ(hits.targets[0].payload, "alipay");
 }
 
 TEST_F(RenderPaymentMethods, BothChannelsBoxesIconsLabelsAndBadge) {
@@ -158,11 +161,11 @@ TEST_F(RenderPaymentMethods, BothChannelsBoxesIconsLabelsAndBadge) {
   EXPECT_EQ(c[9].text, "微信支付");
   EXPECT_EQ(c[9].rect, (RectF{650, 200, 716, 240}));
 
-  EXPECT_EQ(session.pay_method_region_count, 2);
-  ExpectRegion(session.pay_method_regions[0].rect, Region{600, 150, 720, 190});
-  EXPECT_EQ(session.pay_method_regions[0].name, "alipay");
-  ExpectRegion(session.pay_method_regions[1].rect, Region{600, 200, 720, 240});
-  EXPECT_EQ(session.pay_method_regions[1].name, "wechat");
+  ASSERT_EQ(hits.targets.size(), 2u);
+  ExpectRegion(hits.targets[0].rect, HitRect{600, 150, 720, 190});
+  EXPECT_EQ(hits.targets[0].payload, "alipay");
+  ExpectRegion(hits.targets[1].rect, HitRect{600, 200, 720, 240});
+  EXPECT_EQ(hits.targets[1].payload, "wechat");
 }
 
 TEST_F(RenderPaymentMethods, IconSizeFromTheBlockAndAtLeastFourFromTheLeft) {
@@ -194,27 +197,18 @@ TEST_F(RenderPaymentMethods, MissingIconLeavesAGapAndUnmeasuredLabelCountsAsZero
   const std::vector<DrawCommand> texts = surface.CommandsOfKind(DrawKind::kText);
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0].rect, (RectF{600 + 44 + 24 + 8, 150, 716, 190}));  // offset (112 - 0 - 24) / 2
-  EXPECT_EQ(session.pay_method_region_count, 1);
+  EXPECT_EQ(hits.targets.size(), 1u);
 }
 
-TEST_F(RenderPaymentMethods, RegionsAreResetOnEveryDrawing) {
-  session.pay_method_region_count = 2;
-  session.pay_method_regions[0] = NamedRegion{Region{1, 2, 3, 4}, "wechat"};
-  session.pay_method_regions[1] = NamedRegion{Region{5, 6, 7, 8}, "alipay"};
+TEST_F(RenderPaymentMethods, OneTargetPerOptionDrawn) {
   Draw();  // neither channel enabled
   EXPECT_TRUE(surface.commands().empty());
-  EXPECT_EQ(session.pay_method_region_count, 0);
-  for (const NamedRegion& region : session.pay_method_regions) {
-    ExpectRegion(region.rect, Region{});
-    EXPECT_TRUE(region.name.empty());
-  }
+  EXPECT_TRUE(hits.targets.empty());
 
   session.config.wechat_enabled = true;
-  session.pay_method_regions[1] = NamedRegion{Region{5, 6, 7, 8}, "alipay"};
   Draw();
-  EXPECT_EQ(session.pay_method_region_count, 1);
-  ExpectRegion(session.pay_method_regions[1].rect, Region{});
-  EXPECT_TRUE(session.pay_method_regions[1].name.empty());
+  ASSERT_EQ(hits.targets.size(), 1u);
+  EXPECT_EQ(hits.targets[0].payload, "wechat");
 }
 
 LayoutBlock QrBlock(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -233,21 +227,21 @@ TEST(RenderQrExpired, SizesAndPlacesFollowTheBlock) {
     LayoutBlock block;
     float title_size, button_text_size;
     RectF title;
-    Region button;
+    HitRect button;
     float radius;
   } cases[] = {
       // title 18 (line 23), gap 11, free (200 - 23 - 11 - 36) / 2 = 65; button 110 x 36
       {"200 x 200", QrBlock(100, 100, 200, 200), 18, 14, RectF{100, 165, 300, 188},
-       Region{145, 199, 255, 235}, 6.48f},
+       HitRect{145, 199, 255, 235}, 6.48f},
       // title 10 (line 13), gap 4, free 11; button 48 x 20 at 6 from the left
-      {"60 x 60", QrBlock(0, 0, 60, 60), 10, 9, RectF{0, 11, 60, 24}, Region{6, 28, 54, 48}, 3.6f},
+      {"60 x 60", QrBlock(0, 0, 60, 60), 10, 9, RectF{0, 11, 60, 24}, HitRect{6, 28, 54, 48}, 3.6f},
       // free space negative: title at top + 4; the button moves up to 30 - 5 - 20
-      {"300 x 30", QrBlock(10, 20, 300, 30), 10, 9, RectF{10, 24, 310, 37}, Region{100, 25, 220, 45}, 3.6f},
+      {"300 x 30", QrBlock(10, 20, 300, 30), 10, 9, RectF{10, 24, 310, 37}, HitRect{100, 25, 220, 45}, 3.6f},
   };
   for (const auto& c : cases) {
     RecordingSurface surface;
-    SessionState session;
-    DrawQrExpired(surface, c.block, session);
+    HitList hits;
+    DrawQrExpired(surface, c.block, hits);
     const std::vector<DrawCommand>& commands = surface.commands();
     ASSERT_EQ(commands.size(), 4u) << c.name;
     EXPECT_EQ(commands[0].kind, DrawKind::kFillRect);
@@ -273,18 +267,19 @@ TEST(RenderQrExpired, SizesAndPlacesFollowTheBlock) {
     EXPECT_EQ(commands[3].format.size, c.button_text_size) << c.name;
     EXPECT_EQ(commands[3].format.weight, 700);
 
-    ExpectRegion(session.qr_refresh_rect, c.button);
+    ASSERT_EQ(hits.targets.size(), 1u);
+    EXPECT_EQ(hits.targets[0].action, ClickAction::kRefreshQr);
+    ExpectRegion(hits.targets[0].rect, c.button);
   }
 }
 
-TEST(RenderQrExpired, EmptyBlockDrawsAndPublishesNothing) {
+TEST(RenderQrExpired, EmptyBlockDrawsAndRecordsNothing) {
   RecordingSurface surface;
-  SessionState session;
-  session.qr_refresh_rect = Region{1, 2, 3, 4};
-  DrawQrExpired(surface, QrBlock(0, 0, 0, 200), session);
-  DrawQrExpired(surface, QrBlock(0, 0, 200, 0), session);
+  HitList hits;
+  DrawQrExpired(surface, QrBlock(0, 0, 0, 200), hits);
+  DrawQrExpired(surface, QrBlock(0, 0, 200, 0), hits);
   EXPECT_TRUE(surface.commands().empty());
-  ExpectRegion(session.qr_refresh_rect, Region{1, 2, 3, 4});
+  EXPECT_TRUE(hits.targets.empty());
 }
 
 TEST(RenderQrLoading, VeilAndCentredPill) {

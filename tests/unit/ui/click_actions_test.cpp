@@ -37,83 +37,71 @@ LayoutBlock ButtonBlock(const std::string& type, int32_t x, int32_t y) {
   return block;
 }
 
-void PlaceOrderLinks(SessionState& s) {
-  const char* names[] = {"download", "service_open", "copy_service", "copy_download"};
-  for (int i = 0; i < 4; ++i) {
-    s.order_link_regions[i].rect = Region{500, 100 + 50 * i, 600, 130 + 50 * i};
-    s.order_link_regions[i].name = names[i];
-  }
+// The order panel in place of an "info_table" block, beside the order page's texts.
+void PlaceOrderPanel(SessionState& s) {
+  LayoutBlock table;
+  table.type = "info_table";
+  table.id = "table";
+  table.x = 400;
+  table.y = 50;
+  table.w = 360;
+  table.h = 240;
+  s.layout.order.blocks.push_back(table);
 }
 
-TEST(UiClickHit, BlockEdgesBelongToTheBlock) {
-  LayoutBlock block;
-  block.x = 10;
-  block.y = 20;
-  block.w = 30;
-  block.h = 40;
-  block.visible = false;  // never looked at
+TEST(UiClickHit, TargetEdgesBelongToItAndAnEmptyOneIsNeverHit) {
   const struct {
-    int32_t x, y;
-    bool hit;
-  } cases[] = {{10, 20, true},  {40, 60, true},  {40, 20, true}, {9, 30, false},
-               {41, 30, false}, {20, 19, false}, {20, 61, false}};
-  for (const auto& c : cases) EXPECT_EQ(BlockHit(block, c.x, c.y), c.hit) << c.x << "," << c.y;
-
-  LayoutBlock far;  // no wrap-around at the end of the coordinate range
-  far.x = 2147483600;
-  far.w = 1000;
-  far.h = 10;
-  EXPECT_TRUE(BlockHit(far, 2147483647, 5));
-  EXPECT_FALSE(BlockHit(far, -5, 5));
-}
-
-TEST(UiClickHit, RegionNeedsAreaAndIncludesItsEdges) {
-  const struct {
-    Region region;
+    HitRect rect;
     int32_t x, y;
     bool hit;
   } cases[] = {
-      {{10, 10, 20, 20}, 10, 10, true},  {{10, 10, 20, 20}, 20, 20, true},
-      {{10, 10, 20, 20}, 21, 15, false}, {{10, 10, 10, 20}, 10, 15, false},  // no width
-      {{10, 10, 20, 10}, 15, 10, false},                                     // no height
-      {{20, 10, 10, 20}, 15, 15, false},                                     // inverted
-      {{0, 0, 0, 0}, 0, 0, false},                                           // never published
+      {{10, 10, 20, 20}, 10, 10, true},
+      {{10, 10, 20, 20}, 20, 20, true},
+      {{10, 10, 20, 20}, 21, 15, false},
+      {{10, 10, 20, 20}, 15, 9, false},
+      {{10, 10, 10, 20}, 10, 15, false},  // no width
+      {{10, 10, 20, 10}, 15, 10, false},  // no height
+      {{20, 10, 10, 20}, 15, 15, false},  // inverted
+      // no wrap-around at the end of the coordinate range
+      {HitRectOfBox(2147483600, 0, 1000, 10), 2147483647, 5, true},
+      {HitRectOfBox(2147483600, 0, 1000, 10), -5, 5, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(RegionHit(c.region, c.x, c.y), c.hit);
+  for (const auto& c : cases) EXPECT_EQ(RectHit(c.rect, c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 TEST_F(UiClick, EveryReleaseIsRecorded) {
   session.page = "order";
-  PlaceOrderLinks(session);
+  PlaceOrderPanel(session);
   widgets.button_held = true;
-  Click(550, 210);  // ends at the order links
+  const PointF at = CentreOf(ClickAction::kCopyDownload);
+  ClickOn(ClickAction::kCopyDownload);  // ends at the order panel
   EXPECT_TRUE(widgets.mouse_up_pending);
   EXPECT_FALSE(widgets.button_held);
-  EXPECT_EQ(widgets.event_x, 550);
-  EXPECT_EQ(widgets.event_y, 210);
+  EXPECT_EQ(widgets.event_x, static_cast<int32_t>(at.x));
+  EXPECT_EQ(widgets.event_y, static_cast<int32_t>(at.y));
 }
 
 TEST_F(UiClick, OrderLinks) {
   const struct {
-    int slot;
+    ClickAction button;
     const char* service_url;
     const char* download_link;
     const char* opened;     // "" = nothing opened
     const char* clipboard;  // "" = nothing copied
     const char* toast;
   } cases[] = {
-      {0, "", "http://dl.test/f.zip", "http://dl.test/f.zip", "", ""},
-      {0, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
-      {1, "https://help.test", "", "https://help.test", "", ""},
-      {1, "", "", "", "", "客服链接未配置"},
-      {2, "https://help.test", "", "", "https://help.test", "客服链接已复制"},
-      {2, "", "", "", "", "客服链接未配置"},
-      {3, "", "http://dl.test/f.zip", "", "http://dl.test/f.zip", "下载链接已复制"},
-      {3, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+      {ClickAction::kDownload, "", "http://dl.test/f.zip", "http://dl.test/f.zip", "", ""},
+      {ClickAction::kDownload, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+      {ClickAction::kServiceOpen, "https://help.test", "", "https://help.test", "", ""},
+      {ClickAction::kServiceOpen, "", "", "", "", "客服链接未配置"},
+      {ClickAction::kCopyService, "https://help.test", "", "", "https://help.test", "客服链接已复制"},
+      {ClickAction::kCopyService, "", "", "", "", "客服链接未配置"},
+      {ClickAction::kCopyDownload, "", "http://dl.test/f.zip", "", "http://dl.test/f.zip", "下载链接已复制"},
+      {ClickAction::kCopyDownload, "", "", "", "", "下载链接尚未就绪，请稍后再试"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " service " << c.service_url << " dl "
-                                    << c.download_link);
+    SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(c.button) << " service " << c.service_url
+                                    << " dl " << c.download_link);
     FakeDesktop fresh;
     ui.desktop = &fresh;
     {
@@ -123,8 +111,9 @@ TEST_F(UiClick, OrderLinks) {
     session.page = "order";
     session.config.service_url = c.service_url;
     SetDetails(session, c.download_link, "");
-    PlaceOrderLinks(session);
-    Click(550, 110 + 50 * c.slot);
+    session.layout.order.blocks.clear();
+    PlaceOrderPanel(session);
+    ClickOn(c.button);
     EXPECT_EQ(FirstOpened(fresh), c.opened);
     EXPECT_EQ(fresh.clipboard, c.clipboard);
     EXPECT_EQ(Toast(session), c.toast);
@@ -132,22 +121,26 @@ TEST_F(UiClick, OrderLinks) {
   }
 }
 
-TEST_F(UiClick, OrderLinksActOnlyOnTheOrderPageAndUnknownNamesDoNothing) {
-  PlaceOrderLinks(session);
+TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelow) {
+  PlaceOrderPanel(session);
   SetDetails(session, "http://dl.test/f.zip", "");
+  session.page = "order";
+  const PointF download = CentreOf(ClickAction::kDownload);
+  // The order page's targets are gone once another page is drawn.
   session.page = "scan";
-  Click(550, 110);
+  Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
   EXPECT_TRUE(desktop.opened_urls.empty());
 
+  // A phone text under the panel's button: the panel's step comes first.
   session.page = "order";
-  session.order_link_regions[4].rect = Region{700, 0, 800, 50};
-  session.order_link_regions[4].name = "launch";
-  session.layout.order.blocks.push_back(ButtonBlock("copy_card_button", 700, 0));  // under the region
-  SetDetails(session, "", "CARD");
-  Click(750, 20);
-  EXPECT_TRUE(desktop.opened_urls.empty());
-  EXPECT_EQ(desktop.clipboard, "");  // the region took the click; the button below did not act
-  EXPECT_EQ(Toast(session), "");
+  LayoutBlock phone_text =
+      ButtonBlock("phone_text", static_cast<int32_t>(download.x) - 5, static_cast<int32_t>(download.y) - 5);
+  phone_text.z_index = 1;  // drawn above the panel, still second in the order of steps
+  session.layout.order.blocks.push_back(phone_text);
+  Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
+  ASSERT_EQ(desktop.opened_urls.size(), 1u);
+  EXPECT_EQ(desktop.opened_urls[0], "http://dl.test/f.zip");
+  EXPECT_EQ(session.copy_click_id, "");
 }
 
 TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
@@ -214,40 +207,24 @@ TEST_F(UiClick, CopyClickKeepsTheInputFocus) {
   EXPECT_EQ(widgets.focused_input, "");
 }
 
-TEST_F(UiClick, OrderPageButtons) {
-  const struct {
-    const char* type;
-    const char* card;
-    const char* download;
-    const char* opened;
-    const char* clipboard;
-    const char* toast;
-  } cases[] = {
-      {"copy_card_button", "CARD-9", "", "", "CARD-9", "卡密已复制"},
-      {"copy_card_button", "", "", "", "", "卡密尚未就绪，请稍后再试"},
-      {"download_button", "", "http://dl.test/x", "http://dl.test/x", "", ""},
-      {"download_button", "", "", "", "", "下载链接尚未就绪，请稍后再试"},
-      {"service_button_order", "", "", "https://help.example.com/chat", "", ""},
-      {"copy_service_button", "", "", "", "https://help.example.com/chat", "客服链接已复制"},
-      {"copy_download_button", "", "http://dl.test/x", "", "http://dl.test/x", "下载链接已复制"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    FakeDesktop fresh;
-    ui.desktop = &fresh;
-    {
-      std::lock_guard<std::mutex> hold(session.details_lock);
-      session.toast_message.clear();
+// The order page's own button types are drawn by the panel there, so only the panel's buttons
+// act; drawn on another page they take the click and do nothing.
+TEST_F(UiClick, OrderPageButtonBlocksAreNotClickableWhereTheyAreNotDrawn) {
+  for (const char* type : {"copy_card_button", "download_button", "service_button_order",
+                           "copy_service_button", "copy_download_button"}) {
+    for (const char* page : {"order", "home"}) {
+      SCOPED_TRACE(testing::Message() << type << " on " << page);
+      FakeDesktop fresh;
+      ui.desktop = &fresh;
+      session.page = page;
+      session.layout.order.blocks = {ButtonBlock(type, 10, 400)};
+      session.layout.home.blocks = {ButtonBlock(type, 10, 400)};
+      SetDetails(session, "http://dl.test/x", "CARD-9");
+      Click(50, 410);
+      EXPECT_TRUE(fresh.opened_urls.empty());
+      EXPECT_EQ(fresh.clipboard, "");
+      EXPECT_EQ(Toast(session), "");
     }
-    session.page = "order";
-    session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
-    SetDetails(session, c.download, c.card);
-    widgets.focused_input = "phone";
-    Click(50, 410);
-    EXPECT_EQ(FirstOpened(fresh), c.opened);
-    EXPECT_EQ(fresh.clipboard, c.clipboard);
-    EXPECT_EQ(Toast(session), c.toast);
-    EXPECT_EQ(widgets.focused_input, "phone");  // the click ended at the button
   }
 }
 
@@ -304,8 +281,9 @@ TEST_F(UiClick, BackButtonResetsTheOrder) {
   session.pending_channel = "alipay";
   SetRuntimePicture(pictures, kRuntimeQrPicture, std::string(80, 'q'));
   // A channel option under the back button must not start an order on the home page.
-  session.pay_method_regions[0] = NamedRegion{Region{0, 0, 100, 100}, "alipay"};
-  session.pay_method_region_count = 1;
+  LayoutBlock selector = ButtonBlock("payment_method_icon", 0, 0);
+  selector.z_index = -1;
+  session.layout.scan.blocks.push_back(selector);
   const int creates = Count("create_order");
   Click(kBackX, kBackY);
   EXPECT_EQ(session.page, "home");
@@ -349,7 +327,7 @@ TEST_F(UiClick, HiddenServiceButtonIsSkipped) {
   LayoutBlock under = ButtonBlock("button", 600, 500);
   under.action = "open_url";
   under.action_url = "https://under.test";
-  session.layout.home.blocks = {service, under};
+  session.layout.home.blocks = {under, service};
 
   session.config.show_service_button_non_order = false;
   Click(650, 510);
@@ -362,17 +340,26 @@ TEST_F(UiClick, HiddenServiceButtonIsSkipped) {
   EXPECT_EQ(desktop.opened_urls[1], "https://help.example.com/chat");
 }
 
-TEST_F(UiClick, OnlyTheFirstHitButtonActs) {
-  LayoutBlock first = ButtonBlock("button", 600, 500);  // does nothing on the home page
-  LayoutBlock second = ButtonBlock("service_button", 600, 500);
-  session.layout.home.blocks = {first, second};
+// Of overlapping buttons the one drawn last, on top, acts; the one below does not.
+TEST_F(UiClick, OnlyTheTopmostDrawnButtonActs) {
+  LayoutBlock plain = ButtonBlock("button", 600, 500);  // does nothing on the home page
+  LayoutBlock service = ButtonBlock("service_button", 600, 500);
+  session.layout.home.blocks = {plain, service};
   Click(650, 510);
-  EXPECT_TRUE(desktop.opened_urls.empty());
+  EXPECT_EQ(desktop.opened_urls.size(), 1u);
+
+  session.layout.home.blocks = {service, plain};
+  Click(650, 510);
+  EXPECT_EQ(desktop.opened_urls.size(), 1u);
+
+  service.z_index = 1;  // the stacking order decides, not the list
+  session.layout.home.blocks = {service, plain};
+  Click(650, 510);
+  EXPECT_EQ(desktop.opened_urls.size(), 2u);
 }
 
 TEST_F(UiClick, QrRefresh) {
   ReachScanPage("W1");
-  session.qr_refresh_rect = Region{350, 250, 450, 280};
   Reply("create_order", CreatedReply("W2"));
   const int creates = Count("create_order");
   clock_now += 1000;
@@ -417,7 +404,6 @@ TEST_F(UiClick, QrRefresh) {
 
 TEST_F(UiClick, QrRefreshWithPhoneOnCoolDownShowsAToast) {
   ReachScanPage("W1");
-  session.qr_refresh_rect = Region{350, 250, 450, 280};
   session.qr_expired = true;
   BlockPhone(session, session.phone, clock_now);
   clock_now += 1000;
@@ -431,29 +417,29 @@ TEST_F(UiClick, QrRefreshWithPhoneOnCoolDownShowsAToast) {
 }
 
 TEST_F(UiClick, PaymentMethods) {
+  LayoutBlock selector = ButtonBlock("payment_method_icon", 600, 100);  // options at y 100 and 150
+  session.layout.scan.blocks.push_back(selector);
   ReachScanPage("W1");
   Reply("create_order", CreatedReply("A1"));
   clock_now += 1000;
-  session.pay_method_regions[0] = NamedRegion{Region{600, 100, 720, 140}, "wechat"};
-  session.pay_method_regions[1] = NamedRegion{Region{600, 150, 720, 190}, "alipay"};
-  session.pay_method_region_count = 1;
-  Click(650, 170);  // only one slot is published
+  session.config.alipay_enabled = false;
+  Click(650, 170);  // only one option is drawn
   EXPECT_EQ(session.pay_channel, "wechat");
 
-  session.pay_method_region_count = 2;
+  session.config.alipay_enabled = true;
   Click(650, 170);
   EXPECT_EQ(session.pay_channel, "alipay");
   EXPECT_EQ(LastParam("create_order", "pay_channel"), "alipay");
 
-  session.pay_method_regions[0].name = "";
+  // After a page change and before the next frame, the scan page's targets act no more.
+  TickAt(clock_now + 16);  // the new order is taken over
   clock_now += 1000;
-  Click(650, 120);  // a slot without a channel does nothing
+  session.page = "home";
+  ClickWithoutFrame(650, 120);
   EXPECT_EQ(session.pay_channel, "alipay");
-
-  session.page = "home";  // the regions of the last scan frame stay, but act only there
-  session.pay_method_regions[0].name = "wechat";
-  Click(650, 120);
-  EXPECT_EQ(session.pay_channel, "alipay");
+  session.page = "scan";
+  ClickWithoutFrame(650, 120);  // the frame's page again
+  EXPECT_EQ(session.pay_channel, "wechat");
 }
 
 TEST_F(UiClick, InputsAndDropdownsFollowClicks) {

@@ -8,6 +8,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "ui/block_targets.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST(UiDropdownState, WhichBlocksAreDropdowns) {
     const char* render_as;
     bool dropdown;
   } cases[] = {{"dropdown", "", true},     {"version_dropdown", "", true}, {"select_dropdown", "", true},
-               {"text", "dropdown", true}, {"下拉框", "", true},          {"dropdown_x", "", false},
+               {"text", "dropdown", true}, {"下拉框", "", true},           {"dropdown_x", "", false},
                {"Dropdown", "", false}};
   for (const auto& c : cases) {
     LayoutBlock block;
@@ -204,7 +205,7 @@ TEST(UiDropdownState, WhichBlocksAreDropdowns) {
   }
 }
 
-TEST(UiDropdownState, ClicksToggleTheFirstDropdownHitOrCloseAll) {
+TEST(UiDropdownState, ClicksToggleTheTopmostDropdownHitOrCloseAll) {
   LayoutBlock first = DropdownBlock("first");
   LayoutBlock overlapping = DropdownBlock("overlapping");
   LayoutBlock other = DropdownBlock("other");
@@ -219,19 +220,22 @@ TEST(UiDropdownState, ClicksToggleTheFirstDropdownHitOrCloseAll) {
   text.y = 0;
   text.w = 900;
   text.h = 600;
-  const std::vector<LayoutBlock> blocks = {text, first, overlapping, other, by_render};
+  HitList blocks;  // the targets of a frame that drew these blocks in this order
+  for (const LayoutBlock& block : {text, first, overlapping, other, by_render}) {
+    RecordBlockTarget(blocks, block, BlockKindOf(block, false), false);
+  }
   WidgetState widgets;
 
-  ToggleDropdownAt(widgets, blocks, 340, 240);  // the corner of the first
-  EXPECT_TRUE(IsDropdownOpen(widgets, "first"));
-  EXPECT_FALSE(IsDropdownOpen(widgets, "overlapping"));
+  ToggleDropdownAt(widgets, blocks, 340, 240);  // the corner of both: the one drawn on top
+  EXPECT_TRUE(IsDropdownOpen(widgets, "overlapping"));
+  EXPECT_FALSE(IsDropdownOpen(widgets, "first"));
 
   ToggleDropdownAt(widgets, blocks, 150, 320);  // another one opens; the first stays open
-  EXPECT_TRUE(IsDropdownOpen(widgets, "first"));
+  EXPECT_TRUE(IsDropdownOpen(widgets, "overlapping"));
   EXPECT_TRUE(IsDropdownOpen(widgets, "other"));
 
   ToggleDropdownAt(widgets, blocks, 150, 220);  // a second click closes it
-  EXPECT_FALSE(IsDropdownOpen(widgets, "first"));
+  EXPECT_FALSE(IsDropdownOpen(widgets, "overlapping"));
   EXPECT_TRUE(IsDropdownOpen(widgets, "other"));
 
   ToggleDropdownAt(widgets, blocks, 150, 420);
@@ -240,7 +244,7 @@ TEST(UiDropdownState, ClicksToggleTheFirstDropdownHitOrCloseAll) {
   ToggleDropdownAt(widgets, blocks, 99, 220);  // on no dropdown: all close
   EXPECT_FALSE(IsDropdownOpen(widgets, "other"));
   EXPECT_FALSE(IsDropdownOpen(widgets, "by_render"));
-  EXPECT_EQ(widgets.dropdowns.count("overlapping"), 0u);  // never touched, never made
+  EXPECT_EQ(widgets.dropdowns.count("first"), 0u);  // under the other, never touched, never made
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "frame/compose_frame.h"
+
 namespace flow_test {
 namespace {
 
@@ -61,6 +63,8 @@ void FlowTest::SetUp() {
   ui.shop = &shop;
   ui.desktop = &desktop;
   ui.widgets = &widgets;
+  ui.hits = &context.hits;
+  context.surface = &surface;
   session.main_window = reinterpret_cast<void*>(0x1234);
   session.product_code = "6";
   session.config.versions = {{11, "Basic", "19.90", 1}, {12, "Pro", "29.90", 2}, {13, "Max", "39.90", 3}};
@@ -83,7 +87,7 @@ void FlowTest::UseDefaultLayout(int32_t duration) {
 
   LayoutPage scan;
   scan.blocks.push_back(Block("button", "back", 10, 10, 80, 30));
-  scan.blocks.push_back(Block("qrcode_image", "qr", 300, 100, 200, 200));
+  scan.blocks.push_back(Block("qrcode_image", "qr", 300, 150, 200, 200));  // refresh at 345,249-455,285
   session.layout.scan = scan;
 
   LayoutPage order;
@@ -91,6 +95,22 @@ void FlowTest::UseDefaultLayout(int32_t duration) {
   order.blocks.push_back(Block("order_no_text", "order_t", 10, 330, 100, 20));
   order.blocks.push_back(Block("copy_card_button", "card", 10, 400, 100, 30));
   session.layout.order = order;
+}
+
+void FlowTest::DrawFrame() {
+  surface.ClearCommands();
+  ComposeFrame(context, session, clock_now, PointF{-100, -100});
+}
+
+PointF FlowTest::CentreOf(ClickAction action) {
+  DrawFrame();
+  for (auto it = context.hits.targets.rbegin(); it != context.hits.targets.rend(); ++it) {
+    if (it->action != action) continue;
+    return PointF{static_cast<float>(it->rect.left + it->rect.right) / 2,
+                  static_cast<float>(it->rect.top + it->rect.bottom) / 2};
+  }
+  ADD_FAILURE() << "no target of action " << static_cast<int>(action);
+  return PointF{-1000, -1000};
 }
 
 void FlowTest::Reply(const std::string& action, const std::string& body) {

@@ -17,6 +17,8 @@
 
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_transport.h"
+#include "frame/render_context.h"
+#include "gfx/recording_surface.h"
 #include "images/runtime_pictures.h"
 #include "session/session_state.h"
 #include "shop/order_tasks.h"
@@ -79,7 +81,21 @@ class FlowTest : public ::testing::Test {
   void TickAt(Tick at);
   // Ticks every 16 ms from the current clock up to and including `until`.
   void RunUntil(Tick until);
-  void Click(int32_t x, int32_t y) { HandleClick(ui, x, y, clock_now); }
+  // Draws a frame of the session's page, as the window does before the buyer can click.
+  void DrawFrame();
+  // A frame, then the release at (x, y): what is clicked is what that frame drew.
+  void Click(int32_t x, int32_t y) {
+    DrawFrame();
+    ClickWithoutFrame(x, y);
+  }
+  // The release alone, on the targets of the last frame drawn.
+  void ClickWithoutFrame(int32_t x, int32_t y) { HandleClick(ui, x, y, clock_now); }
+  // The centre of the topmost target of `action` in a fresh frame; fails the test when none.
+  PointF CentreOf(ClickAction action);
+  void ClickOn(ClickAction action) {
+    const PointF at = CentreOf(action);
+    ClickWithoutFrame(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+  }
 
   // Types the phone number into the home page's input and presses the submit button.
   void Submit(const std::string& phone);
@@ -90,7 +106,9 @@ class FlowTest : public ::testing::Test {
   FakeTransport transport;
   RuntimePictures pictures;
   FakeDesktop desktop;
-  WidgetState widgets;
+  RecordingSurface surface;
+  RenderContext context;
+  WidgetState& widgets = context.widgets;
   ShopContext shop;
   UiContext ui;
   bool hold_tasks = false;

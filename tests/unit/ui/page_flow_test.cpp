@@ -506,7 +506,6 @@ TEST_F(UiPageFlow, FailedCreationLeavesNoStaleCodeAndTheBuyerCanGoOn) {
 TEST_F(UiPageFlow, FailedRefreshLeavesTheOldCodeExpiredAndRetryable) {
   ReachScanPage("W1");
   Reply("check_pay", PayReply(0));
-  session.qr_refresh_rect = Region{350, 250, 450, 280};
   TickAt(session.qr_shown_at + 120000);
   ASSERT_TRUE(session.qr_expired);
   Fail("create_order");

@@ -78,7 +78,6 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     ASSERT_EQ(held.size(), 1u);
     TickAt(shown + 120000);
     ASSERT_TRUE(session.qr_expired);
-    session.qr_refresh_rect = Region{350, 250, 450, 280};
     Click(400, 260);
     ASSERT_EQ(held.size(), 2u);  // the check and creation 2
 

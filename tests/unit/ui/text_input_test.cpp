@@ -9,6 +9,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "ui/block_targets.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ TEST(UiTextInputFocus, FocusMovesByName) {
   EXPECT_FALSE(widgets.inputs["b"].focused);
 }
 
-TEST(UiTextInputFocus, ClicksFocusTheFirstInputHit) {
+TEST(UiTextInputFocus, ClicksFocusTheTopmostInputHit) {
   auto block = [](const char* type, const char* id, int32_t x) {
     LayoutBlock b;
     b.type = type;
@@ -254,19 +255,21 @@ TEST(UiTextInputFocus, ClicksFocusTheFirstInputHit) {
     b.h = 30;
     return b;
   };
-  const std::vector<LayoutBlock> blocks = {block("text", "label", 0), block("phone_input", "", 0),
-                                           block("input", "second", 50), block("email_input", "mail", 300),
-                                           block("dropdown", "d", 500), block("输入框", "alias", 600)};
+  HitList blocks;  // the targets of a frame that drew these blocks in this order
+  for (const LayoutBlock& b :
+       {block("text", "label", 0), block("phone_input", "", 0), block("input", "second", 50),
+        block("email_input", "mail", 300), block("dropdown", "d", 500), block("输入框", "alias", 600)}) {
+    RecordBlockTarget(blocks, b, BlockKindOf(b, false), false);
+  }
   const struct {
     int32_t x, y;
     const char* focused;
   } cases[] = {
-      {10, 20, "phone_input"},   // the first input hit, named by its type without an id
-      {100, 40, "phone_input"},  // right and bottom edges belong to the block
-      {120, 20, "second"},
-      {300, 10, "mail"},
-      {401, 20, ""},  // just outside
-      {520, 20, ""},  // a dropdown is not an input
+      {10, 20, "phone_input"},                                    // named by its type without an id
+      {49, 40, "phone_input"},                                    // the bottom edge belongs to the block
+      {100, 40, "second"},                                        // both: the one drawn on top
+      {120, 20, "second"},     {300, 10, "mail"}, {401, 20, ""},  // just outside
+      {520, 20, ""},                                              // a dropdown is not an input
       {650, 20, "alias"},
   };
   for (const auto& c : cases) {

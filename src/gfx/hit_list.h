@@ -1,0 +1,53 @@
+#pragma once
+// The clickable targets of one frame, recorded by the code that draws them in drawing order, so
+// that a click acts on exactly what the buyer saw. The list of the last frame drawn is the one a
+// click is tested against.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+enum class ClickAction {
+  kSubmit,          // start the purchase (home page)
+  kOpenLink,        // open `payload`, the service address when empty
+  kPlainButton,     // a button without a role: back to the home page from the scan page
+  kDownload,        // the order's download link
+  kServiceOpen,     // the service address
+  kCopyService,     // copy the service address
+  kCopyDownload,    // copy the download link
+  kCopyCard,        // copy the delivered card
+  kCopyPhone,       // double click copies the phone number; `payload` keys the pair of clicks
+  kCopyOrderNo,     // the same for the order number
+  kFocusInput,      // `payload`: the input block's id
+  kToggleDropdown,  // `payload`: the dropdown block's id
+  kRefreshQr,       // a new order for an expired QR code
+  kPayChannel,      // `payload`: the channel name
+};
+
+// Edges in DIPs; all four belong to the target, an empty or inverted one is never hit.
+struct HitRect {
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+bool RectHit(const HitRect& rect, int32_t x, int32_t y);
+
+// A block's box (x, y, w, h) as edges.
+HitRect HitRectOfBox(int64_t x, int64_t y, int64_t w, int64_t h);
+
+struct ClickTarget {
+  HitRect rect;
+  ClickAction action = ClickAction::kPlainButton;
+  std::string payload;
+};
+
+struct HitList {
+  std::string page;                  // the page the frame showed, as `SessionState::page` named it
+  std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
+};
+
+void AddTarget(HitList& hits, const HitRect& rect, ClickAction action, std::string payload = {});
+
+// The topmost target at (x, y) whose action is one of `actions`; null when none.
+const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y,
+                             std::initializer_list<ClickAction> actions);
