@@ -36,17 +36,24 @@ constexpr NamedKind kKindNames[] = {
     {"进度条", BlockKind::kProgress},
 };
 
-// Type names with a role of their own, and the kind each is drawn as.
-constexpr NamedKind kTypeKinds[] = {
+// Type names with a role of their own: the kind each is drawn as and, for buttons, what a click
+// on it does.
+struct TypeKind {
+  std::string_view name;
+  BlockKind kind;
+  ButtonRole role = ButtonRole::kPlain;
+};
+
+constexpr TypeKind kTypeKinds[] = {
     {"version_dropdown", BlockKind::kDropdown},
     {"select_dropdown", BlockKind::kDropdown},
     {"phone_input", BlockKind::kInput},
     {"text_input", BlockKind::kInput},
     {"email_input", BlockKind::kInput},
-    {"activate_button", BlockKind::kButton},
-    {"submit_button", BlockKind::kButton},
-    {"service_button", BlockKind::kButton},
-    {"contact_service", BlockKind::kButton},
+    {"activate_button", BlockKind::kButton, ButtonRole::kSubmit},
+    {"submit_button", BlockKind::kButton, ButtonRole::kSubmit},
+    {"service_button", BlockKind::kButton, ButtonRole::kOpenLink},
+    {"contact_service", BlockKind::kButton, ButtonRole::kOpenLink},
     {"toast_phone_error", BlockKind::kToast},
     {"toast_no_auth", BlockKind::kToast},
     {"toast_success", BlockKind::kToast},
@@ -77,21 +84,16 @@ constexpr NamedKind kTypeKinds[] = {
     {"border", BlockKind::kBorder},
     {"自定义边框", BlockKind::kBorder},
     {"info_table", BlockKind::kTable},
-    {"download_button", BlockKind::kButton},
-    {"copy_download_button", BlockKind::kButton},
-    {"copy_card_button", BlockKind::kButton},
-    {"service_button_order", BlockKind::kButton},
-    {"copy_service_button", BlockKind::kButton},
+    {"download_button", BlockKind::kButton, ButtonRole::kDownload},
+    {"copy_download_button", BlockKind::kButton, ButtonRole::kCopyDownload},
+    {"copy_card_button", BlockKind::kButton, ButtonRole::kCopyCard},
+    {"service_button_order", BlockKind::kButton, ButtonRole::kServiceOpen},
+    {"copy_service_button", BlockKind::kButton, ButtonRole::kCopyService},
 };
 
-constexpr std::string_view kDrawnByOrderPanel[] = {
-    "order_tip_text",   "download_button",      "copy_download_button",
-    "copy_card_button", "service_button_order", "copy_service_button",
-};
-
-template <size_t N>
-const NamedKind* Find(const NamedKind (&table)[N], std::string_view name) {
-  for (const NamedKind& entry : table) {
+template <typename Entry, size_t N>
+const Entry* Find(const Entry (&table)[N], std::string_view name) {
+  for (const Entry& entry : table) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -105,8 +107,19 @@ BlockKind BlockKindFromName(std::string_view name) {
 }
 
 BlockKind TypeKindOf(std::string_view type) {
-  if (const NamedKind* entry = Find(kTypeKinds, type)) return entry->kind;
+  if (const TypeKind* entry = Find(kTypeKinds, type)) return entry->kind;
   return BlockKindFromName(type);
+}
+
+ButtonRole ButtonRoleOf(std::string_view type) {
+  const TypeKind* entry = Find(kTypeKinds, type);
+  return entry ? entry->role : ButtonRole::kPlain;
+}
+
+bool IsOrderPageRole(ButtonRole role) {
+  return role == ButtonRole::kDownload || role == ButtonRole::kServiceOpen ||
+         role == ButtonRole::kCopyService || role == ButtonRole::kCopyDownload ||
+         role == ButtonRole::kCopyCard;
 }
 
 std::string_view BlockKindName(BlockKind kind) {
@@ -139,8 +152,8 @@ std::string_view BlockKindName(BlockKind kind) {
 
 OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block) {
   if (block.type == "info_table") return OrderPanelRole::kPanel;
-  for (std::string_view type : kDrawnByOrderPanel) {
-    if (block.type == type) return OrderPanelRole::kDrawnByPanel;
+  if (block.type == "order_tip_text" || IsOrderPageRole(ButtonRoleOf(block.type))) {
+    return OrderPanelRole::kDrawnByPanel;
   }
   return OrderPanelRole::kNone;
 }

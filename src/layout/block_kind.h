@@ -29,6 +29,22 @@ BlockKind BlockKindFromName(std::string_view name);
 // their own ("phone_input", "version_dropdown", ...), then the canonical names and aliases.
 BlockKind TypeKindOf(std::string_view type);
 
+// What a click on a block drawn as a button does, by its type; kPlain for every type without a
+// role of its own (a plain button leads back from the scan page).
+enum class ButtonRole {
+  kPlain,
+  kSubmit,
+  kOpenLink,
+  // The order page's buttons, drawn there by the order information panel:
+  kDownload,
+  kServiceOpen,
+  kCopyService,
+  kCopyDownload,
+  kCopyCard,
+};
+ButtonRole ButtonRoleOf(std::string_view type);
+bool IsOrderPageRole(ButtonRole role);
+
 // The canonical name of a kind ("text", "image", ...); empty for kNone.
 std::string_view BlockKindName(BlockKind kind);
 

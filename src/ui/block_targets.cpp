@@ -1,34 +1,39 @@
 #include "ui/block_targets.h"
 
-#include <string_view>
-
 #include "ui/text_input.h"
 
 namespace {
 
-struct TypeAction {
-  std::string_view type;
-  ClickAction action;
-};
-
-constexpr TypeAction kTypeActions[] = {
-    {"activate_button", ClickAction::kSubmit},          {"submit_button", ClickAction::kSubmit},
-    {"service_button", ClickAction::kOpenLink},         {"contact_service", ClickAction::kOpenLink},
-    {"download_button", ClickAction::kDownload},        {"service_button_order", ClickAction::kServiceOpen},
-    {"copy_service_button", ClickAction::kCopyService}, {"copy_download_button", ClickAction::kCopyDownload},
-    {"copy_card_button", ClickAction::kCopyCard},
-};
+ClickAction ActionOfRole(ButtonRole role) {
+  switch (role) {
+    case ButtonRole::kSubmit:
+      return ClickAction::kSubmit;
+    case ButtonRole::kOpenLink:
+      return ClickAction::kOpenLink;
+    case ButtonRole::kDownload:
+      return ClickAction::kDownload;
+    case ButtonRole::kServiceOpen:
+      return ClickAction::kServiceOpen;
+    case ButtonRole::kCopyService:
+      return ClickAction::kCopyService;
+    case ButtonRole::kCopyDownload:
+      return ClickAction::kCopyDownload;
+    case ButtonRole::kCopyCard:
+      return ClickAction::kCopyCard;
+    case ButtonRole::kPlain:
+      break;
+  }
+  return ClickAction::kPlainButton;
+}
 
 }  // namespace
 
 ClickAction ButtonActionOf(const LayoutBlock& block) {
   // The `action` field speaks for the block first, as it always has for "open_url".
   if (block.action == "open_url") return ClickAction::kOpenLink;
-  for (const TypeAction& entry : kTypeActions) {
-    if (block.type == entry.type) return entry.action;
-  }
-  if (block.action == "activate") return ClickAction::kSubmit;
-  return ClickAction::kPlainButton;
+  const ButtonRole role = ButtonRoleOf(block.type);
+  if (role == ButtonRole::kPlain && block.action == "activate") return ClickAction::kSubmit;
+  return ActionOfRole(role);
 }
 
 void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind, bool on_order_page) {

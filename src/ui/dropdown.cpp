@@ -5,7 +5,6 @@
 #include "gfx/colors.h"
 #include "gfx/hit_list.h"
 #include "gfx/text_format.h"
-#include "layout/block_kind.h"
 
 namespace {
 
@@ -13,10 +12,6 @@ constexpr float kTextInset = 12;   // left of the option text
 constexpr float kArrowSpace = 42;  // right of the option text: the arrow's column and margins
 
 }  // namespace
-
-bool IsDropdownBlock(const LayoutBlock& block) {
-  return TypeKindOf(block.type) == BlockKind::kDropdown || block.render_as == "dropdown";
-}
 
 DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,
                           PointF cursor, bool* created) {

@@ -14,10 +14,6 @@
 #include "layout/layout_block.h"
 #include "ui/widget_state.h"
 
-// A dropdown block: its type is drawn as a dropdown ("dropdown", "下拉框", "version_dropdown" or
-// "select_dropdown"), or its render_as is "dropdown".
-bool IsDropdownBlock(const LayoutBlock& block);
-
 // Finds or creates the state of `name` and sets its `hover` (cursor within the rectangle,
 // edges included). `created` (optional) tells whether this call made the state.
 DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x, float y, float w, float h,

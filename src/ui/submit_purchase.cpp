@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/block_kind.h"
 #include "shop/order_tasks.h"
 #include "ui/dropdown.h"
 #include "ui/text_input.h"
@@ -14,18 +15,13 @@ bool IsPhoneField(const LayoutBlock& block) {
   return block.id.find("phone") != std::string::npos || block.type.find("phone") != std::string::npos;
 }
 
-bool IsProgressBlock(const LayoutBlock& block) {
-  static const char* const kTypes[] = {"loading_check", "loading_bar", "loading_box",
-                                       "progress_bar",  "加载提示",    "加载条"};
-  for (const char* type : kTypes) {
-    if (block.type == type) return true;
-  }
-  return block.render_as == "progress";
-}
+// The home page's fields and progress blocks are those drawn as such, by the one kind table.
+bool DrawnAs(const LayoutBlock& block, BlockKind kind) { return BlockKindOf(block, false) == kind; }
 
 std::string EnteredPhone(const WidgetState& widgets, const LayoutPage& home) {
   for (const LayoutBlock& block : home.blocks) {
-    if (IsTextInputBlock(block) && IsPhoneField(block)) return InputText(widgets, InputNameOf(block));
+    if (DrawnAs(block, BlockKind::kInput) && IsPhoneField(block))
+      return InputText(widgets, InputNameOf(block));
   }
   return std::string();
 }
@@ -35,7 +31,7 @@ void TakeSelectedVersion(const WidgetState& widgets, SessionState& s) {
   const auto& versions = s.config.versions;
   if (versions.empty()) return;
   for (const LayoutBlock& block : s.layout.home.blocks) {
-    if (!IsDropdownBlock(block)) continue;
+    if (!DrawnAs(block, BlockKind::kDropdown)) continue;
     const int32_t last = static_cast<int32_t>(versions.size()) - 1;
     const int32_t index = std::clamp(DropdownSelected(widgets, block.id), 0, last);
     const VersionOption& version = versions[static_cast<size_t>(index)];
@@ -61,7 +57,8 @@ bool IsValidPhoneNumber(const std::string& phone) {
 
 uint32_t LookupProgressDuration(const LayoutPage& home) {
   for (const LayoutBlock& block : home.blocks) {
-    if (IsProgressBlock(block)) return static_cast<uint32_t>(std::clamp(block.duration, 0, 8)) * 1000;
+    if (DrawnAs(block, BlockKind::kProgress))
+      return static_cast<uint32_t>(std::clamp(block.duration, 0, 8)) * 1000;
   }
   return 0;
 }

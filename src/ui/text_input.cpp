@@ -6,7 +6,6 @@
 #include "gfx/colors.h"
 #include "gfx/hit_list.h"
 #include "gfx/text_format.h"
-#include "layout/block_kind.h"
 
 namespace {
 
@@ -93,8 +92,6 @@ bool Contains(float x, float y, float w, float h, float px, float py) {
 }
 
 }  // namespace
-
-bool IsTextInputBlock(const LayoutBlock& block) { return TypeKindOf(block.type) == BlockKind::kInput; }
 
 std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }
 

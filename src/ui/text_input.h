@@ -27,10 +27,6 @@ inline constexpr uint32_t kKeyDelete = 0x2E;
 
 inline constexpr int32_t kPhoneMaxLength = 11;
 
-// Whether a block takes part in focusing: its type is drawn as an input ("input", "输入框",
-// "phone_input", "text_input" or "email_input"), so every field drawn by type can be typed in.
-bool IsTextInputBlock(const LayoutBlock& block);
-
 // The widget name of an input block: its id, or its type when the id is empty.
 std::string InputNameOf(const LayoutBlock& block);
 

@@ -104,6 +104,33 @@ TEST(LayoutBlockKind, OrderPanelRoles) {
   }
 }
 
+TEST(LayoutBlockKind, ButtonRolesComeFromTheTypeAlone) {
+  const struct {
+    const char* type;
+    ButtonRole role;
+    bool order_page;
+  } cases[] = {
+      {"button", ButtonRole::kPlain, false},
+      {"按钮", ButtonRole::kPlain, false},
+      {"text", ButtonRole::kPlain, false},  // drawn as a button through render_as: a plain one
+      {"activate_button", ButtonRole::kSubmit, false},
+      {"submit_button", ButtonRole::kSubmit, false},
+      {"service_button", ButtonRole::kOpenLink, false},
+      {"contact_service", ButtonRole::kOpenLink, false},
+      {"download_button", ButtonRole::kDownload, true},
+      {"service_button_order", ButtonRole::kServiceOpen, true},
+      {"copy_service_button", ButtonRole::kCopyService, true},
+      {"copy_download_button", ButtonRole::kCopyDownload, true},
+      {"copy_card_button", ButtonRole::kCopyCard, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ButtonRoleOf(c.type), c.role) << c.type;
+    EXPECT_EQ(IsOrderPageRole(ButtonRoleOf(c.type)), c.order_page) << c.type;
+    // The order page's button types are the ones the order panel draws there.
+    EXPECT_EQ(OrderPanelRoleOf(Block(c.type)) == OrderPanelRole::kDrawnByPanel, c.order_page) << c.type;
+  }
+}
+
 TEST(LayoutBlockKind, NamesRoundTrip) {
   const BlockKind kinds[] = {BlockKind::kText,       BlockKind::kImage,    BlockKind::kBorder,
                              BlockKind::kBackground, BlockKind::kTable,    BlockKind::kButton,

@@ -8,6 +8,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "layout/block_kind.h"
 #include "ui/block_targets.h"
 
 namespace {
@@ -196,12 +197,13 @@ TEST(UiDropdownState, WhichBlocksAreDropdowns) {
     bool dropdown;
   } cases[] = {{"dropdown", "", true},     {"version_dropdown", "", true}, {"select_dropdown", "", true},
                {"text", "dropdown", true}, {"下拉框", "", true},           {"dropdown_x", "", false},
-               {"Dropdown", "", false}};
+               {"Dropdown", "", false},    {"text", "下拉框", true},       {"dropdown", "text", false}};
   for (const auto& c : cases) {
     LayoutBlock block;
     block.type = c.type;
     block.render_as = c.render_as;
-    EXPECT_EQ(IsDropdownBlock(block), c.dropdown) << c.type << " / " << c.render_as;
+    EXPECT_EQ(BlockKindOf(block, false) == BlockKind::kDropdown, c.dropdown)
+        << c.type << " / " << c.render_as;
   }
 }
 
