@@ -8,7 +8,7 @@
 #include "gfx/hit_list.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
-#include "platform/popup_host.h"
+#include "ui/popup_host.h"
 #include "ui/widget_state.h"
 
 struct RenderContext {

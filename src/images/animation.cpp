@@ -6,11 +6,11 @@
 #include <limits>
 #include <utility>
 
+#include "images/desktop.h"
 #include "images/embedded_pictures.h"
 #include "images/picture_cache.h"
 #include "images/picture_limits.h"
 #include "images/picture_services.h"
-#include "platform/desktop.h"
 
 namespace {
 

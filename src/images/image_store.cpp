@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "images/desktop.h"
 #include "images/local_picture_path.h"
-#include "platform/desktop.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "images/desktop.h"
 #include "images/runtime_pictures.h"
-#include "platform/desktop.h"
 
 namespace {
 

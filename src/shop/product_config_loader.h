@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "images/desktop.h"
 #include "net/http_transport.h"
-#include "platform/desktop.h"
 #include "session/session_state.h"
 
 // Fills the configuration, the layout pages, product_code, the first version's selection

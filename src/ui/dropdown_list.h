@@ -1,6 +1,6 @@
 #pragma once
 // The open list of a dropdown, shown in a popup window of its own below the box (see
-// platform/popup_host.h), so that it may reach beyond the main window. The frame places,
+// ui/popup_host.h), so that it may reach beyond the main window. The frame places,
 // scrolls and draws it once per main-window frame with DrawDropdownPopup; the popup window's
 // mouse messages come back through PopupMouseMove, PopupMouseLeave, PopupRelease and AddWheel.
 //
@@ -16,7 +16,7 @@
 
 #include "gfx/drawing_surface.h"
 #include "layout/layout_block.h"
-#include "platform/popup_host.h"
+#include "ui/popup_host.h"
 #include "ui/widget_state.h"
 
 inline constexpr int32_t kMaxVisibleRows = 10;

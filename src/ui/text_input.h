@@ -13,8 +13,8 @@
 
 #include "gfx/drawing_surface.h"
 #include "gfx/hit_list.h"
+#include "images/desktop.h"
 #include "layout/layout_block.h"
-#include "platform/desktop.h"
 #include "ui/widget_state.h"
 
 // Virtual keys the input acts on.

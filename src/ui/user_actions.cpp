@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <mutex>
 
-#include "platform/desktop.h"
+#include "images/desktop.h"
 
 namespace {
 

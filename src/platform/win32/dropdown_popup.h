@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/popup_host.h"
+#include "ui/popup_host.h"
 
 struct ID2D1Factory;
 struct IDWriteFactory;

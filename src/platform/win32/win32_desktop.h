@@ -1,7 +1,7 @@
 #pragma once
 // The desktop services the core asks for, on Windows.
 
-#include "platform/desktop.h"
+#include "images/desktop.h"
 
 class Win32Desktop final : public Desktop {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "images/desktop.h"
 
 class FakeDesktop : public Desktop {
  public:

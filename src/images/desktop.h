@@ -26,8 +26,8 @@ struct OpenUrlResult {
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  virtual uint32_t TickMs() = 0;            // the system's millisecond tick count
-  virtual void SleepMs(uint32_t ms) = 0;    // blocks the calling thread
+  virtual uint32_t TickMs() = 0;          // the system's millisecond tick count
+  virtual void SleepMs(uint32_t ms) = 0;  // blocks the calling thread
   virtual MessageAnswer ShowMessageBox(const MessageBoxRequest& request) = 0;
   // The clipboard's text as UTF-8 (Unicode text preferred, else the ANSI text); empty when the
   // clipboard holds no text or cannot be opened.

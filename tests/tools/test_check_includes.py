@@ -1,0 +1,65 @@
+import os
+import subprocess
+import sys
+
+import pytest
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+SCRIPT = os.path.join(ROOT, "tools", "check_includes.py")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import check_includes  # noqa: E402
+
+
+def write(root, path, text):
+    full = root / path
+    full.parent.mkdir(parents=True, exist_ok=True)
+    full.write_text(text, encoding="utf-8")
+
+
+@pytest.fixture
+def tree(tmp_path):
+    write(tmp_path, "layout/block.h", '#pragma once\n#include <string>\n')
+    write(tmp_path, "gfx/surface.h", '#include "layout/block.h"\n#include "gfx/colors.h"\n')
+    write(tmp_path, "ui/widget.cpp", '#include "gfx/surface.h"\n#include "cjson/cJSON.h"\n')
+    write(tmp_path, "platform/win32/window.cpp", '#include <windows.h>\n#include "app/start.h"\n')
+    return tmp_path
+
+
+def run(root):
+    return subprocess.run([sys.executable, SCRIPT, str(root)], capture_output=True, text=True)
+
+
+def test_a_tree_on_its_floors_passes(tree):
+    result = run(tree)
+    assert result.returncode == 0, result.stdout
+    assert result.stdout == ""
+
+
+@pytest.mark.parametrize(
+    "path, text, include",
+    [
+        ("gfx/bad.h", '#include "ui/widget.h"\n', "ui/widget.h"),  # one floor reaching up
+        ("layout/bad.cpp", '  #  include "session/state.h"\n', "session/state.h"),  # spacing is no way out
+        ("stamp/pe.cpp", '#include "layout/json.h"\n', "layout/json.h"),  # the tool is an island
+        ("ui/bad.h", '#include "platform/win32/window.h"\n', "platform/win32/window.h"),
+    ],
+)
+def test_one_wrong_include_fails_naming_file_and_include(tree, path, text, include):
+    write(tree, path, text)
+    result = run(tree)
+    assert result.returncode == 1
+    assert result.stdout.splitlines() == [
+        f'src/{path}: includes "{include}" against the floors of docs/architecture.md'
+    ]
+
+
+def test_a_file_outside_every_floor_fails(tree):
+    write(tree, "platform/desktop.h", "#pragma once\n")
+    assert check_includes.violations(str(tree)) == [
+        ("platform/desktop.h", "(the file lies outside every floor)")
+    ]
+
+
+def test_the_program_follows_its_floors():
+    assert check_includes.violations(os.path.join(ROOT, "src")) == []
