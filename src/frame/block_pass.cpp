@@ -100,6 +100,13 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
       DrawOrderInfoPanel(surface, *block, session, hits);
       continue;
     }
+    // The order page's own buttons are drawn by the panel, but where the layout puts one it
+    // still stands for its action (the card copy has no button in the panel).
+    if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kDrawnByPanel &&
+        TypeKindOf(block->type) == BlockKind::kButton) {
+      RecordBlockTarget(hits, *block, BlockKind::kButton, true);
+      continue;
+    }
     if (kind == BlockKind::kText) {
       DrawTextBlock(surface, *block);
       RecordBlockTarget(hits, *block, kind, on_order_page);

@@ -207,24 +207,47 @@ TEST_F(UiClick, CopyClickKeepsTheInputFocus) {
   EXPECT_EQ(widgets.focused_input, "");
 }
 
-// The order page's own button types are drawn by the panel there, so only the panel's buttons
-// act; drawn on another page they take the click and do nothing.
-TEST_F(UiClick, OrderPageButtonBlocksAreNotClickableWhereTheyAreNotDrawn) {
-  for (const char* type : {"copy_card_button", "download_button", "service_button_order",
-                           "copy_service_button", "copy_download_button"}) {
-    for (const char* page : {"order", "home"}) {
-      SCOPED_TRACE(testing::Message() << type << " on " << page);
-      FakeDesktop fresh;
-      ui.desktop = &fresh;
-      session.page = page;
-      session.layout.order.blocks = {ButtonBlock(type, 10, 400)};
-      session.layout.home.blocks = {ButtonBlock(type, 10, 400)};
-      SetDetails(session, "http://dl.test/x", "CARD-9");
-      Click(50, 410);
-      EXPECT_TRUE(fresh.opened_urls.empty());
-      EXPECT_EQ(fresh.clipboard, "");
-      EXPECT_EQ(Toast(session), "");
+TEST_F(UiClick, OrderPageButtons) {
+  const struct {
+    const char* type;
+    const char* card;
+    const char* download;
+    const char* opened;
+    const char* clipboard;
+    const char* toast;
+  } cases[] = {
+      {"copy_card_button", "CARD-9", "", "", "CARD-9", "卡密已复制"},
+      // Without a card the card button is hidden, so the click goes on to the inputs.
+      {"copy_card_button", "", "", "", "", ""},
+      {"download_button", "", "http://dl.test/x", "http://dl.test/x", "", ""},
+      {"download_button", "", "", "", "", "下载链接尚未就绪，请稍后再试"},
+      {"service_button_order", "", "", "https://help.example.com/chat", "", ""},
+      {"copy_service_button", "", "", "", "https://help.example.com/chat", "客服链接已复制"},
+      {"copy_download_button", "", "http://dl.test/x", "", "http://dl.test/x", "下载链接已复制"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    FakeDesktop fresh;
+    ui.desktop = &fresh;
+    {
+      std::lock_guard<std::mutex> hold(session.details_lock);
+      session.toast_message.clear();
     }
+    session.page = "order";
+    session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
+    SetDetails(session, c.download, c.card);
+    {
+      std::lock_guard<std::mutex> hold(session.details_lock);
+      session.order_details_loaded = true;
+      session.is_card_order = std::string(c.type) == "copy_card_button";  // download buttons show otherwise
+    }
+    widgets.focused_input = "phone";
+    Click(50, 410);
+    EXPECT_EQ(FirstOpened(fresh), c.opened);
+    EXPECT_EQ(fresh.clipboard, c.clipboard);
+    EXPECT_EQ(Toast(session), c.toast);
+    const bool shown = std::string(c.type) != "copy_card_button" || c.card[0] != '\0';
+    EXPECT_EQ(widgets.focused_input, shown ? "phone" : "");  // a shown button ends the click
   }
 }
 
