@@ -7,15 +7,15 @@
 namespace {
 
 ResourceName SlotName(const PictureSlot& slot) {
-  return slot.resource_name != nullptr ? ResourceName::Text(slot.resource_name)
-                                       : ResourceName::Id(slot.resource_id);
+  return slot.resource_name.empty() ? ResourceName::Id(slot.resource_id)
+                                    : ResourceName::Text(std::string(slot.resource_name));
 }
 
-StoredForm FormOf(const char* resource_name) {
-  for (const EmbeddedPictureRow& row : kEmbeddedPictures) {
-    if (row.resource_name == resource_name) return row.form;
-  }
-  return StoredForm::kPlain;
+// A slot for one of the program's embedded pictures: its resource and stored form are the
+// ones the program reads by that table name.
+PictureSlot EmbeddedSlot(const char* option, std::string_view table_name, unsigned kinds) {
+  const EmbeddedPictureRow& row = *FindEmbeddedPictureRow(table_name);
+  return PictureSlot{option, row.resource_name, 0, row.form, kinds};
 }
 
 // New resources take the language the template's own pictures use, so that the program's
@@ -52,13 +52,13 @@ uint16_t IconGroupLanguage(const std::vector<ResourceEntry>& entries) {
 
 const std::vector<PictureSlot>& PictureSlots() {
   static const std::vector<PictureSlot> slots = {
-      {"--product-png", "PRODUCT_PNG", 0, FormOf("PRODUCT_PNG"), kPng},
-      {"--poster", "POSTER_1", 0, FormOf("POSTER_1"), kPng | kJpeg},
-      {"--loading", "LOADING_GIF", 0, FormOf("LOADING_GIF"), kAnimatedWebp},
-      {"--pm-wechat", "PM_WECHAT", 0, FormOf("PM_WECHAT"), kPng},
-      {"--pm-alipay", "PM_ALIPAY", 0, FormOf("PM_ALIPAY"), kPng},
-      {"--success-mark", "DUI_PNG", 0, FormOf("DUI_PNG"), kPng},
-      {"--service-icon", nullptr, static_cast<uint16_t>(kServiceIconResourceId), StoredForm::kPlain, kPng},
+      EmbeddedSlot("--product-png", "png", kPng),
+      EmbeddedSlot("--poster", "poster_1", kPng | kJpeg),
+      EmbeddedSlot("--loading", "loading_gif", kAnimatedWebp),
+      EmbeddedSlot("--pm-wechat", "pm_wechat", kPng),
+      EmbeddedSlot("--pm-alipay", "pm_alipay", kPng),
+      EmbeddedSlot("--success-mark", "dui_png", kPng),
+      {"--service-icon", {}, static_cast<uint16_t>(kServiceIconResourceId), StoredForm::kPlain, kPng},
   };
   return slots;
 }

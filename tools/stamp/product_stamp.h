@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,8 @@ inline constexpr uint16_t kProductIconGroupId = 1;
 
 // A picture the command line can replace.
 struct PictureSlot {
-  const char* option;         // "--poster"
-  const char* resource_name;  // "POSTER_1", or null for the id below
+  const char* option;              // "--poster"
+  std::string_view resource_name;  // "POSTER_1", or empty for the id below
   uint16_t resource_id;
   StoredForm form;
   unsigned kinds;  // PictureKind bits the file must be
