@@ -9,9 +9,12 @@ uint32_t ReadLittleEndian32(const uint8_t* bytes) {
 constexpr uint32_t kProductIdMagic = 'Z' | 'E' << 8 | 'P' << 16 | static_cast<uint32_t>('I') << 24;
 }  // namespace
 
+bool IsProductIdRecord(const uint8_t* data, size_t size) {
+  return data != nullptr && size >= 8 && ReadLittleEndian32(data) == kProductIdMagic;
+}
+
 int32_t ProductIdFromResource(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < 8) return 0;
-  if (ReadLittleEndian32(data) != kProductIdMagic) return 0;
+  if (!IsProductIdRecord(data, size)) return 0;
   return static_cast<int32_t>(ReadLittleEndian32(data + 4));
 }
 

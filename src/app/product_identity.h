@@ -14,6 +14,10 @@ struct ProductIdentity {
   std::string origin;  // UTF-8, from ShopServerOrigin()
 };
 
+// True when the resource holds at least 8 bytes starting with the magic "ZEPI": a record
+// whose id the program takes.
+bool IsProductIdRecord(const uint8_t* data, size_t size);
+
 // The product id stored in the resource: bytes 0-3 hold "ZEPI" and bytes 4-7 the signed
 // little-endian id; further bytes are ignored. `data` null means the resource is missing.
 // A missing, short or foreign resource gives 0.

@@ -104,7 +104,7 @@ std::optional<ResourceListing> ListResources(const Bytes& file, std::string& err
     const bool rcdata = e.type == ResourceName::Id(kResourceTypeRcData) && !e.name.is_id;
     if (rcdata && row.name == kProductIdResourceName) {
       row.is_product_id = true;
-      if (e.data.size() >= 8 && std::equal(e.data.begin(), e.data.begin() + 4, "ZEPI")) {
+      if (IsProductIdRecord(e.data.data(), e.data.size())) {
         row.product_id = ProductIdFromResource(e.data.data(), e.data.size());
       }
     } else if (const EmbeddedPictureRow* prefixed = rcdata ? PrefixedRow(row.name) : nullptr) {
