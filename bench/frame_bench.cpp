@@ -103,7 +103,7 @@ struct DemoFrame {
   StillResources resources;
   RenderContext context;
 
-  explicit DemoFrame(const char* page) {
+  explicit DemoFrame(Page page) {
     ProductConfig& config = session.config;
     config.product_name = "演示软件";
     config.service_content = "客服在线时间 9:00-18:00";
@@ -128,11 +128,11 @@ struct DemoFrame {
     session.qrcode_url = "weixin://wxpay/bizpayurl?pr=demo";
     session.qr_matrix_size = 29;
     for (int i = 0; i < 29 * 29; ++i) session.qr_matrix.push_back((i * 7 + i / 29) % 3 == 0 ? '1' : '0');
-    session.order_details_loaded = true;
-    session.is_card_order = true;
-    session.card_content = "DEMO-CARD-0001-ABCD";
-    session.order_version_name = "年度版";
-    session.order_amount = "89.00";
+    session.order_info.details.loaded = true;
+    session.order_info.details.is_card_order = true;
+    session.order_info.details.card_content = "DEMO-CARD-0001-ABCD";
+    session.order_info.details.version_name = "年度版";
+    session.order_info.details.amount = "89.00";
 
     context.surface = &surface;
     context.services.decoder = &decoder;
@@ -141,9 +141,9 @@ struct DemoFrame {
   ~DemoFrame() { ReleaseRenderContext(context); }
 };
 
-void ComposeDemoPage(benchmark::State& state, const char* page) {
+void ComposeDemoPage(benchmark::State& state, Page page) {
   DemoFrame frame(page);
-  const size_t blocks = StoredPage(frame.session.layout, ShownPageOf(page)).blocks.size();
+  const size_t blocks = StoredPage(frame.session.layout, page).blocks.size();
   if (blocks == 0) {
     state.SkipWithError("the demo layout could not be read");
     return;
@@ -163,9 +163,9 @@ void ComposeDemoPage(benchmark::State& state, const char* page) {
   state.counters["blocks"] = static_cast<double>(blocks);
 }
 
-void BM_ComposeFrame_DemoHome(benchmark::State& state) { ComposeDemoPage(state, "home"); }
-void BM_ComposeFrame_DemoScan(benchmark::State& state) { ComposeDemoPage(state, "scan"); }
-void BM_ComposeFrame_DemoOrder(benchmark::State& state) { ComposeDemoPage(state, "order"); }
+void BM_ComposeFrame_DemoHome(benchmark::State& state) { ComposeDemoPage(state, Page::kHome); }
+void BM_ComposeFrame_DemoScan(benchmark::State& state) { ComposeDemoPage(state, Page::kScan); }
+void BM_ComposeFrame_DemoOrder(benchmark::State& state) { ComposeDemoPage(state, Page::kOrder); }
 
 }  // namespace
 

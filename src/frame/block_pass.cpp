@@ -82,7 +82,7 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
 std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
                                                const FramePage& page, const FrameInputs& inputs) {
   DrawingSurface& surface = *context.surface;
-  const bool on_order_page = page.page == ShownPage::kOrder;
+  const bool on_order_page = page.page == Page::kOrder;
   const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
   const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
   const PictureLookup payment_icons = PaymentIconsOf(context);

@@ -35,7 +35,7 @@ std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& b
 //
 // Every clickable thing drawn records its target in `context.hits`, in drawing order, which the
 // pass empties first and tags with the page shown. The order panel and the toast message read
-// `session` under `details_lock`.
+// `session` under the order_info lock.
 //
 // Returns the dropdown blocks met, in the order met (pointers into `page`).
 std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,

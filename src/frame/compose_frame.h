@@ -12,5 +12,5 @@
 #include "session/session_state.h"
 
 // `now` is the frame's tick; `cursor` the cursor position in DIPs (CursorDip). Reads the
-// order details under `details_lock`; otherwise user interface thread state only.
+// order details under the order_info lock; otherwise user interface thread state only.
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor);

@@ -66,7 +66,7 @@ const char* OrderDefaultContent(const std::string& type) {
   return nullptr;
 }
 
-void AdaptOrderBlock(LayoutBlock& block, const OrderDetailsSnapshot& details,
+void AdaptOrderBlock(LayoutBlock& block, const OrderDetails& details,
                      const TemplateVariables& variables) {
   if (block.type == "payment_icon" &&
       (block.src == "/dui.png" || block.src == "dui.png" || block.src.empty())) {
@@ -86,19 +86,13 @@ void AdaptOrderBlock(LayoutBlock& block, const OrderDetailsSnapshot& details,
 
 }  // namespace
 
-ShownPage ShownPageOf(std::string_view page) {
-  if (page == "scan") return ShownPage::kScan;
-  if (page == "order") return ShownPage::kOrder;
-  return ShownPage::kHome;
-}
-
-const LayoutPage& StoredPage(const LayoutDocument& document, ShownPage page) {
+const LayoutPage& StoredPage(const LayoutDocument& document, Page page) {
   switch (page) {
-    case ShownPage::kScan:
+    case Page::kScan:
       return document.scan;
-    case ShownPage::kOrder:
+    case Page::kOrder:
       return document.order;
-    case ShownPage::kHome:
+    case Page::kHome:
       break;
   }
   return document.home;
@@ -128,24 +122,17 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
   };
 }
 
-OrderDetailsSnapshot TakeOrderDetails(SessionState& session) {
-  std::lock_guard<std::mutex> hold(session.details_lock);
-  OrderDetailsSnapshot details;
-  details.loaded = session.order_details_loaded;
-  details.is_card_order = session.is_card_order;
-  details.card_content = session.card_content;
-  details.download_link = session.download_link;
-  details.order_version_name = session.order_version_name;
-  details.order_amount = session.order_amount;
-  return details;
+OrderDetails TakeOrderDetails(SessionState& session) {
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
+  return session.order_info.details;
 }
 
-TemplateVariables OrderVariables(const SessionState& session, const OrderDetailsSnapshot& details) {
+TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details) {
   return TemplateVariables{
       {"product_name", session.config.product_name},
       {"version_name",
-       details.order_version_name.empty() ? session.selected_version_name : details.order_version_name},
-      {"price", details.order_amount.empty() ? session.selected_version_price : details.order_amount},
+       details.version_name.empty() ? session.selected_version_name : details.version_name},
+      {"price", details.amount.empty() ? session.selected_version_price : details.amount},
       {"phone", session.phone},
       {"order_no", session.order_no},
       {"card_content", details.card_content},
@@ -156,14 +143,14 @@ TemplateVariables OrderVariables(const SessionState& session, const OrderDetails
   };
 }
 
-void ApplyHomeRules(std::vector<LayoutBlock>& blocks, int32_t submit_state) {
+void ApplyHomeRules(std::vector<LayoutBlock>& blocks, SubmitState submit_state) {
   for (LayoutBlock& block : blocks) {
     if (block.type == "toast_phone_error") {
-      block.visible = submit_state == 2;
+      block.visible = submit_state == SubmitState::kShowingError;
     } else if (block.type == "toast_no_auth") {
-      block.visible = submit_state == 3;
+      block.visible = submit_state == SubmitState::kOpeningScan;
     } else if (IsLoadingFamily(block)) {
-      block.visible = submit_state == 1 || submit_state == 3;
+      block.visible = submit_state == SubmitState::kLookingUp || submit_state == SubmitState::kOpeningScan;
     }
   }
 }
@@ -176,7 +163,7 @@ void ApplyScanRules(std::vector<LayoutBlock>& blocks, const SessionState& sessio
 }
 
 void ApplyOrderRules(std::vector<LayoutBlock>& blocks, const SessionState& session,
-                     const OrderDetailsSnapshot& details) {
+                     const OrderDetails& details) {
   const TemplateVariables variables = OrderVariables(session, details);
   for (LayoutBlock& block : blocks) AdaptOrderBlock(block, details, variables);
 }
@@ -187,18 +174,18 @@ void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button
 
 FramePage PrepareFramePage(SessionState& session) {
   FramePage frame;
-  frame.page = ShownPageOf(session.page);
+  frame.page = session.page;
   const LayoutPage& stored = StoredPage(session.layout, frame.page);
   frame.blocks = stored.blocks;
   frame.modals = &stored.modals;
   switch (frame.page) {
-    case ShownPage::kScan:
+    case Page::kScan:
       ApplyScanRules(frame.blocks, session);
       break;
-    case ShownPage::kOrder:
+    case Page::kOrder:
       ApplyOrderRules(frame.blocks, session, TakeOrderDetails(session));
       break;
-    case ShownPage::kHome:
+    case Page::kHome:
       frame.progress = session.lookup_progress;
       ApplyHomeRules(frame.blocks, session.submit_state);
       break;

@@ -13,15 +13,11 @@
 #include "render/templates.h"
 #include "session/session_state.h"
 
-enum class ShownPage { kHome, kScan, kOrder };
-
-// "scan" and "order" name their pages; every other text shows the home page.
-ShownPage ShownPageOf(std::string_view page);
-const LayoutPage& StoredPage(const LayoutDocument& document, ShownPage page);
+const LayoutPage& StoredPage(const LayoutDocument& document, Page page);
 
 // The frame's adapted copy of the shown page.
 struct FramePage {
-  ShownPage page = ShownPage::kHome;
+  Page page = Page::kHome;
   std::vector<LayoutBlock> blocks;  // in document order
   // The discount modals of the stored page: the frame never changes them, so they are not copied.
   const std::map<std::string, DiscountModal>* modals = nullptr;
@@ -30,7 +26,7 @@ struct FramePage {
 };
 
 // Chooses the page, copies it and applies the page's rules, then the `visible_when` condition.
-// Takes `details_lock` for the order page's snapshot of the order details.
+// Takes the order_info lock for the order page's snapshot of the order details.
 FramePage PrepareFramePage(SessionState& session);
 
 // --- The rules one by one ---
@@ -43,26 +39,18 @@ std::string ScanPriceText(const SessionState& session);
 
 TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text);
 
-// The order details as one consistent snapshot, copied under `details_lock`.
-struct OrderDetailsSnapshot {
-  bool loaded = false;
-  bool is_card_order = false;
-  std::string card_content;
-  std::string download_link;
-  std::string order_version_name;
-  std::string order_amount;
-};
-OrderDetailsSnapshot TakeOrderDetails(SessionState& session);
+// The order details as one consistent snapshot, copied under the order_info lock.
+OrderDetails TakeOrderDetails(SessionState& session);
 
-TemplateVariables OrderVariables(const SessionState& session, const OrderDetailsSnapshot& details);
+TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details);
 
 // Loading and error blocks follow `submit_state`; nothing is expanded on the home page.
-void ApplyHomeRules(std::vector<LayoutBlock>& blocks, int32_t submit_state);
+void ApplyHomeRules(std::vector<LayoutBlock>& blocks, SubmitState submit_state);
 // QR and spinner sources and the texts of the scan page.
 void ApplyScanRules(std::vector<LayoutBlock>& blocks, const SessionState& session);
 // The success mark, the card and download blocks' visibility and the default texts.
 void ApplyOrderRules(std::vector<LayoutBlock>& blocks, const SessionState& session,
-                     const OrderDetailsSnapshot& details);
+                     const OrderDetails& details);
 // A visible block whose condition names "show_service_button_non_order" stays visible only
 // while that product setting is on.
 void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button_non_order);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/purchase_page.h"
+
 enum class ClickAction {
   kSubmit,          // start the purchase (home page)
   kOpenLink,        // open `payload`, the service address when empty
@@ -42,7 +44,7 @@ struct ClickTarget {
 };
 
 struct HitList {
-  std::string page;                  // the page the frame showed, as `SessionState::page` named it
+  Page page = Page::kHome;           // the page the frame showed
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
 };
 

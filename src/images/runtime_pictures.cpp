@@ -40,10 +40,10 @@ void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::strin
 
 void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name) {
   // The wish goes first: a download stores its picture only while it is still wanted, under
-  // qr_picture_lock, so once the wish is gone no store can follow the removal below.
+  // qr_picture.lock, so once the wish is gone no store can follow the removal below.
   {
-    std::lock_guard<std::mutex> hold(session.qr_picture_lock);
-    session.qr_picture_url.clear();
+    std::lock_guard<std::mutex> hold(session.qr_picture.lock);
+    session.qr_picture.url.clear();
   }
   std::lock_guard<std::mutex> hold(store.runtime_picture_lock);
   auto found = store.pictures.find(name);

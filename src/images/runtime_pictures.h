@@ -26,7 +26,7 @@ RuntimePictures& ProcessRuntimePictures();
 // Replaces the bytes stored for the name and raises its version.
 void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::string bytes);
 
-// Empties `qr_picture_url` under `qr_picture_lock`, so that a download running now no longer
+// Empties `qr_picture.url` under `qr_picture.lock`, so that a download running now no longer
 // stores its picture and the QR picture may be fetched again; then, with that lock released,
 // removes the bytes stored for the name and raises its version.
 void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name);

@@ -106,11 +106,11 @@ std::string CardContentShown(std::string_view card_content) {
 OrderPanelInputs OrderPanelInputsOf(SessionState& session) {
   OrderPanelInputs inputs;
   {
-    std::lock_guard<std::mutex> hold(session.details_lock);
-    inputs.details_loaded = session.order_details_loaded;
-    inputs.is_card_order = session.is_card_order;
-    inputs.card_content = session.card_content;
-    inputs.order_version_name = session.order_version_name;
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    inputs.details_loaded = session.order_info.details.loaded;
+    inputs.is_card_order = session.order_info.details.is_card_order;
+    inputs.card_content = session.order_info.details.card_content;
+    inputs.order_version_name = session.order_info.details.version_name;
   }
   inputs.selected_version_name = session.selected_version_name;
   inputs.service_url = session.config.service_url;

@@ -55,7 +55,7 @@ struct OrderPanelInputs {
   const LayoutPage* order_page = nullptr;  // the stored order page, source of the button styles
 };
 
-// The session's values; the order details are copied under `details_lock`.
+// The session's values; the order details are copied under the order_info lock.
 OrderPanelInputs OrderPanelInputsOf(SessionState& session);
 
 // Draws the panel for the "info_table" block and records the targets of its four buttons in

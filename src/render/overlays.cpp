@@ -115,7 +115,7 @@ void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float 
 }
 
 bool ToastShowing(SessionState& session, Tick now) {
-  std::lock_guard<std::mutex> hold(session.details_lock);
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
   if (session.toast_message_until == 0) return false;
   return static_cast<int32_t>(session.toast_message_until - now) > 0;
 }
@@ -123,7 +123,7 @@ bool ToastShowing(SessionState& session, Tick now) {
 void DrawToastMessage(DrawingSurface& surface, SessionState& session) {
   std::string text;
   {
-    std::lock_guard<std::mutex> hold(session.details_lock);
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
     text = session.toast_message;
   }
   if (text.empty()) return;

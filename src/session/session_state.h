@@ -1,7 +1,6 @@
 #pragma once
-// The one process-wide record through which the parts of the program meet. Fields without a
-// lock or atomic belong to the user interface thread; task results sit behind the five locks
-// and are published with the atomic flags (outcome, then done, then running cleared).
+// The state of the running program: what start-up wrote, the purchase flow of the user
+// interface thread, and one record per background task with its lock and flags.
 
 #include <atomic>
 #include <cstdint>
@@ -10,22 +9,32 @@
 #include <unordered_map>
 
 #include "layout/layout_block.h"
+#include "session/purchase_page.h"
 #include "session/product_config.h"
 
 using Tick = uint32_t;  // millisecond tick count, compared by unsigned subtraction
 
-struct SessionState {
-  // Application
+// Where the home page's submit stands.
+enum class SubmitState {
+  kIdle,          // waiting for the buyer
+  kLookingUp,     // the order lookup by phone runs, with its progress
+  kShowingError,  // a refused submit shows its error for a moment
+  kOpeningScan,   // no paid order: the scan page opens after the scan delay
+};
+
+// The process and its product, written at start-up before the window takes input.
+struct StartupState {
   void* main_window = nullptr;  // HWND, opaque to the core
   int32_t dpi = 96;
   std::string product_code;
-  std::atomic<int32_t> pending_tasks{0};
-  std::atomic<bool> transport_closing{false};
-
-  // Product configuration and layout pages (written once at start-up)
   ProductConfig config;
   LayoutDocument layout;
+  std::atomic<int32_t> pending_tasks{0};       // shop tasks still running, for the exit wait
+  std::atomic<bool> transport_closing{false};  // set once at exit; tasks stop waiting for replies
+};
 
+// The purchase as the user interface thread moves it along; no other thread touches it.
+struct FlowState {
   // Buyer's choices
   int32_t selected_version_index = 0;
   int32_t selected_version_id = 0;
@@ -37,8 +46,8 @@ struct SessionState {
   int32_t order_discount_level = 0;
 
   // Page and submit flow
-  std::string page = "home";
-  int32_t submit_state = 0;
+  Page page = Page::kHome;
+  SubmitState submit_state = SubmitState::kIdle;
   Tick submit_state_since = 0;
   uint32_t lookup_progress_ms = 0;
   static constexpr uint32_t error_display_ms = 1500;
@@ -47,27 +56,8 @@ struct SessionState {
   Tick last_submit_at = 0;
   Tick last_refresh_at = 0;
 
-  // Order lookup
-  std::mutex lookup_lock;
-  std::atomic<bool> lookup_done{false};
-  std::atomic<bool> lookup_found{false};
-  std::string found_order_no;
-  std::mutex cooldown_lock;
-  std::unordered_map<std::string, Tick> phone_cooldowns;
-
-  // Order creation
-  std::mutex order_lock;
-  std::atomic<bool> create_running{false};
-  std::atomic<bool> create_done{false};
-  std::atomic<bool> create_ok{false};
-  std::string created_order_no;
-  std::string created_qrcode_url;
-  std::string created_qrcode_image_url;
-  int32_t created_qr_matrix_size = 0;
-  std::string created_qr_matrix;
-  bool order_creating = false;
-
   // Current order and payment QR code
+  bool order_creating = false;
   std::string order_no;
   std::string qrcode_url;
   std::string qrcode_image_url;
@@ -76,30 +66,13 @@ struct SessionState {
   Tick qr_shown_at = 0;
   uint32_t qr_lifetime_ms = 120000;
   bool qr_expired = false;
-  std::mutex qr_picture_lock;
-  std::string qr_picture_url;
-  std::atomic<bool> qr_picture_fetching{false};
 
   // Payment
-  std::atomic<bool> pay_check_running{false};
-  std::atomic<bool> pay_check_done{false};
-  std::atomic<int32_t> pay_status{0};
-  std::string pay_check_order_no;  // the order the last check started asked about (UI thread)
+  std::string pay_check_order_no;  // the order the last check started asked about
   Tick last_pay_poll_at = 0;
   bool paid = false;
 
-  // Order details and toast, under details_lock
-  std::mutex details_lock;
-  bool order_details_loaded = false;
-  bool is_card_order = false;
-  std::string card_content;
-  std::string download_link;
-  std::string order_version_name;
-  std::string order_amount;
-  bool refund_notice_pending = false;
-  std::string refund_notice_text;
-  bool order_info_running = false;
-  Tick order_info_started_at = 0;
+  // The toast message
   std::string toast_message;
   Tick toast_message_until = 0;
 
@@ -122,6 +95,95 @@ struct SessionState {
   Tick copy_click_at = 0;
 };
 
+// Each background task hands its result over the same way: the result under the task's lock,
+// then the outcome flag, then `done`, then `running` cleared. The user interface thread reads
+// them in the opposite order.
+
+// check_order: whether the phone has a paid order.
+struct LookupTask {
+  std::mutex lock;
+  std::atomic<bool> done{false};
+  std::atomic<bool> found{false};
+  std::string order_no;
+  // Raised by every lookup start: a lookup that answers after a newer one started must not
+  // publish its answer as the newer one's.
+  uint64_t generation = 0;
+};
+
+// When each phone may be looked up again.
+struct PhoneCooldowns {
+  std::mutex lock;
+  std::unordered_map<std::string, Tick> until;
+};
+
+// create_order: the new order and its QR code.
+struct CreateTask {
+  std::mutex lock;
+  std::atomic<bool> running{false};
+  std::atomic<bool> done{false};
+  std::atomic<bool> ok{false};
+  std::string order_no;
+  std::string qrcode_url;
+  std::string qrcode_image_url;
+  int32_t qr_matrix_size = 0;
+  std::string qr_matrix;
+  // Raised by every creation start and by DiscardOrderCreation: a creation that ends after
+  // that publishes nothing, so an order the buyer no longer asked for (other phone, version,
+  // channel, or a page left) never becomes the order on screen.
+  uint64_t generation = 0;
+};
+
+// The QR picture download, when the shop sent no matrix.
+struct QrPictureTask {
+  std::mutex lock;
+  std::string url;  // the picture shown or being fetched; empty when none
+  std::atomic<bool> fetching{false};
+  // The newest request. A download that ends after a newer request was recorded fetches this
+  // one instead of showing its own picture.
+  std::string wanted_code_url;
+  std::string wanted_image_url;
+};
+
+// check_pay: the status of the order asked about.
+struct PayCheckTask {
+  std::atomic<bool> running{false};
+  std::atomic<bool> done{false};
+  std::atomic<int32_t> status{0};
+};
+
+// The details of the order on the order page, as order_info delivered them.
+struct OrderDetails {
+  bool loaded = false;
+  bool is_card_order = false;
+  std::string card_content;
+  std::string download_link;
+  std::string version_name;
+  std::string amount;
+};
+
+// order_info: the details, or the refusal the shop gave. All fields under `lock`.
+struct OrderInfoTask {
+  std::mutex lock;
+  OrderDetails details;
+  bool refund_notice_pending = false;
+  std::string refund_notice_text;
+  bool running = false;
+  Tick started_at = 0;
+  // Raised by DiscardOrderDetails: details or a refusal asked for before it belong to an order
+  // the buyer has left, and are dropped.
+  uint64_t generation = 0;
+};
+
+// The one process-wide record through which the parts of the program meet, split by owner.
+struct SessionState : StartupState, FlowState {
+  LookupTask lookup;
+  PhoneCooldowns cooldowns;
+  CreateTask create;
+  QrPictureTask qr_picture;
+  PayCheckTask pay_check;
+  OrderInfoTask order_info;
+};
+
 // Called when the buyer goes back to the home page. The runtime QR picture is dropped by the
 // caller's `clear_runtime_qr_picture` (the image store lives above this floor); the caller has
 // also discarded the order details and the tasks still running for the order (their
@@ -141,10 +203,10 @@ void ResetToHome(SessionState& s, ClearRuntimeQrPicture clear_runtime_qr_picture
   s.offered_level = 0;
   clear_runtime_qr_picture();
   {
-    std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-    s.qr_picture_url.clear();
+    std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+    s.qr_picture.url.clear();
   }
   s.pending_channel.clear();
-  s.page = "home";
-  s.submit_state = 0;
+  s.page = Page::kHome;
+  s.submit_state = SubmitState::kIdle;
 }

@@ -65,16 +65,16 @@ std::string CreateOrderParameters(const std::string& product_code, const std::st
 void PublishCreated(ShopContext& ctx, uint64_t generation, CreatedOrder created) {
   SessionState& s = *ctx.session;
   const bool ok = !created.order_no.empty();
-  std::lock_guard<std::mutex> hold(s.order_lock);
-  if (ctx.create_generation != generation) return;
-  s.created_order_no = std::move(created.order_no);
-  s.created_qrcode_url = std::move(created.qrcode_url);
-  s.created_qrcode_image_url = std::move(created.qrcode_image_url);
-  s.created_qr_matrix_size = created.qr_matrix_size;
-  s.created_qr_matrix = std::move(created.qr_matrix);
-  s.create_ok.exchange(ok);
-  s.create_done.exchange(true);
-  s.create_running.exchange(false);
+  std::lock_guard<std::mutex> hold(s.create.lock);
+  if (ctx.session->create.generation != generation) return;
+  s.create.order_no = std::move(created.order_no);
+  s.create.qrcode_url = std::move(created.qrcode_url);
+  s.create.qrcode_image_url = std::move(created.qrcode_image_url);
+  s.create.qr_matrix_size = created.qr_matrix_size;
+  s.create.qr_matrix = std::move(created.qr_matrix);
+  s.create.ok.exchange(ok);
+  s.create.done.exchange(true);
+  s.create.running.exchange(false);
 }
 
 void RunCreateOrderTask(ShopContext* ctx, uint64_t generation, const std::string& phone, int32_t version_id,
@@ -97,16 +97,16 @@ bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t versio
   SessionState& s = *ctx.session;
   uint64_t generation;
   {
-    std::lock_guard<std::mutex> hold(s.order_lock);
-    generation = ++ctx.create_generation;
-    s.create_running.exchange(true);
-    s.create_done.exchange(false);
-    s.create_ok.exchange(false);
-    s.created_order_no.clear();
-    s.created_qr_matrix_size = 0;
-    s.created_qrcode_url.clear();
-    s.created_qrcode_image_url.clear();
-    s.created_qr_matrix.clear();
+    std::lock_guard<std::mutex> hold(s.create.lock);
+    generation = ++ctx.session->create.generation;
+    s.create.running.exchange(true);
+    s.create.done.exchange(false);
+    s.create.ok.exchange(false);
+    s.create.order_no.clear();
+    s.create.qr_matrix_size = 0;
+    s.create.qrcode_url.clear();
+    s.create.qrcode_image_url.clear();
+    s.create.qr_matrix.clear();
   }
   if (StartShopTask(ctx, RunCreateOrderTask, &ctx, generation, phone, version_id, channel, discount_level)) {
     return true;
@@ -117,9 +117,9 @@ bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t versio
 
 void DiscardOrderCreation(ShopContext& ctx) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.order_lock);
-  ++ctx.create_generation;
-  s.create_running.exchange(false);
-  s.create_done.exchange(false);
-  s.create_ok.exchange(false);
+  std::lock_guard<std::mutex> hold(s.create.lock);
+  ++ctx.session->create.generation;
+  s.create.running.exchange(false);
+  s.create.done.exchange(false);
+  s.create.ok.exchange(false);
 }

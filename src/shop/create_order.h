@@ -1,9 +1,9 @@
 #pragma once
 // Order creation ("create_order"): a new order for the chosen version, phone number, payment
 // channel and discount level, with its payment QR code as a module matrix and/or the address
-// of a ready-made QR picture. Runs as a background task; the results go into the created_*
-// fields under order_lock and are published by create_ok, then create_done, then
-// create_running cleared.
+// of a ready-made QR picture. Runs as a background task; the results go into the create.* results
+// fields under create.lock and are published by create.ok, then create.done, then
+// create.running cleared.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@ inline constexpr int32_t kMaxQrMatrixSize = 200;
 
 // Starts a creation of the order asked for now. A creation still running from an earlier start
 // becomes stale: it runs on, but its result is dropped, so only the newest request can become
-// the order. Sets create_running, clears create_done and create_ok and empties the created_*
+// the order. Sets create.running, clears create.done and create.ok and empties the create.* results
 // fields before the task exists. False when no thread could be started: the creation is then
 // published at once as failed (without putting the phone on cool-down, since the shop never
 // refused it).
@@ -23,6 +23,6 @@ bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t versio
                       const std::string& channel, int32_t discount_level);
 
 // The buyer no longer waits for the creation running now (back to the home page, or an order
-// already paid): its result is dropped, and create_running, create_done and create_ok are
+// already paid): its result is dropped, and create.running, create.done and create.ok are
 // cleared.
 void DiscardOrderCreation(ShopContext& ctx);

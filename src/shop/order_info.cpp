@@ -64,23 +64,23 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
 // the run in every case: the running mark belongs to this request, stale or not.
 void PublishOrderInfo(ShopContext& ctx, uint64_t generation, OrderInfoAnswer answer, Tick now) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  if (ctx.details_generation == generation) {
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  if (ctx.session->order_info.generation == generation) {
     if (answer.found) {
-      s.is_card_order = answer.is_card_order;
-      s.card_content = std::move(answer.card_content);
-      s.download_link = std::move(answer.download_link);
-      s.order_version_name = std::move(answer.version_name);
-      s.order_amount = std::move(answer.amount);
-      s.order_details_loaded = true;
+      s.order_info.details.is_card_order = answer.is_card_order;
+      s.order_info.details.card_content = std::move(answer.card_content);
+      s.order_info.details.download_link = std::move(answer.download_link);
+      s.order_info.details.version_name = std::move(answer.version_name);
+      s.order_info.details.amount = std::move(answer.amount);
+      s.order_info.details.loaded = true;
     }
     if (answer.refused) {
-      s.refund_notice_pending = true;
-      s.refund_notice_text = std::move(answer.refusal_text);
+      s.order_info.refund_notice_pending = true;
+      s.order_info.refund_notice_text = std::move(answer.refusal_text);
     }
   }
-  s.order_info_running = false;
-  s.order_info_started_at = now;
+  s.order_info.running = false;
+  s.order_info.started_at = now;
 }
 
 void RunOrderInfoTask(ShopContext* ctx, uint64_t generation, const std::string& order_no,
@@ -110,31 +110,26 @@ bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::st
   SessionState& s = *ctx.session;
   uint64_t generation;
   {
-    std::lock_guard<std::mutex> hold(s.details_lock);
-    if (s.order_info_running) return false;
-    s.order_info_running = true;
-    s.order_info_started_at = ctx.tick();
-    generation = ctx.details_generation;
+    std::lock_guard<std::mutex> hold(s.order_info.lock);
+    if (s.order_info.running) return false;
+    s.order_info.running = true;
+    s.order_info.started_at = ctx.tick();
+    generation = ctx.session->order_info.generation;
   }
   if (!order_no.empty() && !phone.empty() &&
       StartShopTask(ctx, RunOrderInfoTask, &ctx, generation, order_no, phone)) {
     return true;
   }
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  s.order_info_running = false;
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  s.order_info.running = false;
   return false;
 }
 
 void DiscardOrderDetails(ShopContext& ctx) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  ++ctx.details_generation;
-  s.order_details_loaded = false;
-  s.is_card_order = false;
-  s.card_content.clear();
-  s.download_link.clear();
-  s.order_version_name.clear();
-  s.order_amount.clear();
-  s.refund_notice_pending = false;
-  s.refund_notice_text.clear();
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  ++ctx.session->order_info.generation;
+  s.order_info.details = OrderDetails{};
+  s.order_info.refund_notice_pending = false;
+  s.order_info.refund_notice_text.clear();
 }

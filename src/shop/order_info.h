@@ -1,14 +1,14 @@
 #pragma once
 // The details of a paid order ("order_info"): card content, download link, version name and
 // amount, or the shop's refusal, which the page flow shows as a refunded order. Runs as a
-// background task that writes the details, the refusal notice, order_info_running and
-// order_info_started_at together under details_lock.
+// background task that writes the details, the refusal notice, order_info.running and
+// order_info_started_at together under order_info.lock.
 
 #include <string>
 
 #include "shop/shop_context.h"
 
-// Under details_lock: unless a request is outstanding (then false, nothing changes), marks
+// Under order_info.lock: unless a request is outstanding (then false, nothing changes), marks
 // one as running from now. Then starts the task when the order number and the phone are both
 // non-empty; otherwise, or when no thread could be started, clears the running mark again
 // (the start time stays, so the page flow's retry waits its period) and returns false.

@@ -36,11 +36,11 @@ LookupAnswer ReadCheckOrderReply(const HttpReply& reply) {
 // test and the publication.
 void PublishLookup(ShopContext& ctx, uint64_t generation, const LookupAnswer& answer) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.lookup_lock);
-  if (ctx.lookup_generation != generation) return;
-  s.found_order_no = answer.order_no;
-  s.lookup_found.exchange(answer.found);
-  s.lookup_done.exchange(true);
+  std::lock_guard<std::mutex> hold(s.lookup.lock);
+  if (ctx.session->lookup.generation != generation) return;
+  s.lookup.order_no = answer.order_no;
+  s.lookup.found.exchange(answer.found);
+  s.lookup.done.exchange(true);
 }
 
 void RunOrderLookupTask(ShopContext* ctx, uint64_t generation, const std::string& phone) {
@@ -61,10 +61,10 @@ bool StartOrderLookup(ShopContext& ctx, const std::string& phone) {
   SessionState& s = *ctx.session;
   uint64_t generation;
   {
-    std::lock_guard<std::mutex> hold(s.lookup_lock);
-    generation = ++ctx.lookup_generation;
-    s.lookup_found.exchange(false);
-    s.lookup_done.exchange(false);
+    std::lock_guard<std::mutex> hold(s.lookup.lock);
+    generation = ++ctx.session->lookup.generation;
+    s.lookup.found.exchange(false);
+    s.lookup.done.exchange(false);
   }
   if (StartShopTask(ctx, RunOrderLookupTask, &ctx, generation, phone)) return true;
   PublishLookup(ctx, generation, LookupAnswer{});

@@ -18,9 +18,9 @@ int32_t ReadPayStatus(const HttpReply& reply) {
 }
 
 void PublishPayStatus(SessionState& s, int32_t status) {
-  s.pay_status.exchange(status);
-  s.pay_check_done.exchange(true);
-  s.pay_check_running.exchange(false);
+  s.pay_check.status.exchange(status);
+  s.pay_check.done.exchange(true);
+  s.pay_check.running.exchange(false);
 }
 
 void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
@@ -38,9 +38,9 @@ void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
 bool StartPayCheck(ShopContext& ctx, const std::string& order_no) {
   SessionState& s = *ctx.session;
   if (order_no.empty()) return false;
-  if (s.pay_check_running.exchange(true)) return false;
-  s.pay_check_done.exchange(false);
+  if (s.pay_check.running.exchange(true)) return false;
+  s.pay_check.done.exchange(false);
   if (StartShopTask(ctx, RunPayCheckTask, &ctx, order_no)) return true;
-  s.pay_check_running.exchange(false);
+  s.pay_check.running.exchange(false);
   return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The payment status of an order ("check_pay"), asked every few seconds while the QR code is
-// on screen. Runs as a background task that publishes pay_status, then pay_check_done, then
-// pay_check_running cleared. Status 1 means paid; every other value, failures included, 0.
+// on screen. Runs as a background task that publishes pay_check.status, then pay_check.done, then
+// pay_check.running cleared. Status 1 means paid; every other value, failures included, 0.
 
 #include <string>
 

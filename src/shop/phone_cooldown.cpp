@@ -15,16 +15,16 @@ bool InsideBlock(Tick start, Tick now) {
 
 void BlockPhone(SessionState& session, const std::string& phone, Tick now) {
   if (phone.empty()) return;
-  std::lock_guard<std::mutex> hold(session.cooldown_lock);
-  session.phone_cooldowns[phone] = now + kPhoneCooldownMs;
+  std::lock_guard<std::mutex> hold(session.cooldowns.lock);
+  session.cooldowns.until[phone] = now + kPhoneCooldownMs;
 }
 
 bool PhoneCoolingDown(SessionState& session, const std::string& phone, Tick now) {
   if (phone.empty()) return false;
-  std::lock_guard<std::mutex> hold(session.cooldown_lock);
-  auto found = session.phone_cooldowns.find(phone);
-  if (found == session.phone_cooldowns.end()) return false;
+  std::lock_guard<std::mutex> hold(session.cooldowns.lock);
+  auto found = session.cooldowns.until.find(phone);
+  if (found == session.cooldowns.until.end()) return false;
   if (InsideBlock(found->second - kPhoneCooldownMs, now)) return true;
-  session.phone_cooldowns.erase(found);
+  session.cooldowns.until.erase(found);
   return false;
 }

@@ -28,29 +28,29 @@ bool FetchQrPicture(ShopContext& ctx, const std::string& url, std::string& bytes
 enum class Next { kFetchWanted, kStop };
 
 // What a download does after fetching the picture of `identity`, decided under
-// qr_picture_lock. A picture still wanted is stored inside the same lock: the page flow's clear
-// empties qr_picture_url under that lock before it removes the stored picture, so it comes
+// qr_picture.lock. A picture still wanted is stored inside the same lock: the page flow's clear
+// empties qr_picture.url under that lock before it removes the stored picture, so it comes
 // either before the test (nothing is stored) or after the store (it removes the picture).
-// Stopping clears qr_picture_fetching inside the lock, so a start that sees the flag still
+// Stopping clears qr_picture.fetching inside the lock, so a start that sees the flag still
 // set can rely on its request being picked up.
 Next StoreIfStillWanted(ShopContext& ctx, const std::string& identity, bool fetched, std::string& bytes,
                         std::string& code_url, std::string& image_url) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-  if (s.qr_picture_url == identity) {
+  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+  if (s.qr_picture.url == identity) {
     if (fetched) {
       SetRuntimePicture(*ctx.pictures, kRuntimeQrPicture, std::move(bytes));
     } else {
-      s.qr_picture_url.clear();
+      s.qr_picture.url.clear();
     }
-  } else if (!s.qr_picture_url.empty()) {
+  } else if (!s.qr_picture.url.empty()) {
     // A newer picture was asked for while this one was being fetched.
-    code_url = ctx.qr_wanted_code_url;
-    image_url = ctx.qr_wanted_image_url;
+    code_url = ctx.session->qr_picture.wanted_code_url;
+    image_url = ctx.session->qr_picture.wanted_image_url;
     return Next::kFetchWanted;
   }
   // Otherwise the page flow dropped the picture meanwhile: it is no longer wanted.
-  s.qr_picture_fetching.exchange(false);
+  s.qr_picture.fetching.exchange(false);
   return Next::kStop;
 }
 
@@ -58,9 +58,9 @@ Next StoreIfStillWanted(ShopContext& ctx, const std::string& identity, bool fetc
 // a later start tries again, and the next start is not kept out by the running flag.
 void EndFailedDownload(ShopContext& ctx, const std::string& identity) {
   SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-  if (s.qr_picture_url == identity) s.qr_picture_url.clear();
-  s.qr_picture_fetching.exchange(false);
+  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+  if (s.qr_picture.url == identity) s.qr_picture.url.clear();
+  s.qr_picture.fetching.exchange(false);
 }
 
 void RunQrPictureDownload(ShopContext* ctx, std::string code_url, std::string image_url) {
@@ -86,15 +86,15 @@ void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url,
   const std::string& identity = PictureIdentity(qrcode_url, qrcode_image_url);
   if (identity.empty()) return;
   {
-    std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-    if (s.qr_picture_url == identity) return;
-    s.qr_picture_url = identity;
-    ctx.qr_wanted_code_url = qrcode_url;
-    ctx.qr_wanted_image_url = qrcode_image_url;
-    if (s.qr_picture_fetching.exchange(true)) return;
+    std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+    if (s.qr_picture.url == identity) return;
+    s.qr_picture.url = identity;
+    ctx.session->qr_picture.wanted_code_url = qrcode_url;
+    ctx.session->qr_picture.wanted_image_url = qrcode_image_url;
+    if (s.qr_picture.fetching.exchange(true)) return;
   }
   if (StartShopTask(ctx, RunQrPictureDownload, &ctx, qrcode_url, qrcode_image_url)) return;
-  std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-  if (s.qr_picture_url == identity) s.qr_picture_url.clear();
-  s.qr_picture_fetching.exchange(false);
+  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+  if (s.qr_picture.url == identity) s.qr_picture.url.clear();
+  s.qr_picture.fetching.exchange(false);
 }

@@ -2,7 +2,7 @@
 // The payment QR picture, fetched when a created order came without a usable module matrix
 // and handed to the picture store as "qrcode_runtime". One download runs at a time; the
 // picture's identity (the payment address when there is one, else the picture's address) is
-// kept in qr_picture_url so that a picture already shown or being fetched is not fetched again.
+// kept in qr_picture.url so that a picture already shown or being fetched is not fetched again.
 
 #include <string>
 

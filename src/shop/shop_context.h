@@ -26,24 +26,6 @@ struct ShopContext {
 
   // How task threads are started. Tests put an inline or a refusing start here.
   ThreadStart start_thread = StartDetachedThread;
-
-  // The newest QR picture request, under session->qr_picture_lock. A download that ends
-  // after a newer request was recorded fetches this one instead of showing its own picture.
-  std::string qr_wanted_code_url = {};
-  std::string qr_wanted_image_url = {};
-
-  // Raised by every order lookup start, under session->lookup_lock: a lookup that answers
-  // after a newer one was started must not publish its answer as the newer one's.
-  uint64_t lookup_generation = 0;
-
-  // Raised by every creation start and by DiscardOrderCreation, under session->order_lock: a
-  // creation that ends after that publishes nothing, so an order the buyer no longer asked
-  // for (other phone, version, channel, or a page left) never becomes the order on screen.
-  uint64_t create_generation = 0;
-
-  // Raised by DiscardOrderDetails, under session->details_lock: details or a refusal asked for
-  // before it belong to an order the buyer has left, and are dropped.
-  uint64_t details_generation = 0;
 };
 
 // StartTask through the context's thread start. False when the thread was refused; the task

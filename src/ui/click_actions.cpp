@@ -16,13 +16,13 @@ constexpr const char* kDownloadNotReady = "下载链接尚未就绪，请稍后�
 constexpr const char* kServiceNotConfigured = "客服链接未配置";
 
 std::string DownloadLink(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  return s.download_link;
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  return s.order_info.details.download_link;
 }
 
 std::string CardContent(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  return s.card_content;
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  return s.order_info.details.card_content;
 }
 
 void CopyWithToast(UiContext& ui, const std::string& text, const char* done, const char* missing, Tick now) {
@@ -117,9 +117,9 @@ void ActOnButton(UiContext& ui, const ClickTarget& button, Tick now) {
     } else {
       OpenLink(ui, link);
     }
-  } else if (button.action == ClickAction::kPlainButton && s.page == "scan") {
+  } else if (button.action == ClickAction::kPlainButton && s.page == Page::kScan) {
     ReturnToHome(ui);
-  } else if (button.action == ClickAction::kSubmit && s.page == "home" && s.submit_state == 0) {
+  } else if (button.action == ClickAction::kSubmit && s.page == Page::kHome && s.submit_state == SubmitState::kIdle) {
     SubmitPurchase(ui, now);
   }
 }
@@ -133,7 +133,7 @@ bool ClickButtons(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Tick
                  ClickAction::kCopyDownload, ClickAction::kCopyCard});
   if (!button) return false;
   if (IsOrderAction(button->action)) {
-    if (ui.session->page != "order") return false;
+    if (ui.session->page != Page::kOrder) return false;
     ActOnOrderAction(ui, button->action, now);
     return true;
   }
@@ -172,7 +172,7 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
   // is nothing on screen to click. The page-only steps look at the page as it is by then.
   if (!ui.hits || ui.hits->page != s.page) return;
   const HitList& hits = *ui.hits;
-  if (s.page == "order") {
+  if (s.page == Page::kOrder) {
     if (ClickOrderPanel(ui, hits, x, y, now)) return;
     if (ClickCopyText(ui, hits, x, y, now)) return;
   }
@@ -181,7 +181,7 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
     FocusInputAt(*ui.widgets, hits, x, y);
     ToggleDropdownAt(*ui.widgets, hits, x, y);
   }
-  if (s.page == "scan") {
+  if (s.page == Page::kScan) {
     ClickQrRefresh(ui, hits, x, y, now);
     ClickPayMethod(ui, hits, x, y, now);
   }

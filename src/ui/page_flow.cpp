@@ -19,14 +19,14 @@ float EasedLookupProgress(uint32_t elapsed, uint32_t animation_ms) {
   return static_cast<float>((1.0 - rest * rest * rest) * kLookupProgressCeiling);
 }
 
-void SetSubmitState(SessionState& s, int32_t state, Tick now) {
+void SetSubmitState(SessionState& s, SubmitState state, Tick now) {
   s.submit_state = state;
   s.submit_state_since = now;
 }
 
 std::string FoundOrderNo(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.lookup_lock);
-  return s.found_order_no;
+  std::lock_guard<std::mutex> hold(s.lookup.lock);
+  return s.lookup.order_no;
 }
 
 void StepLookup(UiContext& ui, Tick now) {
@@ -36,8 +36,8 @@ void StepLookup(UiContext& ui, Tick now) {
   s.lookup_progress = std::min(kLookupProgressCeiling,
                                std::max(s.lookup_progress, EasedLookupProgress(elapsed, animation_ms)));
 
-  const bool done = s.lookup_done.load();
-  if (done && s.lookup_found.load()) {
+  const bool done = s.lookup.done.load();
+  if (done && s.lookup.found.load()) {
     if (elapsed < animation_ms) return;
     const std::string found = FoundOrderNo(s);
     // A reply that says an order exists but names none gives nothing to show: the order page
@@ -45,8 +45,8 @@ void StepLookup(UiContext& ui, Tick now) {
     // continues as one that found nothing.
     if (!found.empty()) {
       s.lookup_progress = 100;
-      s.page = "order";
-      s.submit_state = 0;
+      s.page = Page::kOrder;
+      s.submit_state = SubmitState::kIdle;
       s.order_no = found;
       StartOrderInfo(*ui.shop, s.order_no, s.phone);
       return;
@@ -55,13 +55,13 @@ void StepLookup(UiContext& ui, Tick now) {
   if ((done && elapsed >= animation_ms) || elapsed >= kLookupTimeoutMs) {
     // A lookup that answers after the time-out is not looked at again.
     s.lookup_progress = 100;
-    SetSubmitState(s, 3, now);
+    SetSubmitState(s, SubmitState::kOpeningScan, now);
   }
 }
 
 void OpenScanPage(UiContext& ui) {
   SessionState& s = *ui.session;
-  s.page = "scan";
+  s.page = Page::kScan;
   s.order_creating = true;
   s.qr_expired = false;
   s.paid = false;
@@ -71,7 +71,7 @@ void OpenScanPage(UiContext& ui) {
   DropShownQrCode(ui);
   s.pending_channel.clear();
   StartSessionOrder(ui);
-  s.submit_state = 0;
+  s.submit_state = SubmitState::kIdle;
 }
 
 // The order the buyer has paid becomes the order on screen, also when it was replaced since
@@ -81,7 +81,7 @@ void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
   SessionState& s = *ui.session;
   s.order_no = paid_order_no;
   s.paid = true;
-  s.page = "order";
+  s.page = Page::kOrder;
   s.order_creating = false;
   s.pending_channel.clear();
   DiscardOrderCreation(*ui.shop);
@@ -108,41 +108,41 @@ void StepSubmit(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   const uint32_t elapsed = now - s.submit_state_since;
   switch (s.submit_state) {
-    case 1:
+    case SubmitState::kLookingUp:
       StepLookup(ui, now);
       break;
-    case 2:
-      if (elapsed >= s.error_display_ms) s.submit_state = 0;
+    case SubmitState::kShowingError:
+      if (elapsed >= s.error_display_ms) s.submit_state = SubmitState::kIdle;
       break;
-    case 3:
+    case SubmitState::kOpeningScan:
       if (elapsed >= s.scan_delay_ms) OpenScanPage(ui);
       break;
-    default:
+    case SubmitState::kIdle:
       break;
   }
 }
 
 void StepOrderCreated(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (!s.create_done.load()) return;
-  s.create_done.exchange(false);
+  if (!s.create.done.load()) return;
+  s.create.done.exchange(false);
   // Only the scan page waits for a new order; a paid order or another page is left alone.
-  if (s.page != "scan" || s.paid) return;
-  const bool ok = s.create_ok.load();
+  if (s.page != Page::kScan || s.paid) return;
+  const bool ok = s.create.ok.load();
   s.order_creating = false;
   if (ok) {
     {
-      std::lock_guard<std::mutex> hold(s.order_lock);
-      s.order_no = s.created_order_no;
-      s.qrcode_url = s.created_qrcode_url;
-      s.qrcode_image_url = s.created_qrcode_image_url;
-      s.qr_matrix_size = s.created_qr_matrix_size;
-      s.qr_matrix = s.created_qr_matrix;
+      std::lock_guard<std::mutex> hold(s.create.lock);
+      s.order_no = s.create.order_no;
+      s.qrcode_url = s.create.qrcode_url;
+      s.qrcode_image_url = s.create.qrcode_image_url;
+      s.qr_matrix_size = s.create.qr_matrix_size;
+      s.qr_matrix = s.create.qr_matrix;
     }
     s.qr_shown_at = now;
     s.qr_expired = false;
     s.qr_lifetime_ms = QrLifetimeMs(s.config, s.pay_channel);
-    // Started after order_lock is released: the download takes qr_picture_lock, and no code
+    // Started after create.lock is released: the download takes qr_picture.lock, and no code
     // holds two of the session's locks at once.
     if (s.qr_matrix_size <= 0 || s.qr_matrix.empty()) {
       StartQrPictureDownload(*ui.shop, s.qrcode_url, s.qrcode_image_url);
@@ -161,18 +161,18 @@ void StepOrderCreated(UiContext& ui, Tick now) {
 
 void StepPaymentPoll(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != "scan" || s.paid) return;
-  if (s.pay_check_done.load()) {
-    s.pay_check_done.exchange(false);
+  if (s.page != Page::kScan || s.paid) return;
+  if (s.pay_check.done.load()) {
+    s.pay_check.done.exchange(false);
     // The answer is about the order the check asked about, which may have been replaced since.
-    if (s.pay_status.load() == 1 && !s.pay_check_order_no.empty()) {
+    if (s.pay_check.status.load() == 1 && !s.pay_check_order_no.empty()) {
       TakePaidOrder(ui, s.pay_check_order_no);
       return;
     }
   }
   // An expired code is not polled; a status already on its way was still taken above.
   if (s.order_no.empty() || s.qr_expired) return;
-  if (!s.pay_check_running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
+  if (!s.pay_check.running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
     s.last_pay_poll_at = now;
     if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
   }
@@ -180,25 +180,25 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
 
 void StepQrExpiry(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != "scan" || s.qr_shown_at == 0 || s.qr_expired) return;
+  if (s.page != Page::kScan || s.qr_shown_at == 0 || s.qr_expired) return;
   s.qr_expired = now - s.qr_shown_at >= s.qr_lifetime_ms;
 }
 
 void StepOrderPage(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != "order") return;
+  if (s.page != Page::kOrder) return;
   bool refund = false;
   std::string notice;
   bool ask_again = false;
   {
-    std::lock_guard<std::mutex> hold(s.details_lock);
-    if (s.refund_notice_pending) {
+    std::lock_guard<std::mutex> hold(s.order_info.lock);
+    if (s.order_info.refund_notice_pending) {
       refund = true;
-      notice.swap(s.refund_notice_text);
-      s.refund_notice_pending = false;
+      notice.swap(s.order_info.refund_notice_text);
+      s.order_info.refund_notice_pending = false;
     } else {
-      ask_again = !s.order_details_loaded && !s.order_info_running &&
-                  now - s.order_info_started_at >= kOrderInfoRetryMs;
+      ask_again = !s.order_info.details.loaded && !s.order_info.running &&
+                  now - s.order_info.started_at >= kOrderInfoRetryMs;
     }
   }
   if (refund) {

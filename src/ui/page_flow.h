@@ -24,9 +24,9 @@ uint32_t LookupAnimationMs(uint32_t lookup_progress_ms);
 // The lifetime of a QR code of the channel: its configured seconds, 120 when not positive.
 uint32_t QrLifetimeMs(const ProductConfig& config, const std::string& channel);
 
-// submit_state 1: animates the progress and opens the order page for an existing order, or
-// moves on to state 3 when the lookup found none or timed out. 2: ends the error display.
-// 3: after the scan delay opens the scan page and starts creating the order.
+// kLookingUp: animates the progress and opens the order page for an existing order, or moves
+// on to kOpeningScan when the lookup found none or timed out. kShowingError: ends the error
+// display. kOpeningScan: after the scan delay opens the scan page and starts creating the order.
 void StepSubmit(UiContext& ui, Tick now);
 
 // Takes over a finished create_order on the scan page of an unpaid order: the order and its

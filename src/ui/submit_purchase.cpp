@@ -44,7 +44,7 @@ void TakeSelectedVersion(const WidgetState& widgets, SessionState& s) {
 }
 
 void ShowSubmitError(SessionState& s, Tick now) {
-  s.submit_state = 2;
+  s.submit_state = SubmitState::kShowingError;
   s.submit_state_since = now;
 }
 
@@ -86,9 +86,9 @@ void SubmitPurchase(UiContext& ui, Tick now) {
   s.lookup_progress_ms = LookupProgressDuration(s.layout.home);
   s.submit_state_since = now;
   s.lookup_progress = 0;
-  s.lookup_done.exchange(false);
-  s.lookup_found.exchange(false);
-  s.submit_state = 1;
+  s.lookup.done.exchange(false);
+  s.lookup.found.exchange(false);
+  s.submit_state = SubmitState::kLookingUp;
   // A lookup that cannot start never answers; the page flow's time-out then goes on without it.
   StartOrderLookup(*ui.shop, phone);
 }

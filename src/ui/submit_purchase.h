@@ -20,5 +20,5 @@ uint32_t LookupProgressDuration(const LayoutPage& home);
 // The submit button's action. Without widgets, with an invalid number or a number on
 // cool-down the error state shows (the cool-down also with a toast); a second submit within
 // kSubmitDebounceMs of an accepted one is ignored without a word; otherwise the lookup starts
-// (submit_state 1).
+// (SubmitState::kLookingUp).
 void SubmitPurchase(UiContext& ui, Tick now);

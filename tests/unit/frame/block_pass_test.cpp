@@ -37,7 +37,7 @@ class FrameBlockPass : public ::testing::Test {
   }
   ~FrameBlockPass() override { ReleaseRenderContext(context); }
 
-  std::vector<const LayoutBlock*> Draw(ShownPage shown, std::vector<LayoutBlock> blocks) {
+  std::vector<const LayoutBlock*> Draw(Page shown, std::vector<LayoutBlock> blocks) {
     page.page = shown;
     page.blocks = std::move(blocks);
     return DrawPageBlocks(context, session, page, FrameInputs{1000, cursor});
@@ -58,7 +58,7 @@ class FrameBlockPass : public ::testing::Test {
 };
 
 TEST_F(FrameBlockPass, DrawsByZIndexThenListOrder) {
-  Draw(ShownPage::kHome, {Block("text", "a", 10), Block("text", "b", 5), Block("text", "c", 10),
+  Draw(Page::kHome, {Block("text", "a", 10), Block("text", "b", 5), Block("text", "c", 10),
                           Block("text", "d", -1), Block("text", "e", 5)});
   EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
 }
@@ -120,7 +120,7 @@ TEST_F(FrameBlockPass, SkipRulesAndDispatchByKind) {
   };
   for (const Case& c : cases) {
     surface.ClearCommands();
-    Draw(ShownPage::kHome, {c.block});
+    Draw(Page::kHome, {c.block});
     std::vector<DrawKind> drawn;
     for (const DrawCommand& command : surface.commands()) drawn.push_back(command.kind);
     EXPECT_EQ(drawn, c.drawn) << c.name;
@@ -136,7 +136,7 @@ TEST_F(FrameBlockPass, PicturesResolveThroughTheImageStore) {
   background.src = "a.png";
   background.x = 50;
   background.w = 0;
-  Draw(ShownPage::kHome, {found, missing, background});
+  Draw(Page::kHome, {found, missing, background});
 
   const std::vector<DrawCommand> bitmaps = surface.CommandsOfKind(DrawKind::kBitmap);
   ASSERT_EQ(bitmaps.size(), 3u);
@@ -156,23 +156,23 @@ TEST_F(FrameBlockPass, OrderPanelBlocksAreLeftToThePanel) {
     LayoutBlock as_text = Block(type, type);
     as_text.render_as = "text";
     surface.ClearCommands();
-    Draw(ShownPage::kOrder, {plain, as_text});
+    Draw(Page::kOrder, {plain, as_text});
     EXPECT_TRUE(surface.commands().empty()) << type << " on the order page";
 
     surface.ClearCommands();
-    Draw(ShownPage::kScan, {plain, as_text});
+    Draw(Page::kScan, {plain, as_text});
     EXPECT_EQ(surface.CommandsOfKind(DrawKind::kText).size(), 2u) << type << " on the scan page";
   }
 
   // "info_table" is a table everywhere but on the order page, where the order panel takes its place.
   LayoutBlock table = Block("info_table");
   surface.ClearCommands();
-  Draw(ShownPage::kScan, {table});
+  Draw(Page::kScan, {table});
   ASSERT_FALSE(surface.commands().empty());
   EXPECT_EQ(surface.commands()[0].kind, DrawKind::kFillRect);
   EXPECT_EQ(surface.commands()[0].rect, (RectF{10, 20, 110, 60}));
   surface.ClearCommands();
-  Draw(ShownPage::kOrder, {table});
+  Draw(Page::kOrder, {table});
   ASSERT_FALSE(context.hits.targets.empty());  // the panel, not the sample table
   EXPECT_EQ(context.hits.targets[0].action, ClickAction::kDownload);
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kStrokeRect).size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(FrameBlockPass, DropdownsQueueInDrawingOrder) {
   LayoutBlock flat = Block("下拉框", "", 0);
   flat.h = 0;
   const std::vector<const LayoutBlock*> queue =
-      Draw(ShownPage::kHome, {late, Block("text", "x", 3), early, hidden, flat});
+      Draw(Page::kHome, {late, Block("text", "x", 3), early, hidden, flat});
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(queue[0], &page.blocks[2]);
   EXPECT_EQ(queue[1], &page.blocks[0]);
@@ -200,13 +200,13 @@ TEST_F(FrameBlockPass, ButtonsFollowTheCursor) {
   button.bg = "#808080";
   const Color plain = ParseHexColor("#808080", 100);
 
-  Draw(ShownPage::kHome, {button});
+  Draw(Page::kHome, {button});
   ASSERT_FALSE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
   EXPECT_TRUE(ColorNear(surface.CommandsOfKind(DrawKind::kFillRect)[0].color, plain));
 
   surface.ClearCommands();
   cursor = PointF{50, 30};
-  Draw(ShownPage::kHome, {button});
+  Draw(Page::kHome, {button});
   ASSERT_FALSE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
   EXPECT_TRUE(ColorNear(surface.CommandsOfKind(DrawKind::kFillRect)[0].color,
                         Color{plain.r * 1.08f, plain.g * 1.08f, plain.b * 1.08f, 1}));
@@ -215,7 +215,7 @@ TEST_F(FrameBlockPass, ButtonsFollowTheCursor) {
 
 // A whole frame: the page rules feed the painters.
 TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
-  session.page = "scan";
+  session.page = Page::kScan;
   session.selected_version_price = "99.00";
   session.order_discount_level = 1;
   session.config.discount_amount_1 = 30;
@@ -241,7 +241,7 @@ TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
   ComposeFrame(context, session, 1000, PointF{});
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
 
-  session.page = "elsewhere";
+  session.page = Page::kHome;
   surface.ClearCommands();
   ComposeFrame(context, session, 1000, PointF{});
   EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"home"}));
@@ -252,7 +252,7 @@ TEST_F(FrameBlockPass, ScanSpinnerTurnsWithTheFrameTick) {
   LayoutBlock spinner = Block("loading_gif");
   spinner.w = 40;
   spinner.h = 40;
-  session.page = "scan";
+  session.page = Page::kScan;
   session.layout.scan.blocks = {spinner};
   ComposeFrame(context, session, 0, PointF{});
   const std::vector<DrawCommand> at_0 = surface.CommandsOfKind(DrawKind::kStrokePath);

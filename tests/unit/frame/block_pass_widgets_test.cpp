@@ -35,7 +35,7 @@ class FrameWidgets : public ::testing::Test {
   ~FrameWidgets() override { ReleaseRenderContext(context); }
 
   void Draw(std::vector<LayoutBlock> blocks, Tick now = 1000) {
-    page.page = ShownPage::kHome;
+    page.page = Page::kHome;
     page.blocks = std::move(blocks);
     surface.ClearCommands();
     DrawPageBlocks(context, session, page, FrameInputs{now, cursor});

@@ -31,7 +31,7 @@ class FrameOverlayDispatch : public ::testing::Test {
   FrameOverlayDispatch() { context.surface = &surface; }
   ~FrameOverlayDispatch() override { ReleaseRenderContext(context); }
 
-  void Draw(ShownPage shown, std::vector<LayoutBlock> blocks, Tick now = 1000) {
+  void Draw(Page shown, std::vector<LayoutBlock> blocks, Tick now = 1000) {
     surface.ClearCommands();
     page.page = shown;
     page.blocks = std::move(blocks);
@@ -57,15 +57,15 @@ TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
   session.qr_matrix = "1";
   session.pay_channel = "alipay";
 
-  Draw(ShownPage::kScan, {qr});
+  Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"请使用 支付宝 扫码"}));
 
   session.order_creating = true;
-  Draw(ShownPage::kScan, {qr});
+  Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码加载中..."}));
 
   session.qr_expired = true;  // expiry wins over creation
-  Draw(ShownPage::kScan, {qr});
+  Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码已失效", "点击刷新", "请使用 支付宝 扫码"}));
   ASSERT_EQ(context.hits.targets.size(), 1u);
   EXPECT_EQ(context.hits.targets[0].action, ClickAction::kRefreshQr);
@@ -80,7 +80,7 @@ TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
 
   // Only image-kind "qrcode_image" blocks get the overlays.
   qr.render_as = "border";
-  Draw(ShownPage::kScan, {qr});
+  Draw(Page::kScan, {qr});
   EXPECT_TRUE(Texts().empty());
 }
 
@@ -88,7 +88,7 @@ TEST_F(FrameOverlayDispatch, PaymentSelectorRecordsItsTargets) {
   session.config.wechat_enabled = true;
   session.config.alipay_enabled = true;
   session.config.default_channel = "alipay";
-  Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  Draw(Page::kScan, {Block("payment_method_icon", 24, 24)});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"支付宝", "推荐", "微信支付"}));
   ASSERT_EQ(context.hits.targets.size(), 2u);
   EXPECT_EQ(context.hits.targets[1].action, ClickAction::kPayChannel);
@@ -110,13 +110,13 @@ TEST_F(FrameOverlayDispatch, PaymentIconsComeFromTheResourcesOnly) {
   context.services.decoder = &decoder;
   context.services.resources = &resources;
   context.services.runtime = &runtime;
-  for (int frame = 0; frame < 3; ++frame) Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  for (int frame = 0; frame < 3; ++frame) Draw(Page::kScan, {Block("payment_method_icon", 24, 24)});
   EXPECT_TRUE(decoder.opened.empty());
   EXPECT_TRUE(decoder.decoded.empty());
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kBitmap).empty());
 
   resources.named["PM_WECHAT"] = "wechat icon";
-  Draw(ShownPage::kScan, {Block("payment_method_icon", 24, 24)});
+  Draw(Page::kScan, {Block("payment_method_icon", 24, 24)});
   EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"wechat icon"}));
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kBitmap).size(), 1u);
 }
@@ -126,7 +126,7 @@ TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {
   toast.content = "手机号格式错误";
   LayoutBlock progress = Block("loading_bar", 330, 62);
   page.progress = 45;
-  Draw(ShownPage::kHome, {toast, progress});
+  Draw(Page::kHome, {toast, progress});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"手机号格式错误"}));
   const std::vector<DrawCommand> layer_fills = surface.CommandsOfKind(DrawKind::kPushLayer);
   ASSERT_EQ(layer_fills.size(), 1u);
@@ -137,16 +137,16 @@ TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {
 
 TEST_F(FrameOverlayDispatch, ToastMessageIsDrawnLastWhileItShows) {
   {
-    std::lock_guard<std::mutex> hold(session.details_lock);
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
     session.toast_message = "已复制订单号";
     session.toast_message_until = 2500;
   }
   LayoutBlock text = Block("text");
   text.content = "page";
   text.z_index = 99;
-  Draw(ShownPage::kHome, {text}, 1000);
+  Draw(Page::kHome, {text}, 1000);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"page", "已复制订单号"}));
-  Draw(ShownPage::kHome, {text}, 2500);
+  Draw(Page::kHome, {text}, 2500);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"page"}));
 }
 
@@ -155,7 +155,7 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
   LayoutBlock panel = Block("info_table", 600, 300);
   panel.row_height = 50;
   panel.col_width = 200;
-  Draw(ShownPage::kOrder, {panel});
+  Draw(Page::kOrder, {panel});
   const std::vector<std::string> texts = Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "专业版");
@@ -163,23 +163,23 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
   EXPECT_EQ(context.hits.targets[3].action, ClickAction::kCopyDownload);
 
   panel.w = 0;  // too small to draw anywhere
-  Draw(ShownPage::kOrder, {panel});
+  Draw(Page::kOrder, {panel});
   EXPECT_TRUE(surface.commands().empty());
   panel.w = 600;
   panel.visible = false;
-  Draw(ShownPage::kOrder, {panel});
+  Draw(Page::kOrder, {panel});
   EXPECT_TRUE(surface.commands().empty());
   EXPECT_TRUE(context.hits.targets.empty());  // every frame starts a new list
 }
 
 // The frame reads the order details for the panel from the session, under its lock.
 TEST_F(FrameOverlayDispatch, ComposedOrderPageShowsTheCardContent) {
-  session.page = "order";
+  session.page = Page::kOrder;
   {
-    std::lock_guard<std::mutex> hold(session.details_lock);
-    session.order_details_loaded = true;
-    session.is_card_order = true;
-    session.card_content = "CARD-42";
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    session.order_info.details.loaded = true;
+    session.order_info.details.is_card_order = true;
+    session.order_info.details.card_content = "CARD-42";
   }
   LayoutBlock panel = Block("info_table", 600, 300);
   session.layout.order.blocks = {panel};

@@ -21,7 +21,7 @@ LayoutBlock Block(const std::string& type, const std::string& content = "", cons
 struct ScanSession {
   SessionState session;
   ScanSession() {
-    session.page = "scan";
+    session.page = Page::kScan;
     session.selected_version_name = "专业版";
     session.selected_version_price = "99.00";
     session.phone = "13800138000";
@@ -38,27 +38,28 @@ std::string ScanContent(SessionState& session, const LayoutBlock& block) {
   return blocks[0].content;
 }
 
-TEST(FramePageRules, PageChoiceFallsBackToHome) {
-  const struct {
-    const char* page;
-    ShownPage shown;
-  } cases[] = {
-      {"home", ShownPage::kHome},    {"scan", ShownPage::kScan}, {"order", ShownPage::kOrder},
-      {"", ShownPage::kHome},        {"Scan", ShownPage::kHome}, {"orders", ShownPage::kHome},
-      {"payment", ShownPage::kHome},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ShownPageOf(c.page), c.shown) << c.page;
-
+TEST(FramePageRules, EachPageShowsItsStoredPage) {
   SessionState session;
   session.layout.home.blocks = {Block("text", "home")};
   session.layout.scan.blocks = {Block("text", "scan")};
   session.layout.order.blocks = {Block("text", "order")};
-  session.page = "unknown";
-  const FramePage frame = PrepareFramePage(session);
-  EXPECT_EQ(frame.page, ShownPage::kHome);
-  ASSERT_EQ(frame.blocks.size(), 1u);
-  EXPECT_EQ(frame.blocks[0].content, "home");
-  EXPECT_EQ(frame.modals, &session.layout.home.modals);
+  const struct {
+    Page page;
+    const char* content;
+    const LayoutPage* stored;
+  } cases[] = {
+      {Page::kHome, "home", &session.layout.home},
+      {Page::kScan, "scan", &session.layout.scan},
+      {Page::kOrder, "order", &session.layout.order},
+  };
+  for (const auto& c : cases) {
+    session.page = c.page;
+    const FramePage frame = PrepareFramePage(session);
+    EXPECT_EQ(frame.page, c.page);
+    ASSERT_EQ(frame.blocks.size(), 1u);
+    EXPECT_EQ(frame.blocks[0].content, c.content);
+    EXPECT_EQ(frame.modals, &c.stored->modals);
+  }
 }
 
 TEST(FramePageRules, ScanPriceTextAtEachDiscountLevel) {
@@ -197,16 +198,16 @@ TEST(FramePageRules, ScanPictureSourcesFollowTheQrCode) {
 struct OrderSession {
   SessionState session;
   explicit OrderSession(bool loaded, bool card, const std::string& card_content) {
-    session.page = "order";
+    session.page = Page::kOrder;
     session.phone = "13800138000";
     session.order_no = "SO777";
     session.selected_version_name = "专业版";
     session.selected_version_price = "99.00";
     session.config.service_url = "https://help.example.com";
-    std::lock_guard<std::mutex> hold(session.details_lock);
-    session.order_details_loaded = loaded;
-    session.is_card_order = card;
-    session.card_content = card_content;
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    session.order_info.details.loaded = loaded;
+    session.order_info.details.is_card_order = card;
+    session.order_info.details.card_content = card_content;
   }
 };
 
@@ -242,10 +243,10 @@ TEST(FramePageRules, OrderDefaultTextsAndVariables) {
   order.session.order_discount_level = 1;
   order.session.config.discount_amount_1 = 30;
   {
-    std::lock_guard<std::mutex> hold(order.session.details_lock);
-    order.session.order_version_name = "旗舰版";
-    order.session.order_amount = "199.00";
-    order.session.download_link = "https://dl.example.com/x.zip";
+    std::lock_guard<std::mutex> hold(order.session.order_info.lock);
+    order.session.order_info.details.version_name = "旗舰版";
+    order.session.order_info.details.amount = "199.00";
+    order.session.order_info.details.download_link = "https://dl.example.com/x.zip";
   }
   EXPECT_EQ(AfterOrderRules(order.session, Block("version_info_text")).content, "旗舰版 - ￥199.00");
   EXPECT_EQ(AfterOrderRules(order.session, Block("text", "{{download_url}}")).content,
@@ -310,7 +311,7 @@ TEST(FramePageRules, OrderSuccessMarkSource) {
 }
 
 TEST(FramePageRules, HomeVisibilityFollowsTheSubmitState) {
-  // Expected visibility at submit_state 0, 1, 2, 3, for a block the document shows.
+  // Expected visibility when idle, looking up, showing the error and opening the scan page, for a block the document shows.
   const struct {
     const char* type;
     const char* render_as;
@@ -336,7 +337,7 @@ TEST(FramePageRules, HomeVisibilityFollowsTheSubmitState) {
       LayoutBlock block = Block(c.type);
       block.render_as = c.render_as;
       std::vector<LayoutBlock> blocks{block};
-      ApplyHomeRules(blocks, state);
+      ApplyHomeRules(blocks, static_cast<SubmitState>(state));
       EXPECT_EQ(blocks[0].visible, c.shown[state]) << c.type << " " << c.render_as << " state " << state;
     }
   }
@@ -347,7 +348,7 @@ TEST(FramePageRules, HomeVisibilityFollowsTheSubmitState) {
   LayoutBlock hidden_text = Block("text");
   hidden_text.visible = false;
   std::vector<LayoutBlock> blocks{hidden_loading, hidden_text};
-  ApplyHomeRules(blocks, 1);
+  ApplyHomeRules(blocks, SubmitState::kLookingUp);
   EXPECT_TRUE(blocks[0].visible);
   EXPECT_FALSE(blocks[1].visible);  // ...and other blocks keep theirs.
 }
@@ -379,7 +380,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       {"", true, false, true},
   };
   for (const auto& c : cases) {
-    for (const char* page : {"home", "scan", "order"}) {
+    for (Page page : {Page::kHome, Page::kScan, Page::kOrder}) {
       SessionState session;
       session.page = page;
       session.config.show_service_button_non_order = c.setting;
@@ -392,14 +393,14 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       const FramePage frame = PrepareFramePage(session);
       ASSERT_EQ(frame.blocks.size(), 1u);
       EXPECT_EQ(frame.blocks[0].visible, c.shown)
-          << c.condition << " on " << page << " setting " << c.setting;
+          << c.condition << " on page " << static_cast<int>(page) << " setting " << c.setting;
     }
   }
 }
 
 TEST(FramePageRules, TheStoredPageIsNeverChanged) {
   SessionState session;
-  session.page = "order";
+  session.page = Page::kOrder;
   session.order_no = "SO1";
   LayoutBlock order_no = Block("order_no_text");
   LayoutBlock mark = Block("payment_icon");

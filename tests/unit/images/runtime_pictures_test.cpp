@@ -35,10 +35,10 @@ TEST(ImagesRuntimePictures, EveryChangeRaisesTheVersion) {
 TEST(ImagesRuntimePictures, ClearingForgetsTheQrPictureAddress) {
   RuntimePictures store;
   SessionState session;
-  session.qr_picture_url = "https://pay.example/qr.png";
+  session.qr_picture.url = "https://pay.example/qr.png";
   SetRuntimePicture(store, kRuntimeQrPicture, "bytes");
   ClearRuntimePicture(store, session, kRuntimeQrPicture);
-  EXPECT_EQ(session.qr_picture_url, "");
+  EXPECT_EQ(session.qr_picture.url, "");
 }
 
 TEST(ImagesRuntimePictures, PeekAndCopyReportBytesWithTheirVersion) {

@@ -413,11 +413,11 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   session.selected_version_name = "标准版";
   session.config.service_url = "https://kf.example.com/x";
   {
-    std::lock_guard<std::mutex> hold(session.details_lock);
-    session.order_details_loaded = true;
-    session.is_card_order = true;
-    session.card_content = "CARD-1";
-    session.order_version_name = "年卡";
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    session.order_info.details.loaded = true;
+    session.order_info.details.is_card_order = true;
+    session.order_info.details.card_content = "CARD-1";
+    session.order_info.details.version_name = "年卡";
   }
   LayoutBlock style;
   style.type = "copy_download_button";

@@ -222,7 +222,7 @@ TEST(RenderProgressBlock, PlainShapesWithoutRadiusOrLayerAndNoFillAtZero) {
 }
 
 void SetToast(SessionState& session, const std::string& text, Tick until) {
-  std::lock_guard<std::mutex> hold(session.details_lock);
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
   session.toast_message = text;
   session.toast_message_until = until;
 }

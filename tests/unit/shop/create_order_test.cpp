@@ -51,14 +51,14 @@ TEST_F(CreateOrderTest, SuccessPublishesTheOrder) {
   transport.PushStatus(200, R"({"code":0,"msg":"ok","data":{"order_no":"NO1","qrcode_url":"weixin://pay/1",
       "qrcode_image_url":"https://img/1.png","qrcode_matrix":{"size":2,"rows":["10","01"]}}})");
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.create_ok.load());
-  EXPECT_TRUE(session.create_done.load());
-  EXPECT_FALSE(session.create_running.load());
-  EXPECT_EQ(session.created_order_no, "NO1");
-  EXPECT_EQ(session.created_qrcode_url, "weixin://pay/1");
-  EXPECT_EQ(session.created_qrcode_image_url, "https://img/1.png");
-  EXPECT_EQ(session.created_qr_matrix_size, 2);
-  EXPECT_EQ(session.created_qr_matrix, "1001");
+  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_TRUE(session.create.done.load());
+  EXPECT_FALSE(session.create.running.load());
+  EXPECT_EQ(session.create.order_no, "NO1");
+  EXPECT_EQ(session.create.qrcode_url, "weixin://pay/1");
+  EXPECT_EQ(session.create.qrcode_image_url, "https://img/1.png");
+  EXPECT_EQ(session.create.qr_matrix_size, 2);
+  EXPECT_EQ(session.create.qr_matrix, "1001");
   EXPECT_FALSE(Blocked());
   EXPECT_EQ(session.pending_tasks.load(), 0);
 }
@@ -79,12 +79,12 @@ TEST_P(CreateOrderFailureTest, NoOrderBlocksThePhone) {
     transport.PushStatus(c.status, c.body);
   }
   ASSERT_TRUE(Start());
-  EXPECT_FALSE(session.create_ok.load());
-  EXPECT_TRUE(session.create_done.load());
-  EXPECT_FALSE(session.create_running.load());
-  EXPECT_EQ(session.created_order_no, "");
-  EXPECT_EQ(session.created_qr_matrix_size, 0);
-  EXPECT_EQ(session.created_qr_matrix, "");
+  EXPECT_FALSE(session.create.ok.load());
+  EXPECT_TRUE(session.create.done.load());
+  EXPECT_FALSE(session.create.running.load());
+  EXPECT_EQ(session.create.order_no, "");
+  EXPECT_EQ(session.create.qr_matrix_size, 0);
+  EXPECT_EQ(session.create.qr_matrix, "");
   EXPECT_TRUE(Blocked());
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick + kPhoneCooldownMs));
 }
@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreateOrderTest, QrUrlsOfOtherTypesAreLeftEmpty) {
   transport.PushStatus(200, R"({"code":0,"data":{"order_no":"NO1","qrcode_url":5,"qrcode_image_url":null}})");
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.create_ok.load());
-  EXPECT_EQ(session.created_qrcode_url, "");
-  EXPECT_EQ(session.created_qrcode_image_url, "");
+  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_EQ(session.create.qrcode_url, "");
+  EXPECT_EQ(session.create.qrcode_image_url, "");
 }
 
 struct MatrixCase {
@@ -124,10 +124,10 @@ TEST_P(CreateOrderMatrixTest, MatrixIsWholeOrDropped) {
   transport.PushStatus(200, ReplyWithMatrix(c.matrix));
   ASSERT_TRUE(Start());
   // A bad matrix never costs the order.
-  EXPECT_TRUE(session.create_ok.load());
-  EXPECT_EQ(session.created_order_no, "NO1");
-  EXPECT_EQ(session.created_qr_matrix_size, c.size);
-  EXPECT_EQ(session.created_qr_matrix.size(), static_cast<size_t>(c.size) * static_cast<size_t>(c.size));
+  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_EQ(session.create.order_no, "NO1");
+  EXPECT_EQ(session.create.qr_matrix_size, c.size);
+  EXPECT_EQ(session.create.qr_matrix.size(), static_cast<size_t>(c.size) * static_cast<size_t>(c.size));
 }
 
 std::string RowsWithOneShort() {
@@ -154,21 +154,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreateOrderTest, MatrixKeepsRowOrderAndCharacters) {
   transport.PushStatus(200, ReplyWithMatrix(R"({"size":3,"rows":["1x0","011","a1 "]})"));
   ASSERT_TRUE(Start());
-  EXPECT_EQ(session.created_qr_matrix_size, 3);
-  EXPECT_EQ(session.created_qr_matrix, "1x0011a1 ");
+  EXPECT_EQ(session.create.qr_matrix_size, 3);
+  EXPECT_EQ(session.create.qr_matrix, "1x0011a1 ");
 }
 
 // A start while a creation is outstanding sends its own request at once, and the earlier one
 // becomes stale: whichever ends first, only the newest result is published. Each start empties
 // what an earlier creation left before its task exists.
 TEST_F(CreateOrderTest, NewerStartMakesTheRunningCreationStale) {
-  session.create_done = true;
-  session.create_ok = true;
-  session.created_order_no = "OLD";
-  session.created_qrcode_url = "weixin://old";
-  session.created_qrcode_image_url = "https://img/old.png";
-  session.created_qr_matrix_size = 1;
-  session.created_qr_matrix = "1";
+  session.create.done = true;
+  session.create.ok = true;
+  session.create.order_no = "OLD";
+  session.create.qrcode_url = "weixin://old";
+  session.create.qrcode_image_url = "https://img/old.png";
+  session.create.qr_matrix_size = 1;
+  session.create.qr_matrix = "1";
   Gate first_gate;
   transport.SetHandler([&](const HttpExchange& exchange) {
     if (exchange.body.find("phone=13800138000") != std::string::npos) {
@@ -180,27 +180,27 @@ TEST_F(CreateOrderTest, NewerStartMakesTheRunningCreationStale) {
   UseThreads();
   ASSERT_TRUE(Start());
   first_gate.WaitForArrivals(1);
-  EXPECT_TRUE(session.create_running.load());
-  EXPECT_FALSE(session.create_done.load());
-  EXPECT_FALSE(session.create_ok.load());
+  EXPECT_TRUE(session.create.running.load());
+  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(session.create.ok.load());
   {
-    std::lock_guard<std::mutex> hold(session.order_lock);
-    EXPECT_EQ(session.created_order_no, "");
-    EXPECT_EQ(session.created_qrcode_url, "");
-    EXPECT_EQ(session.created_qrcode_image_url, "");
-    EXPECT_EQ(session.created_qr_matrix_size, 0);
-    EXPECT_EQ(session.created_qr_matrix, "");
+    std::lock_guard<std::mutex> hold(session.create.lock);
+    EXPECT_EQ(session.create.order_no, "");
+    EXPECT_EQ(session.create.qrcode_url, "");
+    EXPECT_EQ(session.create.qrcode_image_url, "");
+    EXPECT_EQ(session.create.qr_matrix_size, 0);
+    EXPECT_EQ(session.create.qr_matrix, "");
   }
   ASSERT_TRUE(StartCreateOrder(ctx, "13900000000", 8, "alipay", 1));
-  ASSERT_TRUE(Eventually([&] { return session.create_done.load(); }));
+  ASSERT_TRUE(Eventually([&] { return session.create.done.load(); }));
   first_gate.Open();  // the stale creation ends last
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 2u);
-  EXPECT_TRUE(session.create_ok.load());
-  EXPECT_FALSE(session.create_running.load());
-  std::lock_guard<std::mutex> hold(session.order_lock);
-  EXPECT_EQ(session.created_order_no, "SECOND");
-  EXPECT_EQ(session.created_qrcode_url, "weixin://2");
+  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_FALSE(session.create.running.load());
+  std::lock_guard<std::mutex> hold(session.create.lock);
+  EXPECT_EQ(session.create.order_no, "SECOND");
+  EXPECT_EQ(session.create.qrcode_url, "weixin://2");
 }
 
 // A discarded creation publishes nothing when it ends, and the flags read as idle at once.
@@ -214,17 +214,17 @@ TEST_F(CreateOrderTest, DiscardedCreationPublishesNothing) {
   ASSERT_TRUE(Start());
   gate.WaitForArrivals(1);
   DiscardOrderCreation(ctx);
-  EXPECT_FALSE(session.create_running.load());
+  EXPECT_FALSE(session.create.running.load());
   gate.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_FALSE(session.create_done.load());
-  EXPECT_FALSE(session.create_ok.load());
-  std::lock_guard<std::mutex> hold(session.order_lock);
-  EXPECT_EQ(session.created_order_no, "");
+  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(session.create.ok.load());
+  std::lock_guard<std::mutex> hold(session.create.lock);
+  EXPECT_EQ(session.create.order_no, "");
 }
 
-// A reader that sees create_done must find the results in place: the task writes them under
-// order_lock first and raises its flags only afterwards.
+// A reader that sees create.done must find the results in place: the task writes them under
+// create.lock first and raises its flags only afterwards.
 TEST_F(CreateOrderTest, FlagsFollowTheWrittenResults) {
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
@@ -235,34 +235,34 @@ TEST_F(CreateOrderTest, FlagsFollowTheWrittenResults) {
   ASSERT_TRUE(Start());
   gate.WaitForArrivals(1);
   {
-    std::lock_guard<std::mutex> hold(session.order_lock);
+    std::lock_guard<std::mutex> hold(session.create.lock);
     gate.Open();
-    EXPECT_TRUE(StaysFalse([&] { return session.create_done.load() || session.create_ok.load(); }));
-    EXPECT_TRUE(session.create_running.load());
+    EXPECT_TRUE(StaysFalse([&] { return session.create.done.load() || session.create.ok.load(); }));
+    EXPECT_TRUE(session.create.running.load());
   }
-  ASSERT_TRUE(Eventually([&] { return !session.create_running.load(); }));
-  EXPECT_TRUE(session.create_done.load());
-  EXPECT_TRUE(session.create_ok.load());
-  std::lock_guard<std::mutex> hold(session.order_lock);
-  EXPECT_EQ(session.created_order_no, "NO1");
-  EXPECT_EQ(session.created_qrcode_url, "weixin://1");
+  ASSERT_TRUE(Eventually([&] { return !session.create.running.load(); }));
+  EXPECT_TRUE(session.create.done.load());
+  EXPECT_TRUE(session.create.ok.load());
+  std::lock_guard<std::mutex> hold(session.create.lock);
+  EXPECT_EQ(session.create.order_no, "NO1");
+  EXPECT_EQ(session.create.qrcode_url, "weixin://1");
 }
 
 TEST_F(CreateOrderTest, RefusedThreadFailsWithoutCoolDown) {
   ctx.start_thread = RefuseThread;
-  session.created_order_no = "OLD";
+  session.create.order_no = "OLD";
   EXPECT_FALSE(Start());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(session.create_running.load());
-  EXPECT_TRUE(session.create_done.load());
-  EXPECT_FALSE(session.create_ok.load());
-  EXPECT_EQ(session.created_order_no, "");
+  EXPECT_FALSE(session.create.running.load());
+  EXPECT_TRUE(session.create.done.load());
+  EXPECT_FALSE(session.create.ok.load());
+  EXPECT_EQ(session.create.order_no, "");
   EXPECT_FALSE(Blocked());
   // The flag is free again: the next start sends its request.
   ctx.start_thread = RunInline;
   transport.PushStatus(200, R"({"code":0,"data":{"order_no":"NO2"}})");
   EXPECT_TRUE(Start());
-  EXPECT_EQ(session.created_order_no, "NO2");
+  EXPECT_EQ(session.create.order_no, "NO2");
 }
 
 }  // namespace

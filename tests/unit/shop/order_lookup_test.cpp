@@ -42,11 +42,11 @@ TEST_P(OrderLookupReplyTest, PublishesTheAnswer) {
   } else {
     transport.PushStatus(c.status, c.body);
   }
-  session.found_order_no = "left over";
+  session.lookup.order_no = "left over";
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
-  EXPECT_TRUE(session.lookup_done.load());
-  EXPECT_EQ(session.lookup_found.load(), c.found);
-  EXPECT_EQ(session.found_order_no, c.order_no);
+  EXPECT_TRUE(session.lookup.done.load());
+  EXPECT_EQ(session.lookup.found.load(), c.found);
+  EXPECT_EQ(session.lookup.order_no, c.order_no);
   EXPECT_EQ(PhoneCoolingDown(session, kPhone, g_order_test_tick + kPhoneCooldownMs - 1), c.blocked);
   EXPECT_EQ(session.pending_tasks.load(), 0);
 }
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrderLookupTest, StartClearsAnEarlierAnswer) {
-  session.lookup_done = true;
-  session.lookup_found = true;
+  session.lookup.done = true;
+  session.lookup.found = true;
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
     gate.Pass();
@@ -89,11 +89,11 @@ TEST_F(OrderLookupTest, StartClearsAnEarlierAnswer) {
   UseThreads();
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
   gate.WaitForArrivals(1);
-  EXPECT_FALSE(session.lookup_done.load());
-  EXPECT_FALSE(session.lookup_found.load());
+  EXPECT_FALSE(session.lookup.done.load());
+  EXPECT_FALSE(session.lookup.found.load());
   gate.Open();
-  ASSERT_TRUE(Eventually([&] { return session.lookup_done.load(); }));
-  EXPECT_FALSE(session.lookup_found.load());
+  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
+  EXPECT_FALSE(session.lookup.found.load());
 }
 
 TEST_F(OrderLookupTest, FlagsFollowTheWrittenOrderNumber) {
@@ -106,14 +106,14 @@ TEST_F(OrderLookupTest, FlagsFollowTheWrittenOrderNumber) {
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
   gate.WaitForArrivals(1);
   {
-    std::lock_guard<std::mutex> hold(session.lookup_lock);
+    std::lock_guard<std::mutex> hold(session.lookup.lock);
     gate.Open();
-    EXPECT_TRUE(StaysFalse([&] { return session.lookup_done.load() || session.lookup_found.load(); }));
+    EXPECT_TRUE(StaysFalse([&] { return session.lookup.done.load() || session.lookup.found.load(); }));
   }
-  ASSERT_TRUE(Eventually([&] { return session.lookup_done.load(); }));
-  // Read without the lock, as the page flow does once it has seen lookup_done.
-  EXPECT_TRUE(session.lookup_found.load());
-  EXPECT_EQ(session.found_order_no, "A1");
+  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
+  // Read without the lock, as the page flow does once it has seen lookup.done.
+  EXPECT_TRUE(session.lookup.found.load());
+  EXPECT_EQ(session.lookup.order_no, "A1");
 }
 
 // A lookup that answers after the buyer has submitted again (possibly another number) must
@@ -132,14 +132,14 @@ TEST_F(OrderLookupTest, LateAnswerOfAnOlderLookupIsDropped) {
   ASSERT_TRUE(StartOrderLookup(ctx, old_phone));
   old_answer.WaitForArrivals(1);
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
-  ASSERT_TRUE(Eventually([&] { return session.lookup_done.load(); }));
-  EXPECT_FALSE(session.lookup_found.load());
+  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
+  EXPECT_FALSE(session.lookup.found.load());
 
   old_answer.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_TRUE(session.lookup_done.load());
-  EXPECT_FALSE(session.lookup_found.load());
-  EXPECT_EQ(session.found_order_no, "");
+  EXPECT_TRUE(session.lookup.done.load());
+  EXPECT_FALSE(session.lookup.found.load());
+  EXPECT_EQ(session.lookup.order_no, "");
   // The refusal of the old number still puts that number on cool-down.
   EXPECT_TRUE(PhoneCoolingDown(session, old_phone, g_order_test_tick));
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick));
@@ -147,12 +147,12 @@ TEST_F(OrderLookupTest, LateAnswerOfAnOlderLookupIsDropped) {
 
 TEST_F(OrderLookupTest, RefusedThreadCountsAsNoOrderFound) {
   ctx.start_thread = RefuseThread;
-  session.lookup_found = true;
-  session.found_order_no = "left over";
+  session.lookup.found = true;
+  session.lookup.order_no = "left over";
   EXPECT_FALSE(StartOrderLookup(ctx, kPhone));
-  EXPECT_TRUE(session.lookup_done.load());
-  EXPECT_FALSE(session.lookup_found.load());
-  EXPECT_EQ(session.found_order_no, "");
+  EXPECT_TRUE(session.lookup.done.load());
+  EXPECT_FALSE(session.lookup.found.load());
+  EXPECT_EQ(session.lookup.order_no, "");
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick));
 }

@@ -76,66 +76,66 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
   for (Tick now = 1000; !all_done(); now += 16) {
     g_order_test_tick = now;
 
-    // The lookup: found_order_no is read after lookup_done without its lock.
-    if (session.lookup_done.load()) {
-      ASSERT_TRUE(session.lookup_found.load());
-      EXPECT_EQ(session.found_order_no.rfind("L-", 0), 0u) << session.found_order_no;
-      session.lookup_done.exchange(false);
+    // The lookup: lookup.order_no is read after lookup.done without its lock.
+    if (session.lookup.done.load()) {
+      ASSERT_TRUE(session.lookup.found.load());
+      EXPECT_EQ(session.lookup.order_no.rfind("L-", 0), 0u) << session.lookup.order_no;
+      session.lookup.done.exchange(false);
       ++lookups_taken;
     }
     if (lookups_started == lookups_taken && lookups_started < kRounds) {
-      session.lookup_found.exchange(false);
+      session.lookup.found.exchange(false);
       ASSERT_TRUE(StartOrderLookup(ctx, phone));
       ++lookups_started;
     }
 
     // The creation, taken over as StepOrderCreated does.
-    if (session.create_done.load()) {
-      session.create_done.exchange(false);
-      const bool ok = session.create_ok.load();
-      std::lock_guard<std::mutex> hold(session.order_lock);
+    if (session.create.done.load()) {
+      session.create.done.exchange(false);
+      const bool ok = session.create.ok.load();
+      std::lock_guard<std::mutex> hold(session.create.lock);
       if (ok) {
-        const std::string k = session.created_order_no.substr(3);
-        EXPECT_EQ(session.created_order_no, "NO-" + k);
-        EXPECT_EQ(session.created_qrcode_url, "weixin://" + k);
-        EXPECT_EQ(session.created_qrcode_image_url, "https://img/" + k + ".png");
-        EXPECT_EQ(session.created_qr_matrix_size, 1);
-        EXPECT_EQ(session.created_qr_matrix, "1");
+        const std::string k = session.create.order_no.substr(3);
+        EXPECT_EQ(session.create.order_no, "NO-" + k);
+        EXPECT_EQ(session.create.qrcode_url, "weixin://" + k);
+        EXPECT_EQ(session.create.qrcode_image_url, "https://img/" + k + ".png");
+        EXPECT_EQ(session.create.qr_matrix_size, 1);
+        EXPECT_EQ(session.create.qr_matrix, "1");
       } else {
-        EXPECT_EQ(session.created_order_no, "");
-        EXPECT_EQ(session.created_qr_matrix_size, 0);
+        EXPECT_EQ(session.create.order_no, "");
+        EXPECT_EQ(session.create.qr_matrix_size, 0);
       }
       ++creations_taken;
     }
     // Like order_creating: the next creation only after the last one was taken over (a start
-    // clears create_done, so starting earlier could drop a finished result unseen).
+    // clears create.done, so starting earlier could drop a finished result unseen).
     if (creations_started == creations_taken && creations_started < kRounds &&
-        !session.create_running.load()) {
+        !session.create.running.load()) {
       ASSERT_TRUE(StartCreateOrder(ctx, phone, 1, creations_started % 2 ? "alipay" : "wechat", 0));
       ++creations_started;
     }
 
     // Payment polling.
-    if (session.pay_check_done.load()) {
-      session.pay_check_done.exchange(false);
-      EXPECT_GT(session.pay_status.load(), 0);
+    if (session.pay_check.done.load()) {
+      session.pay_check.done.exchange(false);
+      EXPECT_GT(session.pay_check.status.load(), 0);
       ++checks_taken;
     }
-    if (checks_started == checks_taken && checks_started < kRounds && !session.pay_check_running.load()) {
+    if (checks_started == checks_taken && checks_started < kRounds && !session.pay_check.running.load()) {
       ASSERT_TRUE(StartPayCheck(ctx, "NO-1"));
       ++checks_started;
     }
 
     // Order details, read under their lock as the order page does.
     {
-      std::unique_lock<std::mutex> hold(session.details_lock);
-      if (session.order_details_loaded) {
-        const std::string k = session.card_content.substr(2);
-        EXPECT_EQ(session.download_link, "L-" + k);
-        EXPECT_EQ(session.order_version_name, "V-" + k);
-        EXPECT_EQ(session.order_amount, k);
+      std::unique_lock<std::mutex> hold(session.order_info.lock);
+      if (session.order_info.details.loaded) {
+        const std::string k = session.order_info.details.card_content.substr(2);
+        EXPECT_EQ(session.order_info.details.download_link, "L-" + k);
+        EXPECT_EQ(session.order_info.details.version_name, "V-" + k);
+        EXPECT_EQ(session.order_info.details.amount, k);
       }
-      const bool idle = !session.order_info_running;
+      const bool idle = !session.order_info.running;
       if (idle && details_started > details_seen) ++details_seen;
       hold.unlock();
       if (idle && details_started < kRounds && StartOrderInfo(ctx, "NO-1", phone)) ++details_started;
@@ -160,7 +160,7 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
   EXPECT_EQ(lookups_taken, lookups_started);
   EXPECT_EQ(creations_taken, creations_started);
   EXPECT_EQ(checks_taken, checks_started);
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
   EXPECT_GE(repaints.load(), 1);
 }
 

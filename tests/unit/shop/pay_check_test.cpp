@@ -36,11 +36,11 @@ TEST_P(PayCheckStatusTest, PublishesTheStatus) {
   } else {
     transport.PushStatus(c.status, c.body);
   }
-  session.pay_status = 7;  // whatever an earlier check left
+  session.pay_check.status = 7;  // whatever an earlier check left
   ASSERT_TRUE(StartPayCheck(ctx, "NO1"));
-  EXPECT_EQ(session.pay_status.load(), c.pay_status);
-  EXPECT_TRUE(session.pay_check_done.load());
-  EXPECT_FALSE(session.pay_check_running.load());
+  EXPECT_EQ(session.pay_check.status.load(), c.pay_status);
+  EXPECT_TRUE(session.pay_check.done.load());
+  EXPECT_FALSE(session.pay_check.running.load());
   EXPECT_EQ(session.pending_tasks.load(), 0);
 }
 
@@ -54,21 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"CodeAsString", 200, R"({"code":"0","data":{"pay_status":1}})", 0},
                       StatusCase{"Refused", 200, R"({"code":1,"data":{"pay_status":1}})", 0},
                       StatusCase{"NoData", 200, R"({"code":0,"pay_status":1})", 0},
-                      StatusCase{"NotJson", 200, "pay_status=1", 0},
+                      StatusCase{"NotJson", 200, "pay_check.status=1", 0},
                       StatusCase{"ServerError", 503, R"({"code":0,"data":{"pay_status":1}})", 0},
                       StatusCase{"NoResponse", 0, "", 0}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PayCheckTest, NoOrderNumberNoCheck) {
-  session.pay_check_done = true;
+  session.pay_check.done = true;
   EXPECT_FALSE(StartPayCheck(ctx, ""));
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(session.pay_check_running.load());
-  EXPECT_TRUE(session.pay_check_done.load());
+  EXPECT_FALSE(session.pay_check.running.load());
+  EXPECT_TRUE(session.pay_check.done.load());
 }
 
 TEST_F(PayCheckTest, OneCheckAtATime) {
-  session.pay_check_done = true;
+  session.pay_check.done = true;
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
     gate.Pass();
@@ -77,28 +77,28 @@ TEST_F(PayCheckTest, OneCheckAtATime) {
   UseThreads();
   ASSERT_TRUE(StartPayCheck(ctx, "NO1"));
   gate.WaitForArrivals(1);
-  EXPECT_TRUE(session.pay_check_running.load());
-  EXPECT_FALSE(session.pay_check_done.load());
+  EXPECT_TRUE(session.pay_check.running.load());
+  EXPECT_FALSE(session.pay_check.done.load());
   EXPECT_FALSE(StartPayCheck(ctx, "NO1"));
   EXPECT_FALSE(StartPayCheck(ctx, "NO2"));
   gate.Open();
-  ASSERT_TRUE(Eventually([&] { return session.pay_check_done.load(); }));
+  ASSERT_TRUE(Eventually([&] { return session.pay_check.done.load(); }));
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 1u);
-  EXPECT_EQ(session.pay_status.load(), 1);
-  EXPECT_FALSE(session.pay_check_running.load());
+  EXPECT_EQ(session.pay_check.status.load(), 1);
+  EXPECT_FALSE(session.pay_check.running.load());
 }
 
 TEST_F(PayCheckTest, RefusedThreadLeavesTheNextPollFree) {
   ctx.start_thread = RefuseThread;
   EXPECT_FALSE(StartPayCheck(ctx, "NO1"));
-  EXPECT_FALSE(session.pay_check_running.load());
-  EXPECT_FALSE(session.pay_check_done.load());
+  EXPECT_FALSE(session.pay_check.running.load());
+  EXPECT_FALSE(session.pay_check.done.load());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   ctx.start_thread = RunInline;
   transport.PushStatus(200, R"({"code":0,"data":{"pay_status":1}})");
   EXPECT_TRUE(StartPayCheck(ctx, "NO1"));
-  EXPECT_EQ(session.pay_status.load(), 1);
+  EXPECT_EQ(session.pay_check.status.load(), 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_P(PhoneCooldownTableTest, BlockedForOneMinute) {
   BlockPhone(session, kPhone, c.blocked_at);
   EXPECT_EQ(PhoneCoolingDown(session, kPhone, c.blocked_at + c.asked_after), c.cooling);
   // An expired entry goes with the look-up that finds it expired; a live one stays.
-  EXPECT_EQ(session.phone_cooldowns.count(kPhone), c.cooling ? 1u : 0u);
+  EXPECT_EQ(session.cooldowns.until.count(kPhone), c.cooling ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,8 +46,8 @@ TEST(PhoneCooldownTest, LaterBlockReplacesTheEarlierExpiry) {
   SessionState session;
   BlockPhone(session, kPhone, 1000);
   BlockPhone(session, kPhone, 31000);
-  ASSERT_EQ(session.phone_cooldowns.size(), 1u);
-  EXPECT_EQ(session.phone_cooldowns[kPhone], 91000u);
+  ASSERT_EQ(session.cooldowns.until.size(), 1u);
+  EXPECT_EQ(session.cooldowns.until[kPhone], 91000u);
   EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 61000));
   EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 90999));
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 91000));
@@ -57,9 +57,9 @@ TEST(PhoneCooldownTest, EntryIsRemovedOnlyByTheFirstLookUpAfterExpiry) {
   SessionState session;
   BlockPhone(session, kPhone, 1000);
   // Nobody asks while it runs out: the entry stays.
-  EXPECT_EQ(session.phone_cooldowns.size(), 1u);
+  EXPECT_EQ(session.cooldowns.until.size(), 1u);
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 70000));
-  EXPECT_TRUE(session.phone_cooldowns.empty());
+  EXPECT_TRUE(session.cooldowns.until.empty());
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 70001));
 }
 
@@ -70,16 +70,16 @@ TEST(PhoneCooldownTest, NumbersAreComparedByTheirExactBytes) {
   EXPECT_FALSE(PhoneCoolingDown(session, kPhone + " ", 1000));
   EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 1000));
   // Looking up other numbers removed nothing.
-  EXPECT_EQ(session.phone_cooldowns.size(), 1u);
+  EXPECT_EQ(session.cooldowns.until.size(), 1u);
 }
 
 TEST(PhoneCooldownTest, EmptyNumberIsNeverBlocked) {
   SessionState session;
   BlockPhone(session, "", 1000);
-  EXPECT_TRUE(session.phone_cooldowns.empty());
+  EXPECT_TRUE(session.cooldowns.until.empty());
   EXPECT_FALSE(PhoneCoolingDown(session, "", 1000));
   // Even an entry under the empty key (which BlockPhone never makes) is not reported.
-  session.phone_cooldowns[""] = 61000;
+  session.cooldowns.until[""] = 61000;
   EXPECT_FALSE(PhoneCoolingDown(session, "", 1000));
 }
 

@@ -19,8 +19,8 @@ class QrPictureDownloadTest : public OrderTaskTest {
  protected:
   std::string StoredPicture() { return GetRuntimePicture(pictures, kRuntimeQrPicture); }
   std::string CurrentIdentity() {
-    std::lock_guard<std::mutex> hold(session.qr_picture_lock);
-    return session.qr_picture_url;
+    std::lock_guard<std::mutex> hold(session.qr_picture.lock);
+    return session.qr_picture.url;
   }
 };
 
@@ -36,7 +36,7 @@ TEST_F(QrPictureDownloadTest, StoresThePictureAndAsksForARepaint) {
   EXPECT_EQ(GetRuntimeVersion(pictures, kRuntimeQrPicture), 1u);
   // The payment address names the picture when there is one.
   EXPECT_EQ(CurrentIdentity(), kPayUrl);
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
   EXPECT_EQ(repaints.load(), 1);
   EXPECT_EQ(session.pending_tasks.load(), 0);
 }
@@ -52,7 +52,7 @@ TEST_F(QrPictureDownloadTest, NothingHappensWithoutAnyAddress) {
   StartQrPictureDownload(ctx, "", "");
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
   EXPECT_EQ(repaints.load(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_P(QrPictureRejectTest, FailureForgetsTheIdentity) {
   EXPECT_EQ(StoredPicture(), "");
   EXPECT_EQ(GetRuntimeVersion(pictures, kRuntimeQrPicture), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
   // The payment panel is repainted with its fallback.
   EXPECT_EQ(repaints.load(), 1);
 }
@@ -147,12 +147,12 @@ class QrPictureRunningTest : public QrPictureDownloadTest {
   void StartA() {
     StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
     gate.WaitForArrivals(1);
-    EXPECT_TRUE(session.qr_picture_fetching.load());
+    EXPECT_TRUE(session.qr_picture.fetching.load());
   }
   void FinishA() {
     gate.Open();
     ASSERT_TRUE(AllTasksEnded());
-    EXPECT_FALSE(session.qr_picture_fetching.load());
+    EXPECT_FALSE(session.qr_picture.fetching.load());
   }
   Gate gate;
 };
@@ -203,10 +203,10 @@ TEST_F(QrPictureRunningTest, ClearDuringTheStoreLeavesNoPicture) {
   {
     std::unique_lock<std::mutex> store(pictures.runtime_picture_lock);
     gate.Open();
-    // The download has decided to store and waits for the store, keeping qr_picture_lock.
+    // The download has decided to store and waits for the store, keeping qr_picture.lock.
     ASSERT_TRUE(Eventually([&] {
-      if (!session.qr_picture_lock.try_lock()) return true;
-      session.qr_picture_lock.unlock();
+      if (!session.qr_picture.lock.try_lock()) return true;
+      session.qr_picture.lock.unlock();
       return false;
     }));
     clearer = std::thread([&] { ClearRuntimePicture(pictures, session, kRuntimeQrPicture); });
@@ -215,7 +215,7 @@ TEST_F(QrPictureRunningTest, ClearDuringTheStoreLeavesNoPicture) {
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(StoredPicture(), "");
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
 }
 
 TEST_F(QrPictureDownloadTest, RefusedThreadForgetsTheIdentity) {
@@ -223,7 +223,7 @@ TEST_F(QrPictureDownloadTest, RefusedThreadForgetsTheIdentity) {
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture_fetching.load());
+  EXPECT_FALSE(session.qr_picture.fetching.load());
   ctx.start_thread = RunInline;
   transport.PushStatus(200, PictureBytes('A'));
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);

@@ -27,47 +27,47 @@ struct ThrowingTaskCase {
 const ThrowingTaskCase kCases[] = {
     {"order lookup", [](ShopContext& ctx) { StartOrderLookup(ctx, kPhone); },
      [](SessionState& s) {
-       EXPECT_TRUE(s.lookup_done.load());
-       EXPECT_FALSE(s.lookup_found.load());
+       EXPECT_TRUE(s.lookup.done.load());
+       EXPECT_FALSE(s.lookup.found.load());
      },
      R"({"code":0,"data":{"exists":true,"order_no":"A1"}})",
-     [](SessionState& s) { EXPECT_TRUE(s.lookup_found.load()); }},
+     [](SessionState& s) { EXPECT_TRUE(s.lookup.found.load()); }},
     {"create order", [](ShopContext& ctx) { StartCreateOrder(ctx, kPhone, 7, "wechat", 0); },
      [](SessionState& s) {
-       EXPECT_FALSE(s.create_running.load());
-       EXPECT_TRUE(s.create_done.load());
-       EXPECT_FALSE(s.create_ok.load());
+       EXPECT_FALSE(s.create.running.load());
+       EXPECT_TRUE(s.create.done.load());
+       EXPECT_FALSE(s.create.ok.load());
      },
-     R"({"code":0,"data":{"order_no":"NO1"}})", [](SessionState& s) { EXPECT_TRUE(s.create_ok.load()); }},
+     R"({"code":0,"data":{"order_no":"NO1"}})", [](SessionState& s) { EXPECT_TRUE(s.create.ok.load()); }},
     {"pay check", [](ShopContext& ctx) { StartPayCheck(ctx, "NO1"); },
      [](SessionState& s) {
-       EXPECT_FALSE(s.pay_check_running.load());
-       EXPECT_TRUE(s.pay_check_done.load());
-       EXPECT_EQ(s.pay_status.load(), 0);
+       EXPECT_FALSE(s.pay_check.running.load());
+       EXPECT_TRUE(s.pay_check.done.load());
+       EXPECT_EQ(s.pay_check.status.load(), 0);
      },
-     R"({"code":0,"data":{"pay_status":1}})", [](SessionState& s) { EXPECT_EQ(s.pay_status.load(), 1); }},
+     R"({"code":0,"data":{"pay_status":1}})", [](SessionState& s) { EXPECT_EQ(s.pay_check.status.load(), 1); }},
     {"order details", [](ShopContext& ctx) { StartOrderInfo(ctx, "NO1", kPhone); },
      [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.details_lock);
-       EXPECT_FALSE(s.order_info_running);
-       EXPECT_FALSE(s.order_details_loaded);
+       std::lock_guard<std::mutex> hold(s.order_info.lock);
+       EXPECT_FALSE(s.order_info.running);
+       EXPECT_FALSE(s.order_info.details.loaded);
      },
      R"({"code":0,"data":{"order":{"card_content":"C1"}}})",
      [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.details_lock);
-       EXPECT_TRUE(s.order_details_loaded);
+       std::lock_guard<std::mutex> hold(s.order_info.lock);
+       EXPECT_TRUE(s.order_info.details.loaded);
      }},
     {"QR picture",
      [](ShopContext& ctx) { StartQrPictureDownload(ctx, "weixin://1", "http://img.test/1.png"); },
      [](SessionState& s) {
-       EXPECT_FALSE(s.qr_picture_fetching.load());
-       std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-       EXPECT_EQ(s.qr_picture_url, "");
+       EXPECT_FALSE(s.qr_picture.fetching.load());
+       std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+       EXPECT_EQ(s.qr_picture.url, "");
      },
      "a picture of at least sixty-four bytes, as the QR picture download asks for",
      [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.qr_picture_lock);
-       EXPECT_EQ(s.qr_picture_url, "weixin://1");
+       std::lock_guard<std::mutex> hold(s.qr_picture.lock);
+       EXPECT_EQ(s.qr_picture.url, "weixin://1");
      }},
 };
 

@@ -12,7 +12,7 @@ namespace {
 using UiClick = FlowTest;
 
 std::string Toast(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.details_lock);
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
   return s.toast_message;
 }
 
@@ -21,9 +21,9 @@ std::string FirstOpened(const FakeDesktop& desktop) {
 }
 
 void SetDetails(SessionState& s, const std::string& download_link, const std::string& card) {
-  std::lock_guard<std::mutex> hold(s.details_lock);
-  s.download_link = download_link;
-  s.card_content = card;
+  std::lock_guard<std::mutex> hold(s.order_info.lock);
+  s.order_info.details.download_link = download_link;
+  s.order_info.details.card_content = card;
 }
 
 LayoutBlock ButtonBlock(const std::string& type, int32_t x, int32_t y) {
@@ -70,7 +70,7 @@ TEST(UiClickHit, TargetEdgesBelongToItAndAnEmptyOneIsNeverHit) {
 }
 
 TEST_F(UiClick, EveryReleaseIsRecorded) {
-  session.page = "order";
+  session.page = Page::kOrder;
   PlaceOrderPanel(session);
   widgets.button_held = true;
   const PointF at = CentreOf(ClickAction::kCopyDownload);
@@ -105,10 +105,10 @@ TEST_F(UiClick, OrderLinks) {
     FakeDesktop fresh;
     ui.desktop = &fresh;
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
       session.toast_message.clear();
     }
-    session.page = "order";
+    session.page = Page::kOrder;
     session.config.service_url = c.service_url;
     SetDetails(session, c.download_link, "");
     session.layout.order.blocks.clear();
@@ -124,15 +124,15 @@ TEST_F(UiClick, OrderLinks) {
 TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelow) {
   PlaceOrderPanel(session);
   SetDetails(session, "http://dl.test/f.zip", "");
-  session.page = "order";
+  session.page = Page::kOrder;
   const PointF download = CentreOf(ClickAction::kDownload);
   // The order page's targets are gone once another page is drawn.
-  session.page = "scan";
+  session.page = Page::kScan;
   Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
   EXPECT_TRUE(desktop.opened_urls.empty());
 
   // A phone text under the panel's button: the panel's step comes first.
-  session.page = "order";
+  session.page = Page::kOrder;
   LayoutBlock phone_text =
       ButtonBlock("phone_text", static_cast<int32_t>(download.x) - 5, static_cast<int32_t>(download.y) - 5);
   phone_text.z_index = 1;  // drawn above the panel, still second in the order of steps
@@ -144,7 +144,7 @@ TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelo
 }
 
 TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
-  session.page = "order";
+  session.page = Page::kOrder;
   session.phone = "13800138000";
   session.order_no = "N42";
   const Tick t = clock_now;
@@ -174,7 +174,7 @@ TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
 }
 
 TEST_F(UiClick, CopyOfAnEmptyValueShowsNothing) {
-  session.page = "order";
+  session.page = Page::kOrder;
   session.order_no = "";
   Click(20, 335);
   clock_now += 100;
@@ -184,7 +184,7 @@ TEST_F(UiClick, CopyOfAnEmptyValueShowsNothing) {
 }
 
 TEST_F(UiClick, CopyTextWithoutIdStillNeedsTwoClicks) {
-  session.page = "order";
+  session.page = Page::kOrder;
   session.phone = "13800138000";
   session.layout.order.blocks[0].id = "";
   Click(20, 305);
@@ -199,7 +199,7 @@ TEST_F(UiClick, CopyTextWithoutIdStillNeedsTwoClicks) {
 }
 
 TEST_F(UiClick, CopyClickKeepsTheInputFocus) {
-  session.page = "order";
+  session.page = Page::kOrder;
   widgets.focused_input = "phone";
   Click(20, 305);
   EXPECT_EQ(widgets.focused_input, "phone");
@@ -230,16 +230,16 @@ TEST_F(UiClick, OrderPageButtons) {
     FakeDesktop fresh;
     ui.desktop = &fresh;
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
       session.toast_message.clear();
     }
-    session.page = "order";
+    session.page = Page::kOrder;
     session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
     SetDetails(session, c.download, c.card);
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
-      session.order_details_loaded = true;
-      session.is_card_order = std::string(c.type) == "copy_card_button";  // download buttons show otherwise
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      session.order_info.details.loaded = true;
+      session.order_info.details.is_card_order = std::string(c.type) == "copy_card_button";  // download buttons show otherwise
     }
     widgets.focused_input = "phone";
     Click(50, 410);
@@ -253,26 +253,26 @@ TEST_F(UiClick, OrderPageButtons) {
 
 TEST_F(UiClick, LinkButtons) {
   const struct {
-    const char* page;
+    Page page;
     const char* type;
     const char* action;
     const char* action_url;
     const char* service_url;
     const char* opened;
     bool warning;
-    const char* page_after;
+    Page page_after;
   } cases[] = {
-      {"home", "service_button", "", "https://a.test", "https://s.test", "https://a.test", false, "home"},
-      {"home", "contact_service", "", "", "https://s.test", "https://s.test", false, "home"},
-      {"home", "service_button", "", "", "", "", true, "home"},
-      {"home", "button", "open_url", "https://a.test", "", "https://a.test", false, "home"},
-      {"order", "submit_button", "open_url", "", "https://s.test", "https://s.test", false, "order"},
-      {"scan", "button", "open_url", "https://a.test", "", "https://a.test", false, "scan"},  // no way back
-      {"scan", "button", "", "https://a.test", "", "", false, "home"},  // the back button
-      {"scan", "service_button", "", "", "", "", true, "scan"},
+      {Page::kHome, "service_button", "", "https://a.test", "https://s.test", "https://a.test", false, Page::kHome},
+      {Page::kHome, "contact_service", "", "", "https://s.test", "https://s.test", false, Page::kHome},
+      {Page::kHome, "service_button", "", "", "", "", true, Page::kHome},
+      {Page::kHome, "button", "open_url", "https://a.test", "", "https://a.test", false, Page::kHome},
+      {Page::kOrder, "submit_button", "open_url", "", "https://s.test", "https://s.test", false, Page::kOrder},
+      {Page::kScan, "button", "open_url", "https://a.test", "", "https://a.test", false, Page::kScan},  // no way back
+      {Page::kScan, "button", "", "https://a.test", "", "", false, Page::kHome},  // the back button
+      {Page::kScan, "service_button", "", "", "", "", true, Page::kScan},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.page << " " << c.type << " " << c.action);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.page) << " " << c.type << " " << c.action);
     FakeDesktop fresh;
     ui.desktop = &fresh;
     session.page = c.page;
@@ -309,7 +309,7 @@ TEST_F(UiClick, BackButtonResetsTheOrder) {
   session.layout.scan.blocks.push_back(selector);
   const int creates = Count("create_order");
   Click(kBackX, kBackY);
-  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.page, Page::kHome);
   EXPECT_EQ(session.order_no, "");
   EXPECT_EQ(session.order_discount_level, 0);
   EXPECT_EQ(session.pending_channel, "");
@@ -324,20 +324,20 @@ TEST_F(UiClick, SubmitActsOnlyOnAnIdleHomePage) {
   widgets.inputs["phone"].text = "13800138000";
   session.layout.scan.blocks.push_back(session.layout.home.blocks[2]);
   session.layout.order.blocks.push_back(session.layout.home.blocks[2]);
-  for (const char* page : {"scan", "order"}) {
+  for (Page page : {Page::kScan, Page::kOrder}) {
     session.page = page;
     Click(kSubmitX, kSubmitY);
-    EXPECT_EQ(session.submit_state, 0) << page;
+    EXPECT_EQ(session.submit_state, SubmitState::kIdle) << static_cast<int>(page);
   }
-  session.page = "home";
-  session.submit_state = 3;
+  session.page = Page::kHome;
+  session.submit_state = SubmitState::kOpeningScan;
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   EXPECT_TRUE(held.empty());
 
-  session.submit_state = 0;
+  session.submit_state = SubmitState::kIdle;
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
   // The second click of a double click is absorbed (the state is no longer idle).
   clock_now += 200;
   Click(kSubmitX, kSubmitY);
@@ -457,10 +457,10 @@ TEST_F(UiClick, PaymentMethods) {
   // After a page change and before the next frame, the scan page's targets act no more.
   TickAt(clock_now + 16);  // the new order is taken over
   clock_now += 1000;
-  session.page = "home";
+  session.page = Page::kHome;
   ClickWithoutFrame(650, 120);
   EXPECT_EQ(session.pay_channel, "alipay");
-  session.page = "scan";
+  session.page = Page::kScan;
   ClickWithoutFrame(650, 120);  // the frame's page again
   EXPECT_EQ(session.pay_channel, "wechat");
 }
@@ -484,7 +484,7 @@ TEST_F(UiClick, WithoutWidgetsTheWidgetStepsAreSkipped) {
   EXPECT_EQ(widgets.focused_input, "");
   EXPECT_FALSE(widgets.mouse_up_pending);
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, 2);  // the number cannot be read
+  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);  // the number cannot be read
 }
 
 }  // namespace

@@ -34,71 +34,71 @@ const char* NameOf(Effect effect) {
 struct Case {
   const char* type;
   const char* render_as;
-  const char* page;
+  Page page;
   Effect effect;
 };
 
 const Case kCases[] = {
     // Buttons by every name, and blocks drawn as buttons: the type gives the action.
-    {"button", "", "scan", Effect::kGoesHome},
-    {"按钮", "", "scan", Effect::kGoesHome},
-    {"text", "button", "scan", Effect::kGoesHome},
-    {"image", "按钮", "scan", Effect::kGoesHome},
-    {"submit_button", "", "home", Effect::kSubmits},
-    {"activate_button", "", "home", Effect::kSubmits},
-    {"submit_button", "按钮", "home", Effect::kSubmits},
-    {"activate_button", "button", "home", Effect::kSubmits},
-    {"service_button", "", "home", Effect::kOpensLink},
-    {"contact_service", "", "scan", Effect::kOpensLink},
-    {"contact_service", "按钮", "home", Effect::kOpensLink},
-    {"button", "", "home", Effect::kNothing},  // a plain button leads back from the scan page only
+    {"button", "", Page::kScan, Effect::kGoesHome},
+    {"按钮", "", Page::kScan, Effect::kGoesHome},
+    {"text", "button", Page::kScan, Effect::kGoesHome},
+    {"image", "按钮", Page::kScan, Effect::kGoesHome},
+    {"submit_button", "", Page::kHome, Effect::kSubmits},
+    {"activate_button", "", Page::kHome, Effect::kSubmits},
+    {"submit_button", "按钮", Page::kHome, Effect::kSubmits},
+    {"activate_button", "button", Page::kHome, Effect::kSubmits},
+    {"service_button", "", Page::kHome, Effect::kOpensLink},
+    {"contact_service", "", Page::kScan, Effect::kOpensLink},
+    {"contact_service", "按钮", Page::kHome, Effect::kOpensLink},
+    {"button", "", Page::kHome, Effect::kNothing},  // a plain button leads back from the scan page only
     // A button drawn as something else takes no click.
-    {"submit_button", "text", "home", Effect::kNothing},
-    {"service_button", "文本", "home", Effect::kNothing},
-    {"button", "image", "scan", Effect::kNothing},
+    {"submit_button", "text", Page::kHome, Effect::kNothing},
+    {"service_button", "文本", Page::kHome, Effect::kNothing},
+    {"button", "image", Page::kScan, Effect::kNothing},
     // Inputs and dropdowns by every name and through `render_as`.
-    {"input", "", "home", Effect::kFocuses},
-    {"输入框", "", "home", Effect::kFocuses},
-    {"phone_input", "", "home", Effect::kFocuses},
-    {"text_input", "", "home", Effect::kFocuses},
-    {"email_input", "", "home", Effect::kFocuses},
-    {"text", "input", "home", Effect::kFocuses},
-    {"box", "输入框", "home", Effect::kFocuses},
-    {"phone_input", "text", "home", Effect::kNothing},
-    {"dropdown", "", "home", Effect::kOpensList},
-    {"下拉框", "", "home", Effect::kOpensList},
-    {"version_dropdown", "", "home", Effect::kOpensList},
-    {"select_dropdown", "", "home", Effect::kOpensList},
-    {"text", "dropdown", "home", Effect::kOpensList},
-    {"box", "下拉框", "home", Effect::kOpensList},
-    {"version_dropdown", "border", "home", Effect::kNothing},
-    {"dropdown", "input", "home", Effect::kFocuses},
-    {"input", "dropdown", "home", Effect::kOpensList},
+    {"input", "", Page::kHome, Effect::kFocuses},
+    {"输入框", "", Page::kHome, Effect::kFocuses},
+    {"phone_input", "", Page::kHome, Effect::kFocuses},
+    {"text_input", "", Page::kHome, Effect::kFocuses},
+    {"email_input", "", Page::kHome, Effect::kFocuses},
+    {"text", "input", Page::kHome, Effect::kFocuses},
+    {"box", "输入框", Page::kHome, Effect::kFocuses},
+    {"phone_input", "text", Page::kHome, Effect::kNothing},
+    {"dropdown", "", Page::kHome, Effect::kOpensList},
+    {"下拉框", "", Page::kHome, Effect::kOpensList},
+    {"version_dropdown", "", Page::kHome, Effect::kOpensList},
+    {"select_dropdown", "", Page::kHome, Effect::kOpensList},
+    {"text", "dropdown", Page::kHome, Effect::kOpensList},
+    {"box", "下拉框", Page::kHome, Effect::kOpensList},
+    {"version_dropdown", "border", Page::kHome, Effect::kNothing},
+    {"dropdown", "input", Page::kHome, Effect::kFocuses},
+    {"input", "dropdown", Page::kHome, Effect::kOpensList},
     // The kinds that are only drawn.
-    {"text", "", "home", Effect::kNothing},
-    {"文本", "", "home", Effect::kNothing},
-    {"image", "", "home", Effect::kNothing},
-    {"图片", "", "home", Effect::kNothing},
-    {"product_image", "", "home", Effect::kNothing},
-    {"产品图片", "", "home", Effect::kNothing},
-    {"border", "", "home", Effect::kNothing},
-    {"边框", "", "home", Effect::kNothing},
-    {"background", "", "home", Effect::kNothing},
-    {"背景", "", "home", Effect::kNothing},
-    {"table", "", "home", Effect::kNothing},
-    {"表格", "", "home", Effect::kNothing},
-    {"toast", "", "home", Effect::kNothing},
-    {"提示", "", "home", Effect::kNothing},
-    {"progress", "", "home", Effect::kNothing},
-    {"进度条", "", "home", Effect::kNothing},
-    {"unknown_kind", "", "scan", Effect::kNothing},
+    {"text", "", Page::kHome, Effect::kNothing},
+    {"文本", "", Page::kHome, Effect::kNothing},
+    {"image", "", Page::kHome, Effect::kNothing},
+    {"图片", "", Page::kHome, Effect::kNothing},
+    {"product_image", "", Page::kHome, Effect::kNothing},
+    {"产品图片", "", Page::kHome, Effect::kNothing},
+    {"border", "", Page::kHome, Effect::kNothing},
+    {"边框", "", Page::kHome, Effect::kNothing},
+    {"background", "", Page::kHome, Effect::kNothing},
+    {"背景", "", Page::kHome, Effect::kNothing},
+    {"table", "", Page::kHome, Effect::kNothing},
+    {"表格", "", Page::kHome, Effect::kNothing},
+    {"toast", "", Page::kHome, Effect::kNothing},
+    {"提示", "", Page::kHome, Effect::kNothing},
+    {"progress", "", Page::kHome, Effect::kNothing},
+    {"进度条", "", Page::kHome, Effect::kNothing},
+    {"unknown_kind", "", Page::kScan, Effect::kNothing},
 };
 
 using UiClickTable = FlowTest;
 
-Effect Observed(const SessionState& session, const std::string& page_before, const FakeDesktop& desktop,
+Effect Observed(const SessionState& session, Page page_before, const FakeDesktop& desktop,
                 const WidgetState& widgets) {
-  if (session.submit_state != 0) return Effect::kSubmits;
+  if (session.submit_state != SubmitState::kIdle) return Effect::kSubmits;
   if (!desktop.opened_urls.empty()) return Effect::kOpensLink;
   if (session.page != page_before) return Effect::kGoesHome;
   if (widgets.focused_input == "target") return Effect::kFocuses;
@@ -110,11 +110,11 @@ Effect Observed(const SessionState& session, const std::string& page_before, con
 TEST_F(UiClickTable, EveryKindAndAliasActsAsItIsDrawn) {
   hold_tasks = true;
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.type << " / " << c.render_as << " on " << c.page);
+    SCOPED_TRACE(testing::Message() << c.type << " / " << c.render_as << " on page " << static_cast<int>(c.page));
     FakeDesktop fresh;
     ui.desktop = &fresh;
     session.page = c.page;
-    session.submit_state = 0;
+    session.submit_state = SubmitState::kIdle;
     widgets.focused_input.clear();
     widgets.dropdowns.clear();
     LayoutBlock block;

@@ -73,7 +73,7 @@ TEST(UiCloseRequest, SecondRequestPassesThroughOnce) {
 
 TEST(UiCloseRequest, WithoutOffersTheWindowCloses) {
   SessionState session;
-  session.page = "scan";
+  session.page = Page::kScan;
   Tick stamp = 0;
   EXPECT_EQ(HandleCloseRequest(session, 1000, stamp, TryOfferDiscount), CloseRequestDecision::kProceed);
   EXPECT_EQ(HandleCloseRequest(session, 1000, stamp, TryOfferDiscountFn()), CloseRequestDecision::kProceed);

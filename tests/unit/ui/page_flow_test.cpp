@@ -20,20 +20,20 @@ TEST_F(UiPageFlow, ExistingOrderOpensOrderPageAfterTheAnimation) {
   Reply("order_info", OrderInfoReply("http://dl.test/a"));
   Submit("13800138000");
   const Tick start = clock_now;
-  ASSERT_EQ(session.submit_state, 1);
+  ASSERT_EQ(session.submit_state, SubmitState::kLookingUp);
   EXPECT_EQ(session.lookup_progress_ms, 2000u);
   EXPECT_EQ(LastParam("check_order", "phone"), "13800138000");
 
   // Default 2 s loading phase: 1 s of animation, so not before 1000 ms.
   RunUntil(start + 999);
-  EXPECT_EQ(session.page, "home");
-  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
   EXPECT_LE(session.lookup_progress, 90.0f);
   EXPECT_EQ(Count("order_info"), 0);
 
   TickAt(start + 1000);
-  EXPECT_EQ(session.page, "order");
-  EXPECT_EQ(session.submit_state, 0);
+  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
   EXPECT_EQ(session.order_no, "A100");
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
   EXPECT_EQ(Count("order_info"), 1);
@@ -52,7 +52,7 @@ TEST_F(UiPageFlow, ProgressEasesTowardsNinety) {
   EXPECT_FLOAT_EQ(session.lookup_progress, 78.75f);
   TickAt(start + 6000);
   EXPECT_FLOAT_EQ(session.lookup_progress, 90.0f);
-  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
 }
 
 TEST_F(UiPageFlow, AnimationLengthFromTheLoadingPhase) {
@@ -78,19 +78,19 @@ TEST_F(UiPageFlow, NoOrderFoundOpensScanPageAfterTheScanDelay) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 999);
-  EXPECT_EQ(session.submit_state, 1);  // the answer is in, but the animation runs its length
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);  // the answer is in, but the animation runs its length
 
   TickAt(start + 1000);
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
   RunUntil(start + 1999);
-  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.page, Page::kHome);
   EXPECT_EQ(Count("create_order"), 0);
 
   hold_tasks = true;
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, "scan");
-  EXPECT_EQ(session.submit_state, 0);
+  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
   EXPECT_TRUE(session.order_creating);
   ASSERT_EQ(held.size(), 1u);
   RunHeldTasks();
@@ -111,14 +111,14 @@ TEST_F(UiPageFlow, LateLookupAnswerOpensScanPageOneSecondAfterIt) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 3000);
-  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
   RunHeldTasks();
   TickAt(start + 3016);
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   TickAt(start + 4015);
-  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.page, Page::kHome);
   TickAt(start + 4016);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
 }
 
 TEST_F(UiPageFlow, UnansweredLookupGivesUpAfterSevenSeconds) {
@@ -126,19 +126,19 @@ TEST_F(UiPageFlow, UnansweredLookupGivesUpAfterSevenSeconds) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 6999);
-  EXPECT_EQ(session.submit_state, 1);
+  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
   TickAt(start + 7000);
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
 
   // The answer comes now, and says an order exists: too late, it is not looked at.
   Reply("check_order", LookupReply(true, "A1"));
   RunHeldTasks();
   TickAt(start + 7016);
-  EXPECT_EQ(session.page, "home");
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   TickAt(start + 8000);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
   EXPECT_EQ(session.order_no, "");
   EXPECT_EQ(Count("order_info"), 0);
 }
@@ -149,21 +149,21 @@ TEST_F(UiPageFlow, FoundWithoutOrderNumberContinuesAsNoOrder) {
   Submit("13800138000");
   const Tick start = clock_now;
   TickAt(start + 1000);
-  EXPECT_EQ(session.page, "home");
-  EXPECT_EQ(session.submit_state, 3);
+  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
   EXPECT_EQ(Count("create_order"), 1);
 }
 
 TEST_F(UiPageFlow, ErrorStateShowsForItsDisplayTime) {
   Submit("12345");
   const Tick start = clock_now;
-  ASSERT_EQ(session.submit_state, 2);
+  ASSERT_EQ(session.submit_state, SubmitState::kShowingError);
   RunUntil(start + 1499);
-  EXPECT_EQ(session.submit_state, 2);
+  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
   TickAt(start + 1500);
-  EXPECT_EQ(session.submit_state, 0);
+  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
 }
 
 // --- Scan page: taking over the created order, QR lifetime ---
@@ -177,7 +177,7 @@ TEST_F(UiPageFlow, CreatedOrderBecomesCurrent) {
   EXPECT_EQ(session.qr_matrix, "1001");
   EXPECT_EQ(session.qr_shown_at, clock_now);
   EXPECT_EQ(session.qr_lifetime_ms, 90000u);
-  EXPECT_FALSE(session.create_done.load());
+  EXPECT_FALSE(session.create.done.load());
   // A matrix came: no picture is fetched.
   for (const HttpExchange& exchange : transport.Exchanges()) EXPECT_EQ(exchange.post, true) << exchange.url;
 }
@@ -262,19 +262,19 @@ TEST_F(UiPageFlow, PollsEveryTwoSecondsUntilPaid) {
   TickAt(first + 2000);
   EXPECT_EQ(Count("check_pay"), 2);
   EXPECT_EQ(LastParam("check_pay", "order_no"), "N1");
-  EXPECT_EQ(session.page, "scan");  // status 0: not paid, polling goes on
+  EXPECT_EQ(session.page, Page::kScan);  // status 0: not paid, polling goes on
 
   Reply("check_pay", PayReply(2));  // any status but 1 is "not paid yet"
   TickAt(first + 4000);
   TickAt(first + 4016);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
 
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/n1"));
   TickAt(first + 6000);  // the check runs; its status is taken over on the next tick
   TickAt(first + 6016);
   EXPECT_TRUE(session.paid);
-  EXPECT_EQ(session.page, "order");
+  EXPECT_EQ(session.page, Page::kOrder);
   EXPECT_EQ(Count("order_info"), 1);
   EXPECT_EQ(LastParam("order_info", "order_no"), "N1");
   const int polls = Count("check_pay");
@@ -294,12 +294,12 @@ TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
   EXPECT_TRUE(session.qr_expired);
   RunHeldTasks();  // the answer arrives after the expiry
   TickAt(shown + 120016);
-  EXPECT_EQ(session.page, "order");
+  EXPECT_EQ(session.page, Page::kOrder);
   EXPECT_TRUE(session.paid);
 
   // And an expired code with no status in flight starts no check.
   SessionState& s = session;
-  s.page = "scan";
+  s.page = Page::kScan;
   s.paid = false;
   s.qr_expired = true;
   held.clear();
@@ -323,7 +323,7 @@ TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) 
   TickAt(shown + 2116);
   EXPECT_EQ(session.order_no, "A1");
   EXPECT_FALSE(session.paid);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
 
   // The next poll asks about A1, and its answer counts.
   Reply("check_pay", PayReply(1));
@@ -333,7 +333,7 @@ TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) 
   Reply("order_info", OrderInfoReply("http://dl.test/a1"));
   TickAt(clock_now + 16);
   EXPECT_TRUE(session.paid);
-  EXPECT_EQ(session.page, "order");
+  EXPECT_EQ(session.page, Page::kOrder);
   RunHeldTasks();
   EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
 }
@@ -346,7 +346,7 @@ TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
   Submit("13800138000");
   const Tick start = clock_now;
   TickAt(start + 1000);
-  ASSERT_EQ(session.page, "order");
+  ASSERT_EQ(session.page, Page::kOrder);
   ASSERT_EQ(Count("order_info"), 1);
   RunUntil(start + 3999);
   EXPECT_EQ(Count("order_info"), 1);
@@ -358,9 +358,9 @@ TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
   EXPECT_EQ(Count("order_info"), 3);
   RunUntil(start + 20000);
   EXPECT_EQ(Count("order_info"), 3);  // loaded: no more requests
-  std::lock_guard<std::mutex> hold(session.details_lock);
-  EXPECT_EQ(session.download_link, "http://dl.test/a7");
-  EXPECT_EQ(session.card_content, "CARD-1");
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
+  EXPECT_EQ(session.order_info.details.download_link, "http://dl.test/a7");
+  EXPECT_EQ(session.order_info.details.card_content, "CARD-1");
   EXPECT_EQ(session.order_no, "A7");  // a failed request never lost the order number
 }
 
@@ -388,7 +388,7 @@ TEST_F(UiPageFlow, RefundNoticeShowsABoxAndReturnsHome) {
     // tick's order-page step shows it.
     TickAt(clock_now + 1000);
     EXPECT_EQ(Count("order_info"), static_cast<int>(&c - cases) + 1);
-    EXPECT_EQ(session.page, "home");
+    EXPECT_EQ(session.page, Page::kHome);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, c.text);
     EXPECT_EQ(desktop.boxes[0].caption, "提示");
@@ -399,9 +399,9 @@ TEST_F(UiPageFlow, RefundNoticeShowsABoxAndReturnsHome) {
     EXPECT_EQ(session.offered_level, 0);
     EXPECT_EQ(session.phone, "13800138000");  // the buyer's input survives
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
-      EXPECT_FALSE(session.refund_notice_pending);
-      EXPECT_EQ(session.refund_notice_text, "");
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      EXPECT_FALSE(session.order_info.refund_notice_pending);
+      EXPECT_EQ(session.order_info.refund_notice_text, "");
     }
     TickAt(clock_now + 16);
     EXPECT_EQ(desktop.boxes.size(), 1u);  // shown once
@@ -474,7 +474,7 @@ TEST_F(UiPageFlow, SwitchWithPhoneOnCoolDownOnlyShowsAToast) {
   EXPECT_EQ(session.pay_channel, "wechat");
   EXPECT_EQ(session.order_no, "W1");
   EXPECT_FALSE(session.order_creating);
-  std::lock_guard<std::mutex> hold(session.details_lock);
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
   EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
   EXPECT_EQ(session.toast_message_until, clock_now + 1000 + 1500);
 }
@@ -537,7 +537,7 @@ TEST_F(UiPageFlow, ThreadRefusedForCreationEndsTheWait) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, "scan");
+  EXPECT_EQ(session.page, Page::kScan);
   TickAt(start + 2016);
   EXPECT_FALSE(session.order_creating);
 }
@@ -553,12 +553,12 @@ TEST_F(UiPageFlow, CreationStartedBeforeGoingHomeIsDropped) {
   TickAt(start + 2000);
   ReturnToHome(ui);
   EXPECT_FALSE(session.order_creating);
-  EXPECT_FALSE(session.create_running.load());
+  EXPECT_FALSE(session.create.running.load());
   RunHeldTasks();
   TickAt(start + 2016);
-  EXPECT_EQ(session.page, "home");
+  EXPECT_EQ(session.page, Page::kHome);
   EXPECT_EQ(session.order_no, "");
-  EXPECT_FALSE(session.create_done.load());
+  EXPECT_FALSE(session.create.done.load());
   EXPECT_EQ(Count("check_pay"), 0);
 }
 

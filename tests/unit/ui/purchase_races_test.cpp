@@ -23,7 +23,7 @@ class PurchaseRaces;
 struct RaceCase {
   const char* name;
   void (PurchaseRaces::*play)();
-  const char* page;
+  Page page;
   const char* order_no;
   const char* qr_picture_of;  // the order whose QR picture is stored; "" for none
   const char* card;           // the delivered card shown; "" for none
@@ -42,17 +42,17 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     RunHeldTask();  // the lookup
     TickAt(clock_now + 1000);
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, "scan");
+    ASSERT_EQ(session.page, Page::kScan);
     ASSERT_EQ(held.size(), 1u);  // creation 1 runs
 
     Click(kBackX, kBackY);
-    ASSERT_EQ(session.page, "home");
+    ASSERT_EQ(session.page, Page::kHome);
     clock_now += 3000;
     Submit("13900139000");
     RunHeldTask(1);  // the second lookup
     TickAt(clock_now + 1000);
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, "scan");
+    ASSERT_EQ(session.page, Page::kScan);
     ASSERT_EQ(held.size(), 2u);  // creations 1 and 2 both run
 
     Reply("create_order", CreatedReply("O1", /*with_matrix=*/false));
@@ -121,16 +121,16 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
   // the next one's first details request fails.
   void RefundThenSecondPurchase() {
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
-      session.order_details_loaded = true;
-      session.is_card_order = true;
-      session.card_content = "CARD-OLD";
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      session.order_info.details.loaded = true;
+      session.order_info.details.is_card_order = true;
+      session.order_info.details.card_content = "CARD-OLD";
     }
     Reply("check_order", LookupReply(true, "R1"));
     Reply("order_info", RefusedReply(""));
     Submit("13800138000");
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, "home");  // refunded
+    ASSERT_EQ(session.page, Page::kHome);  // refunded
     ASSERT_EQ(desktop.boxes.size(), 1u);
 
     Reply("check_order", LookupReply(true, "R2"));
@@ -138,11 +138,11 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     clock_now += 10000;
     Submit("13900139000");
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, "order");
+    ASSERT_EQ(session.page, Page::kOrder);
     {
-      std::lock_guard<std::mutex> hold(session.details_lock);
-      EXPECT_FALSE(session.order_details_loaded);
-      EXPECT_EQ(session.card_content, "");
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      EXPECT_FALSE(session.order_info.details.loaded);
+      EXPECT_EQ(session.order_info.details.card_content, "");
     }
     Reply("order_info", OrderInfoReply("http://dl.test/r2", "CARD-R2"));
     RunUntil(clock_now + 3000);  // asked again after the failure
@@ -188,20 +188,20 @@ TEST_P(PurchaseRaces, EndsWithTheOrderTheBuyerAskedFor) {
   EXPECT_EQ(session.order_no, race.order_no);
   const std::string picture = GetRuntimePicture(pictures, kRuntimeQrPicture);
   EXPECT_EQ(picture, std::string(race.qr_picture_of).empty() ? "" : QrPicture(race.qr_picture_of));
-  std::lock_guard<std::mutex> hold(session.details_lock);
-  EXPECT_EQ(session.card_content, race.card);
-  EXPECT_EQ(session.order_details_loaded, !std::string(race.card).empty());
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
+  EXPECT_EQ(session.order_info.details.card_content, race.card);
+  EXPECT_EQ(session.order_info.details.loaded, !std::string(race.card).empty());
 }
 
 const RaceCase kRaces[] = {
-    {"CreationStartedBeforeBackAndResubmit", &PurchaseRaces::CreationStartedBeforeBackAndResubmit, "scan",
+    {"CreationStartedBeforeBackAndResubmit", &PurchaseRaces::CreationStartedBeforeBackAndResubmit, Page::kScan,
      "O2", "O2", ""},
-    {"PaidDuringRefreshThenCreationFinishes", &PurchaseRaces::PaidDuringRefreshThenCreationFinishes, "order",
+    {"PaidDuringRefreshThenCreationFinishes", &PurchaseRaces::PaidDuringRefreshThenCreationFinishes, Page::kOrder,
      "O1", "", "CARD-O1"},
     {"PaidAnswerAboutAnOrderSwitchedAwayFrom", &PurchaseRaces::PaidAnswerAboutAnOrderSwitchedAwayFrom,
-     "order", "W1", "", "CARD-W1"},
-    {"RefundThenSecondPurchase", &PurchaseRaces::RefundThenSecondPurchase, "order", "R2", "", "CARD-R2"},
-    {"QrPictureOfALeftOrderArrivesLate", &PurchaseRaces::QrPictureOfALeftOrderArrivesLate, "scan", "O2", "O2",
+     Page::kOrder, "W1", "", "CARD-W1"},
+    {"RefundThenSecondPurchase", &PurchaseRaces::RefundThenSecondPurchase, Page::kOrder, "R2", "", "CARD-R2"},
+    {"QrPictureOfALeftOrderArrivesLate", &PurchaseRaces::QrPictureOfALeftOrderArrivesLate, Page::kScan, "O2", "O2",
      ""},
 };
 

@@ -44,32 +44,32 @@ TEST_F(UiPurchaseThreads, FromSubmitToTheDeliveredOrder) {
 
   Submit("13800138000");
   const Tick start = clock_now;
-  WaitFor([this] { return session.lookup_done.load(); });
+  WaitFor([this] { return session.lookup.done.load(); });
   WaitForTasksToEnd();
   TickAt(start + 1000);
-  ASSERT_EQ(session.submit_state, 3);
+  ASSERT_EQ(session.submit_state, SubmitState::kOpeningScan);
 
   TickAt(start + 2000);
-  ASSERT_EQ(session.page, "scan");
-  WaitFor([this] { return session.create_done.load(); });
+  ASSERT_EQ(session.page, Page::kScan);
+  WaitFor([this] { return session.create.done.load(); });
   WaitForTasksToEnd();
   TickAt(start + 2016);  // the order is taken over and the first payment check starts
   ASSERT_EQ(session.order_no, "T1");
-  WaitFor([this] { return session.pay_check_done.load(); });
+  WaitFor([this] { return session.pay_check.done.load(); });
   WaitForTasksToEnd();
 
   TickAt(start + 2032);
-  ASSERT_EQ(session.page, "order");
+  ASSERT_EQ(session.page, Page::kOrder);
   WaitFor([this] {
-    std::lock_guard<std::mutex> hold(session.details_lock);
-    return session.order_details_loaded;
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    return session.order_info.details.loaded;
   });
   WaitForTasksToEnd();
   TickAt(start + 2048);
-  EXPECT_EQ(session.page, "order");
-  std::lock_guard<std::mutex> hold(session.details_lock);
-  EXPECT_EQ(session.card_content, "KEY-1");
-  EXPECT_EQ(session.download_link, "http://dl.test/t1");
+  EXPECT_EQ(session.page, Page::kOrder);
+  std::lock_guard<std::mutex> hold(session.order_info.lock);
+  EXPECT_EQ(session.order_info.details.card_content, "KEY-1");
+  EXPECT_EQ(session.order_info.details.download_link, "http://dl.test/t1");
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+// The three pages of the purchase, in the order a buyer meets them.
+
+enum class Page { kHome, kScan, kOrder };
