@@ -70,15 +70,6 @@ void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const Ses
 
 }  // namespace
 
-std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks) {
-  std::vector<const LayoutBlock*> order;
-  order.reserve(blocks.size());
-  for (const LayoutBlock& block : blocks) order.push_back(&block);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const LayoutBlock* a, const LayoutBlock* b) { return a->z_index < b->z_index; });
-  return order;
-}
-
 std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
                                                const FramePage& page, const FrameInputs& inputs) {
   DrawingSurface& surface = *context.surface;

@@ -15,11 +15,6 @@ struct FrameInputs {
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
 };
 
-// References to the page's blocks stably sorted by `z_index` ascending: equal values keep list
-// order. The frame already owns its copy of the page, so sorting references spares a second
-// copy of every block each frame.
-std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks);
-
 // Draws the blocks of `page` in drawing order. A block is skipped when it is invisible, or
 // smaller than 1 x 1 unless its type is "background". On the order page the panel's own
 // blocks (order tip, download, service and copy buttons) are skipped and "info_table" is the

@@ -164,12 +164,13 @@ BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page) {
   return TypeKindOf(block.type);
 }
 
-std::vector<LayoutBlock> DrawingOrder(const LayoutPage& page) { return DrawingOrder(page.blocks); }
-
-std::vector<LayoutBlock> DrawingOrder(std::vector<LayoutBlock> blocks) {
-  std::stable_sort(blocks.begin(), blocks.end(),
-                   [](const LayoutBlock& a, const LayoutBlock& b) { return a.z_index < b.z_index; });
-  return blocks;
+std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks) {
+  std::vector<const LayoutBlock*> order;
+  order.reserve(blocks.size());
+  for (const LayoutBlock& block : blocks) order.push_back(&block);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const LayoutBlock* a, const LayoutBlock* b) { return a->z_index < b->z_index; });
+  return order;
 }
 
 bool PassesVisibleWhen(const LayoutBlock& block, bool show_service_button_non_order) {

@@ -66,9 +66,9 @@ OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block);
 // information panel for the kPanel block (see OrderPanelRoleOf) instead of a table.
 BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page);
 
-// A copy of the blocks stably sorted by `z_index` ascending: equal values keep list order.
-std::vector<LayoutBlock> DrawingOrder(const LayoutPage& page);
-std::vector<LayoutBlock> DrawingOrder(std::vector<LayoutBlock> blocks);
+// The blocks stably sorted by `z_index` ascending (equal values keep list order), as pointers
+// into `blocks`, which stays as it is.
+std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks);
 
 // The `visible_when` condition: a block whose condition mentions
 // "show_service_button_non_order" passes only while that product setting is on; any other

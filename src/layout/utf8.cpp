@@ -56,20 +56,38 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   }
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string Utf8ToUtf16(std::string_view text, std::vector<uint32_t>* unit_at_byte) {
   std::u16string out;
   out.reserve(text.size());
+  if (unit_at_byte) unit_at_byte->assign(text.size() + 1, 0);
   size_t pos = 0;
   while (pos < text.size()) {
+    const size_t start = pos;
     const char32_t code = DecodeUtf8(text, pos);
+    if (unit_at_byte) (*unit_at_byte)[start] = static_cast<uint32_t>(out.size());
     if (code >= 0x10000) {
       out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
       out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
     } else {
       out.push_back(static_cast<char16_t>(code));
     }
+    if (unit_at_byte) {
+      for (size_t inside = start + 1; inside < pos; ++inside) {
+        (*unit_at_byte)[inside] = static_cast<uint32_t>(out.size());
+      }
+    }
   }
+  if (unit_at_byte) (*unit_at_byte)[text.size()] = static_cast<uint32_t>(out.size());
   return out;
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    bool valid = false;
+    bytes.remove_prefix(ScanSequence(bytes, &valid));
+    if (!valid) return false;
+  }
+  return true;
 }
 
 size_t Utf16Length(std::string_view text) {

@@ -5,17 +5,26 @@
 // reads as one U+FFFD, so a cut-off character costs one replacement and never more.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads the code point at `pos` and moves `pos` past it (or past the ill-formed subpart, which
 // reads as U+FFFD). `pos` must be below text.size().
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 
-std::u16string Utf8ToUtf16(std::string_view text);
+// The program's one conversion to UTF-16, used for every platform text call. With
+// `unit_at_byte`, also where each byte offset of the text lands in the UTF-16 text (an offset
+// inside a character maps past it; the entry at text.size() is the whole length), so ranges
+// given in bytes can be applied to UTF-16 text.
+std::u16string Utf8ToUtf16(std::string_view text, std::vector<uint32_t>* unit_at_byte = nullptr);
 
 // Number of UTF-16 units that Utf8ToUtf16 makes of the text.
 size_t Utf16Length(std::string_view text);
+
+// Whether the text has no ill-formed sequence.
+bool IsWellFormedUtf8(std::string_view bytes);
 
 // Valid sequences unchanged; every ill-formed subpart becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes);

@@ -5,6 +5,7 @@
 // the transport) with std::ref; they live for the whole process.
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <system_error>
@@ -12,6 +13,8 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include "net/exchange_deadline.h"
 
 // One run of a task function with the copies of its arguments; owned by the task's thread
 // from the start until the arguments have been moved out.
@@ -21,26 +24,21 @@ struct BackgroundTask {
   std::tuple<Args...> args;
 };
 
-// Starts the thread entry on a new detached thread; std::thread throws std::system_error
-// when the platform refuses a thread.
-struct DetachedThreadStarter {
-  template <typename Entry>
-  void operator()(Entry&& entry) const {
-    std::thread(std::forward<Entry>(entry)).detach();
-  }
-};
-
-// StartTask with the thread start supplied by the caller (tests simulate a refusal).
-template <typename Starter, typename Function, typename... Args>
-bool StartTaskWith(Starter&& starter, Function&& function, Args&&... args) {
+// Runs function(args...) on a thread started by `start` (StartDetachedThread in the program:
+// detached, nobody joins it). Returns false when the start refuses the thread (or there is no
+// memory for the task): the task has not run and never will, so the caller undoes what it set
+// for it (its in-flight flag) and the action is treated as failed.
+template <typename Function, typename... Args>
+bool StartTask(const ThreadStart& start, Function&& function, Args&&... args) {
   using Task = BackgroundTask<std::decay_t<Function>, std::decay_t<Args>...>;
   try {
-    auto task = std::make_unique<Task>(Task{std::forward<Function>(function),
-                                            std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)});
-    starter([task = std::move(task)]() mutable {
-      auto function = std::move(task->function);
-      auto args = std::move(task->args);
-      task.reset();
+    // ThreadStart takes a copyable body; the task's record cannot be copied, so it is shared.
+    auto task = std::make_shared<std::unique_ptr<Task>>(std::make_unique<Task>(
+        Task{std::forward<Function>(function), std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...)}));
+    start([task] {
+      auto function = std::move((*task)->function);
+      auto args = std::move((*task)->args);
+      task->reset();
       try {
         std::apply(std::move(function), std::move(args));
       } catch (...) {
@@ -54,15 +52,6 @@ bool StartTaskWith(Starter&& starter, Function&& function, Args&&... args) {
     return false;
   }
   return true;
-}
-
-// Runs function(args...) on its own detached thread; nobody joins it. Returns false when
-// the platform refuses a new thread (or memory for it): the task has not run and never will, so the caller
-// undoes what it set for it (its in-flight flag) and the action is treated as failed.
-template <typename Function, typename... Args>
-bool StartTask(Function&& function, Args&&... args) {
-  return StartTaskWith(DetachedThreadStarter{}, std::forward<Function>(function),
-                       std::forward<Args>(args)...);
 }
 
 // Runs `publish_failure` on destruction unless Dismiss was called: a task that is left by an

@@ -28,17 +28,8 @@ struct ShopContext {
   ThreadStart start_thread = StartDetachedThread;
 };
 
-// StartTask through the context's thread start. False when the thread was refused; the task
-// has then not run and never will.
+// StartTask through the context's thread start.
 template <typename Function, typename... Args>
 bool StartShopTask(const ShopContext& ctx, Function&& function, Args&&... args) {
-  const ThreadStart& start = ctx.start_thread;
-  return StartTaskWith(
-      [&start](auto&& entry) {
-        // ThreadStart takes a copyable body; the task's entry owns its record and cannot be
-        // copied, so it is shared instead.
-        auto shared = std::make_shared<std::decay_t<decltype(entry)>>(std::move(entry));
-        start([shared] { (*shared)(); });
-      },
-      std::forward<Function>(function), std::forward<Args>(args)...);
+  return StartTask(ctx.start_thread, std::forward<Function>(function), std::forward<Args>(args)...);
 }

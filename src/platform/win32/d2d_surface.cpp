@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "layout/utf8.h"
+#include "platform/win32/text_conversion.h"
 
 namespace {
 
@@ -68,37 +68,6 @@ DWRITE_PARAGRAPH_ALIGNMENT ToDwrite(ParagraphAlign align) {
   return DWRITE_PARAGRAPH_ALIGNMENT_NEAR;
 }
 
-// UTF-16 of the text for DirectWrite. With `unit_at_byte`, also where each byte offset of the
-// UTF-8 text lands in the UTF-16 text (an offset inside a character maps past it), so that
-// colour ranges given in bytes can be applied to the layout.
-std::wstring ToWide(std::string_view text, std::vector<uint32_t>* unit_at_byte) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  if (unit_at_byte) unit_at_byte->assign(text.size() + 1, 0);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t start = pos;
-    const char32_t cp = DecodeUtf8(text, pos);
-    if (unit_at_byte) {
-      (*unit_at_byte)[start] = static_cast<uint32_t>(wide.size());
-    }
-    if (cp >= 0x10000) {
-      const char32_t v = cp - 0x10000;
-      wide.push_back(static_cast<wchar_t>(0xD800 + (v >> 10)));
-      wide.push_back(static_cast<wchar_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      wide.push_back(static_cast<wchar_t>(cp));
-    }
-    if (unit_at_byte) {
-      for (size_t inside = start + 1; inside < pos; ++inside) {
-        (*unit_at_byte)[inside] = static_cast<uint32_t>(wide.size());
-      }
-    }
-  }
-  if (unit_at_byte) (*unit_at_byte)[text.size()] = static_cast<uint32_t>(wide.size());
-  return wide;
-}
-
 float NonNegative(float value) { return value > 0 ? value : 0; }
 
 }  // namespace
@@ -156,7 +125,7 @@ IDWriteTextFormat* D2dSurface::Format(const TextFormat& format) {
   }
   // DirectWrite refuses sizes that are not positive; such text is simply not drawn.
   if (!(format.size > 0)) return nullptr;
-  const std::wstring family = ToWide(format.family, nullptr);
+  const std::wstring family = Utf8ToWide(format.family);
   const int32_t weight = std::min(999, std::max(1, format.weight));
   CachedFormat made;
   if (FAILED(dwrite_->CreateTextFormat(family.c_str(), nullptr, static_cast<DWRITE_FONT_WEIGHT>(weight),
@@ -237,7 +206,7 @@ IDWriteTextLayout* D2dSurface::MakeLayout(std::string_view text, const TextForma
                                           float height, std::vector<uint32_t>* unit_at_byte) {
   IDWriteTextFormat* text_format = Format(format);
   if (!text_format) return nullptr;
-  const std::wstring wide = ToWide(text, unit_at_byte);
+  const std::wstring wide = Utf8ToWide(text, unit_at_byte);
   IDWriteTextLayout* layout = nullptr;
   if (FAILED(dwrite_->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), text_format,
                                        NonNegative(width), NonNegative(height), &layout))) {

@@ -4,27 +4,20 @@
 
 #include <climits>
 
-namespace {
+#include "layout/utf8.h"
 
-std::wstring Convert(const std::string& text, DWORD flags) {
-  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX)) return std::wstring();
-  const int in_len = static_cast<int>(text.size());
-  const int out_len = MultiByteToWideChar(CP_UTF8, flags, text.data(), in_len, nullptr, 0);
-  if (out_len <= 0) return std::wstring();
-  std::wstring out(static_cast<size_t>(out_len), L'\0');
-  if (MultiByteToWideChar(CP_UTF8, flags, text.data(), in_len, &out[0], out_len) != out_len) {
-    return std::wstring();
-  }
-  return out;
+std::wstring Utf8ToWide(std::string_view text, std::vector<uint32_t>* unit_at_byte) {
+  const std::u16string units = Utf8ToUtf16(text, unit_at_byte);
+  return std::wstring(units.begin(), units.end());  // wchar_t holds one UTF-16 unit on Windows
 }
 
-}  // namespace
-
-std::wstring Utf8ToWide(const std::string& text) { return Convert(text, 0); }
-
-bool Utf8ToWideStrict(const std::string& text, std::wstring* out) {
-  *out = Convert(text, MB_ERR_INVALID_CHARS);
-  return !out->empty() || text.empty();
+bool Utf8ToWideStrict(std::string_view text, std::wstring* out) {
+  if (!IsWellFormedUtf8(text)) {
+    out->clear();
+    return false;
+  }
+  *out = Utf8ToWide(text);
+  return true;
 }
 
 std::string WideToUtf8(const std::wstring& text) {

@@ -63,14 +63,6 @@ TEST_F(FrameBlockPass, DrawsByZIndexThenListOrder) {
   EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
 }
 
-TEST_F(FrameBlockPass, DrawingOrderRefersToThePageBlocks) {
-  const std::vector<LayoutBlock> blocks{Block("text", "a", 2), Block("text", "b", 1)};
-  const std::vector<const LayoutBlock*> order = DrawingOrderOf(blocks);
-  ASSERT_EQ(order.size(), 2u);
-  EXPECT_EQ(order[0], &blocks[1]);
-  EXPECT_EQ(order[1], &blocks[0]);
-}
-
 TEST_F(FrameBlockPass, SkipRulesAndDispatchByKind) {
   struct Case {
     const char* name;

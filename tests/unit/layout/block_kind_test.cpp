@@ -149,10 +149,11 @@ TEST(LayoutBlockKind, DrawingOrderIsStableByZIndex) {
     block.id = id;
     block.z_index = z;
   }
-  std::vector<LayoutBlock> order = DrawingOrder(page);
+  const std::vector<const LayoutBlock*> order = DrawingOrderOf(page.blocks);
   std::string ids;
-  for (const LayoutBlock& block : order) ids += block.id;
+  for (const LayoutBlock* block : order) ids += block->id;
   EXPECT_EQ(ids, "dfbeac");
+  EXPECT_EQ(order[0], &page.blocks[3]);  // pointers into the page, not copies
   std::string listed;
   for (const LayoutBlock& block : page.blocks) listed += block.id;
   EXPECT_EQ(listed, "abcdef");  // the page itself keeps its order
@@ -165,12 +166,12 @@ TEST(LayoutBlockKind, DrawingOrderKeepsLongRunsInListOrder) {
     blocks[i].z_index = static_cast<int32_t>((i * 7) % 3);
     blocks[i].x = static_cast<int32_t>(i);
   }
-  std::vector<LayoutBlock> order = DrawingOrder(blocks);
+  const std::vector<const LayoutBlock*> order = DrawingOrderOf(blocks);
   ASSERT_EQ(order.size(), blocks.size());
   for (size_t i = 1; i < order.size(); ++i) {
-    ASSERT_LE(order[i - 1].z_index, order[i].z_index);
-    if (order[i - 1].z_index == order[i].z_index) {
-      ASSERT_LT(order[i - 1].x, order[i].x);
+    ASSERT_LE(order[i - 1]->z_index, order[i]->z_index);
+    if (order[i - 1]->z_index == order[i]->z_index) {
+      ASSERT_LT(order[i - 1]->x, order[i]->x);
     }
   }
 }

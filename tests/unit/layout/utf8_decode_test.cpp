@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,28 @@ TEST(Utf8Decode, DecodeAdvancesPastEachCodePoint) {
   EXPECT_EQ(pos, 3u);
   EXPECT_EQ(DecodeUtf8(text, pos), U'9');
   EXPECT_EQ(pos, 4u);
+}
+
+// Colour ranges are given in bytes and applied to the UTF-16 text: every byte offset, also one
+// inside a character or an ill-formed subpart, must land on a unit boundary past it.
+TEST(Utf8Decode, ByteOffsetsMapToUtf16Units) {
+  const std::string text = "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xFF" "b";  // "a", U+4E2D, U+1F600, bad, "b"
+  std::vector<uint32_t> unit_at_byte;
+  EXPECT_EQ(Utf8ToUtf16(text, &unit_at_byte), (std::u16string{u'a', 0x4E2D, 0xD83D, 0xDE00, 0xFFFD, u'b'}));
+  EXPECT_EQ(unit_at_byte, (std::vector<uint32_t>{0, 1, 2, 2, 2, 4, 4, 4, 4, 5, 6}));
+  EXPECT_EQ(Utf8ToUtf16("", &unit_at_byte), u"");
+  EXPECT_EQ(unit_at_byte, (std::vector<uint32_t>{0}));
+}
+
+TEST(Utf8Decode, WellFormedOnlyWithoutAnIllFormedSubpart) {
+  const struct {
+    const char* text;
+    bool well_formed;
+  } cases[] = {
+      {"", true}, {"abc", true}, {"\xE4\xB8\xAD", true}, {"\xF0\x9F\x98\x80", true},
+      {"\xE4\xB8", false}, {"a\xFF", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsWellFormedUtf8(c.text), c.well_formed) << c.text;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ TEST(StartTaskTest, TaskWorksOnCopiesOfItsArguments) {
   Signal may_read, done;
   Seen seen;
   ASSERT_TRUE(StartTask(
+      StartDetachedThread,
       [](Signal& may_read, Signal& done, Seen& seen, const std::string& phone, int32_t version_id) {
         may_read.Wait();
         seen.phone = phone;
@@ -61,6 +62,7 @@ TEST(StartTaskTest, RecordIsFreedBeforeTheFunctionRuns) {
   Signal done;
   long count_seen = -1;
   ASSERT_TRUE(StartTask(
+      StartDetachedThread,
       [&count_seen, &done](std::shared_ptr<int> argument) {
         // Only the moved-out argument holds the token now: the record kept nothing.
         count_seen = argument.use_count();
@@ -76,8 +78,8 @@ TEST(StartTaskTest, RecordIsFreedBeforeTheFunctionRuns) {
 TEST(StartTaskTest, RefusedThreadReportsFalseAndFreesTheArguments) {
   auto token = std::make_shared<int>(1);
   bool ran = false;
-  bool started = StartTaskWith(
-      [](auto&&) {
+  bool started = StartTask(
+      [](std::function<void()>) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       },
       [&ran](std::shared_ptr<int>) { ran = true; }, token);
@@ -90,6 +92,7 @@ TEST(StartTaskTest, ThrowingTaskStillCountsItselfOut) {
   std::atomic<int32_t> pending_tasks{0};
   Signal entered, may_throw, left;
   ASSERT_TRUE(StartTask(
+      StartDetachedThread,
       [](std::atomic<int32_t>& pending_tasks, Signal& entered, Signal& may_throw, Signal& left) {
         struct SignalOnExit {
           Signal& signal;
