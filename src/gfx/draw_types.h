@@ -32,6 +32,13 @@ struct RectF {
 
 inline RectF RectFromXywh(float x, float y, float w, float h) { return RectF{x, y, x + w, y + h}; }
 
+// Whether (x, y) lies in `rect`, its four edges included. An empty or inverted rectangle holds no
+// point. The program's one point-in-rectangle test: hover, press and click all use it.
+inline bool RectContains(const RectF& rect, float x, float y) {
+  return rect.left < rect.right && rect.top < rect.bottom && x >= rect.left && x <= rect.right && y >= rect.top &&
+         y <= rect.bottom;
+}
+
 inline bool operator==(const Color& p, const Color& q) {
   return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }

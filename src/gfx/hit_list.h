@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/draw_types.h"
 #include "session/purchase_page.h"
 
 enum class ClickAction {
@@ -27,18 +28,8 @@ enum class ClickAction {
   kPayChannel,      // `payload`: the channel name
 };
 
-// Edges in DIPs; all four belong to the target, an empty or inverted one is never hit.
-struct HitRect {
-  int64_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-bool RectHit(const HitRect& rect, int32_t x, int32_t y);
-
-// A block's box (x, y, w, h) as edges.
-HitRect HitRectOfBox(int64_t x, int64_t y, int64_t w, int64_t h);
-
 struct ClickTarget {
-  HitRect rect;
+  RectF rect;  // in DIPs, as drawn; hit by RectContains
   ClickAction action = ClickAction::kPlainButton;
   std::string payload;
 };
@@ -48,7 +39,7 @@ struct HitList {
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
 };
 
-void AddTarget(HitList& hits, const HitRect& rect, ClickAction action, std::string payload = {});
+void AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
 // The topmost target at (x, y) whose action is one of `actions`; null when none.
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y,

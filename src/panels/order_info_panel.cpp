@@ -60,7 +60,7 @@ void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPan
   const RectF box = Edges(left, top, right, bottom);
   surface.FillRoundedRect(box, 4, ParseHexColor(style.fill, 100));
   DrawCentredText(surface, style.label, box, style.size, ParseHexColor(style.text_color, 100));
-  AddTarget(hits, HitRect{left, top, right, bottom}, OrderPanelButtonAction(button));
+  AddTarget(hits, box, OrderPanelButtonAction(button));
 }
 
 // Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).

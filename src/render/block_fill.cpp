@@ -1,14 +1,38 @@
 #include "render/block_fill.h"
 
+#include <algorithm>
+
 #include "gfx/colors.h"
 #include "render/block_box.h"
 
-void FillBlockBackground(DrawingSurface& surface, const LayoutBlock& block) {
-  const Color color = ParseHexColor(block.bg, block.bg_alpha);
-  const RectF box = RectOf(BoxOf(block));
-  if (block.radius < 1) {
+void FillBox(DrawingSurface& surface, const RectF& box, int32_t radius, Color color) {
+  if (radius < 1) {
     surface.FillRect(box, color);
   } else {
-    surface.FillRoundedRect(box, static_cast<float>(block.radius), color);
+    surface.FillRoundedRect(box, static_cast<float>(radius), color);
   }
+}
+
+void StrokeBox(DrawingSurface& surface, const RectF& box, int32_t radius, Color color, float width) {
+  if (radius < 1) {
+    surface.StrokeRect(box, color, width);
+  } else {
+    surface.StrokeRoundedRect(box, static_cast<float>(radius), color, width);
+  }
+}
+
+int32_t OutlineWidth(int32_t border_w, int32_t border_width) {
+  return border_w > 1 ? border_w : std::max(border_width, 1);
+}
+
+void FillBlockBackground(DrawingSurface& surface, const LayoutBlock& block) {
+  FillBox(surface, RectOf(BoxOf(block)), block.radius, ParseHexColor(block.bg, block.bg_alpha));
+}
+
+void DrawFieldBox(DrawingSurface& surface, const LayoutBlock& block, const RectF& box, Color fill,
+                  const std::string& border, int32_t border_w) {
+  FillBox(surface, box, block.radius, fill);
+  if (border.empty()) return;
+  StrokeBox(surface, box, block.radius, ParseHexColor(border, block.border_alpha),
+            static_cast<float>(OutlineWidth(border_w, block.border_width)));
 }

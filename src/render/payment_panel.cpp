@@ -111,7 +111,7 @@ void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const
     DrawOption(surface, block, channel, i, channel == session.pay_channel, icon);
     const int64_t left = block.x;
     const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * i;
-    AddTarget(hits, HitRect{left, top, left + kOptionWidth, top + kOptionHeight}, ClickAction::kPayChannel,
+    AddTarget(hits, RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight), ClickAction::kPayChannel,
               channel);
   }
 }
@@ -150,8 +150,7 @@ void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, HitList& h
   surface.FillRoundedRect(button, static_cast<float>(button_radius), kAccent);
   surface.DrawTextInBox("点击刷新", CentredFormat(static_cast<float>(button_text_size), 700), button, kWhite,
                         {});
-  AddTarget(hits, HitRect{button_left, button_top, button_left + button_w, button_top + button_h},
-            ClickAction::kRefreshQr);
+  AddTarget(hits, button, ClickAction::kRefreshQr);
 }
 
 void DrawQrLoading(DrawingSurface& surface, const LayoutBlock& block) {

@@ -1,5 +1,6 @@
 #include "ui/block_targets.h"
 
+#include "render/block_box.h"
 #include "ui/text_input.h"
 
 namespace {
@@ -37,7 +38,7 @@ ClickAction ButtonActionOf(const LayoutBlock& block) {
 }
 
 void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind, bool on_order_page) {
-  const HitRect rect = HitRectOfBox(block.x, block.y, block.w, block.h);
+  const RectF rect = RectOf(BoxOf(block));
   switch (kind) {
     case BlockKind::kButton: {
       const ClickAction action = ButtonActionOf(block);

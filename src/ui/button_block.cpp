@@ -4,6 +4,7 @@
 
 #include "gfx/colors.h"
 #include "gfx/text_format.h"
+#include "render/block_fill.h"
 
 namespace {
 
@@ -83,12 +84,7 @@ void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const Layout
   // Fill and border are drawn aliased so that their edges meet without a blended seam.
   const AntialiasMode saved = surface.GetAntialiasMode();
   surface.SetAntialiasMode(AntialiasMode::kAliased);
-  const Color fill = ButtonFillColor(block.bg, feedback);
-  if (block.radius >= 1) {
-    surface.FillRoundedRect(box, static_cast<float>(block.radius), fill);
-  } else {
-    surface.FillRect(box, fill);
-  }
+  FillBox(surface, box, block.radius, ButtonFillColor(block.bg, feedback));
   if (!block.border.empty() && block.border_w > 0) DrawBorder(surface, block, box);
   surface.SetAntialiasMode(saved);
   if (!block.content.empty()) DrawLabel(surface, block, box, inputs);

@@ -5,6 +5,7 @@
 #include "gfx/colors.h"
 #include "gfx/hit_list.h"
 #include "gfx/text_format.h"
+#include "render/block_fill.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ DropdownState& DoDropdown(WidgetState& widgets, const std::string& name, float x
   auto [entry, inserted] = widgets.dropdowns.try_emplace(name);
   if (created) *created = inserted;
   DropdownState& state = entry->second;
-  state.hover = x <= cursor.x && cursor.x <= x + w && y <= cursor.y && cursor.y <= y + h;
+  state.hover = RectContains(RectFromXywh(x, y, w, h), cursor.x, cursor.y);
   return state;
 }
 
@@ -73,24 +74,8 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Layo
     state.selected = block.selected_index;
 
   const RectF box{x, y, x + w, y + h};
-  const float radius = static_cast<float>(block.radius);
   const int32_t alpha = state.hover ? std::min(block.bg_alpha + 10, 100) : block.bg_alpha;
-  const Color fill = ParseHexColor(block.bg, alpha);
-  if (block.radius >= 1) {
-    surface.FillRoundedRect(box, radius, fill);
-  } else {
-    surface.FillRect(box, fill);
-  }
-  if (!block.border.empty()) {
-    const Color color = ParseHexColor(block.border, block.border_alpha);
-    const float width =
-        static_cast<float>(block.border_w > 1 ? block.border_w : std::max(block.border_width, 1));
-    if (block.radius >= 1) {
-      surface.StrokeRoundedRect(box, radius, color, width);
-    } else {
-      surface.StrokeRect(box, color, width);
-    }
-  }
+  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, alpha), block.border, block.border_w);
 
   if (state.selected >= 0 && state.selected < count) {
     TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size),

@@ -6,6 +6,7 @@
 #include "gfx/colors.h"
 #include "gfx/hit_list.h"
 #include "gfx/text_format.h"
+#include "render/block_fill.h"
 
 namespace {
 
@@ -87,10 +88,6 @@ void Paste(InputState& input, Desktop& desktop) {
   InsertAtCaret(input, digits.substr(0, static_cast<size_t>(room)));
 }
 
-bool Contains(float x, float y, float w, float h, float px, float py) {
-  return x <= px && px <= x + w && y <= py && py <= y + h;
-}
-
 }  // namespace
 
 std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }
@@ -110,9 +107,10 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
                     int32_t max_length, PointF cursor) {
   InputState& input = widgets.inputs[name];
   input.max_length = max_length;
-  input.hover = Contains(x, y, w, h, cursor.x, cursor.y);
+  const RectF box = RectFromXywh(x, y, w, h);
+  input.hover = RectContains(box, cursor.x, cursor.y);
   if (widgets.mouse_down_pending &&
-      Contains(x, y, w, h, static_cast<float>(widgets.event_x), static_cast<float>(widgets.event_y))) {
+      RectContains(box, static_cast<float>(widgets.event_x), static_cast<float>(widgets.event_y))) {
     input.selecting = true;
     const int32_t index = InputIndexAt(input, static_cast<float>(widgets.event_x));
     input.caret = index;
@@ -151,22 +149,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
   }
 
   const RectF box{x, y, x + w, y + h};
-  const Color fill = ParseHexColor(block.bg, block.bg_alpha);
-  const float radius = static_cast<float>(block.radius);
-  if (block.radius >= 1) {
-    surface.FillRoundedRect(box, radius, fill);
-  } else {
-    surface.FillRect(box, fill);
-  }
-  if (!border.empty()) {
-    const Color color = ParseHexColor(border, block.border_alpha);
-    const float width = static_cast<float>(border_w > 1 ? border_w : std::max(block.border_width, 1));
-    if (block.radius >= 1) {
-      surface.StrokeRoundedRect(box, radius, color, width);
-    } else {
-      surface.StrokeRect(box, color, width);
-    }
-  }
+  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, block.bg_alpha), border, border_w);
 
   std::string align = block.type == "phone_input" ? "center" : block.align;
   if (align.empty()) align = "center";

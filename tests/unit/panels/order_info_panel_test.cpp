@@ -16,11 +16,6 @@ namespace {
 const ClickAction kActions[4] = {ClickAction::kDownload, ClickAction::kServiceOpen, ClickAction::kCopyService,
                                  ClickAction::kCopyDownload};
 
-RectF RectOfRegion(const HitRect& region) {
-  return RectF{static_cast<float>(region.left), static_cast<float>(region.top),
-               static_cast<float>(region.right), static_cast<float>(region.bottom)};
-}
-
 // An "info_table" block of 600 x 300 at (100, 100) with rows of 50 and a first column of 200:
 // the panel's rows start at 125 (175, 225, 275, 325, 375); the divider is at 300, the right edge at 700.
 class PanelsOrderInfo : public ::testing::Test {
@@ -38,7 +33,7 @@ class PanelsOrderInfo : public ::testing::Test {
     inputs.selected_version_name = "专业版";
     inputs.service_url = "https://kf.example.com";
     inputs.order_page = &order_page;
-    AddTarget(regions, HitRect{1, 2, 3, 4}, ClickAction::kPayChannel, "keep");  // drawn before the panel
+    AddTarget(regions, RectF{1, 2, 3, 4}, ClickAction::kPayChannel, "keep");  // drawn before the panel
   }
 
   void Draw() {
@@ -212,7 +207,7 @@ TEST_F(PanelsOrderInfo, ButtonsAndTheirRegions) {
     EXPECT_EQ(label->format.size, 13);
     EXPECT_TRUE(ColorNear(label->color, Color{1, 1, 1, 1}));
     ASSERT_EQ(regions.targets.size(), 5u);
-    EXPECT_EQ(RectOfRegion(regions.targets[i + 1].rect), expected[i]) << i;
+    EXPECT_EQ(regions.targets[i + 1].rect, expected[i]) << i;
     EXPECT_EQ(regions.targets[i + 1].action, kActions[i]);
   }
   EXPECT_EQ(regions.targets[0].payload, "keep");  // what was drawn before stays, below
@@ -454,8 +449,8 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   ASSERT_EQ(hits.targets.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(hits.targets[i].action, kActions[i]);
   // First column 200: 80 + 8 + 80 in the 200 of the second cell, offset 16; rows of 40 from 0.
-  EXPECT_EQ(RectOfRegion(hits.targets[0].rect), (RectF{216, 46, 296, 74}));
-  EXPECT_EQ(RectOfRegion(hits.targets[3].rect), (RectF{206, 126, 336, 154}));
+  EXPECT_EQ(hits.targets[0].rect, (RectF{216, 46, 296, 74}));
+  EXPECT_EQ(hits.targets[3].rect, (RectF{206, 126, 336, 154}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 const Color kAccent = Rgba255(0x18, 0x90, 0xff, 1);
 const Color kWhite{1, 1, 1, 1};
 
-void ExpectRegion(const HitRect& region, HitRect expected) {
+void ExpectRegion(const RectF& region, RectF expected) {
   EXPECT_EQ(region.left, expected.left);
   EXPECT_EQ(region.top, expected.top);
   EXPECT_EQ(region.right, expected.right);
@@ -100,7 +100,7 @@ TEST_F(RenderPaymentMethods, OnlyAlipayIsOfferedAndRecommended) {
   EXPECT_EQ(asked, (std::vector<std::string>{"pm_alipay"}));
 
   ASSERT_EQ(hits.targets.size(), 1u);
-  ExpectRegion(hits.targets[0].rect, HitRect{600, 150, 720, 190});
+  ExpectRegion(hits.targets[0].rect, RectF{600, 150, 720, 190});
   EXPECT_EQ(hits.targets[0].action, ClickAction::kPayChannel);
   EXPECT_EQ(hits.targets[0].payload, "alipay");
 }
@@ -162,9 +162,9 @@ TEST_F(RenderPaymentMethods, BothChannelsBoxesIconsLabelsAndBadge) {
   EXPECT_EQ(c[9].rect, (RectF{650, 200, 716, 240}));
 
   ASSERT_EQ(hits.targets.size(), 2u);
-  ExpectRegion(hits.targets[0].rect, HitRect{600, 150, 720, 190});
+  ExpectRegion(hits.targets[0].rect, RectF{600, 150, 720, 190});
   EXPECT_EQ(hits.targets[0].payload, "alipay");
-  ExpectRegion(hits.targets[1].rect, HitRect{600, 200, 720, 240});
+  ExpectRegion(hits.targets[1].rect, RectF{600, 200, 720, 240});
   EXPECT_EQ(hits.targets[1].payload, "wechat");
 }
 
@@ -227,16 +227,16 @@ TEST(RenderQrExpired, SizesAndPlacesFollowTheBlock) {
     LayoutBlock block;
     float title_size, button_text_size;
     RectF title;
-    HitRect button;
+    RectF button;
     float radius;
   } cases[] = {
       // title 18 (line 23), gap 11, free (200 - 23 - 11 - 36) / 2 = 65; button 110 x 36
       {"200 x 200", QrBlock(100, 100, 200, 200), 18, 14, RectF{100, 165, 300, 188},
-       HitRect{145, 199, 255, 235}, 6.48f},
+       RectF{145, 199, 255, 235}, 6.48f},
       // title 10 (line 13), gap 4, free 11; button 48 x 20 at 6 from the left
-      {"60 x 60", QrBlock(0, 0, 60, 60), 10, 9, RectF{0, 11, 60, 24}, HitRect{6, 28, 54, 48}, 3.6f},
+      {"60 x 60", QrBlock(0, 0, 60, 60), 10, 9, RectF{0, 11, 60, 24}, RectF{6, 28, 54, 48}, 3.6f},
       // free space negative: title at top + 4; the button moves up to 30 - 5 - 20
-      {"300 x 30", QrBlock(10, 20, 300, 30), 10, 9, RectF{10, 24, 310, 37}, HitRect{100, 25, 220, 45}, 3.6f},
+      {"300 x 30", QrBlock(10, 20, 300, 30), 10, 9, RectF{10, 24, 310, 37}, RectF{100, 25, 220, 45}, 3.6f},
   };
   for (const auto& c : cases) {
     RecordingSurface surface;

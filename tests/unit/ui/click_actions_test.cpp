@@ -51,8 +51,8 @@ void PlaceOrderPanel(SessionState& s) {
 
 TEST(UiClickHit, TargetEdgesBelongToItAndAnEmptyOneIsNeverHit) {
   const struct {
-    HitRect rect;
-    int32_t x, y;
+    RectF rect;
+    float x, y;
     bool hit;
   } cases[] = {
       {{10, 10, 20, 20}, 10, 10, true},
@@ -63,10 +63,11 @@ TEST(UiClickHit, TargetEdgesBelongToItAndAnEmptyOneIsNeverHit) {
       {{10, 10, 20, 10}, 15, 10, false},  // no height
       {{20, 10, 10, 20}, 15, 15, false},  // inverted
       // no wrap-around at the end of the coordinate range
-      {HitRectOfBox(2147483600, 0, 1000, 10), 2147483647, 5, true},
-      {HitRectOfBox(2147483600, 0, 1000, 10), -5, 5, false},
+      {RectFromXywh(2147483600.f, 0, 1000, 10), 2147483647.f, 5, true},
+      {RectFromXywh(2147483600.f, 0, 1000, 10), -5, 5, false},
+      {{10.5f, 10, 20, 20}, 10.4f, 15, false},  // widgets test the cursor in fractions of a DIP
   };
-  for (const auto& c : cases) EXPECT_EQ(RectHit(c.rect, c.x, c.y), c.hit) << c.x << "," << c.y;
+  for (const auto& c : cases) EXPECT_EQ(RectContains(c.rect, c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
 TEST_F(UiClick, EveryReleaseIsRecorded) {
