@@ -88,7 +88,7 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
     // it and the blocks that the panel draws itself have no kind there.
     const BlockKind kind = BlockKindOf(*block, on_order_page);
     if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kPanel) {
-      DrawOrderInfoPanel(surface, *block, session, hits);
+      DrawOrderInfoPanel(surface, *block, OrderPanelInputsOf(session), hits);
       continue;
     }
     // The order page's own buttons are drawn by the panel, but where the layout puts one it
@@ -105,7 +105,8 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
     if (block->type == "payment_method_icon") {
-      DrawPaymentMethods(surface, *block, session, payment_icons, hits);
+      DrawPaymentMethods(surface, *block, PayChannelOptionsOf(session.config), session.pay_channel, payment_icons,
+                         hits);
       continue;
     }
     switch (kind) {
@@ -150,6 +151,6 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
       DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi);
     }
   }
-  if (ToastShowing(session, inputs.now)) DrawToastMessage(surface, session);
+  if (ToastShowing(session.toast_message_until, inputs.now)) DrawToastMessage(surface, session.toast_message);
   return dropdown_queue;
 }

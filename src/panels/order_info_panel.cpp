@@ -200,8 +200,3 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
                     Edges(left + 8, row_top(4), right - 8, row_top(5)), cell_size, Color{0, 0, 0, 1});
   }
 }
-
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
-                        HitList& hits) {
-  DrawOrderInfoPanel(surface, block, OrderPanelInputsOf(session), hits);
-}

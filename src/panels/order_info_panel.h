@@ -66,6 +66,3 @@ OrderPanelInputs OrderPanelInputsOf(SessionState& session);
 void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
                         HitList& hits);
 
-// The frame's entry: the session's inputs.
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, SessionState& session,
-                        HitList& hits);

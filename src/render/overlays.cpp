@@ -114,18 +114,12 @@ void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float 
   }
 }
 
-bool ToastShowing(SessionState& session, Tick now) {
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  if (session.toast_message_until == 0) return false;
-  return static_cast<int32_t>(session.toast_message_until - now) > 0;
+bool ToastShowing(Tick until, Tick now) {
+  if (until == 0) return false;
+  return static_cast<int32_t>(until - now) > 0;
 }
 
-void DrawToastMessage(DrawingSurface& surface, SessionState& session) {
-  std::string text;
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    text = session.toast_message;
-  }
+void DrawToastMessage(DrawingSurface& surface, const std::string& text) {
   if (text.empty()) return;
 
   TextFormat format = MakeTextFormat(kFontYaHei, 15, 400, false);

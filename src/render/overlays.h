@@ -34,14 +34,14 @@ ProgressLayout LayOutProgressBlock(const LayoutBlock& block, float progress);
 // its left end follows the track's rounding and its right end stays square.
 void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float progress);
 
-// Whether the toast message is on show at tick `now`: never while `toast_message_until` is 0,
+// Whether a toast shown until tick `until` is on show at tick `now`: never while `until` is 0,
 // otherwise until that tick. The two ticks are compared by their wrapped difference, so a
-// toast neither vanishes nor comes back when the tick count wraps. Takes the order_info lock.
-bool ToastShowing(SessionState& session, Tick now);
+// toast neither vanishes nor comes back when the tick count wraps.
+bool ToastShowing(Tick until, Tick now);
 
-// The toast message: `toast_message` (copied under the order_info lock; empty draws nothing) in
+// The toast message `text` (empty draws nothing) in
 // white "Microsoft YaHei" 15, centred in a black rounded box at 75 % (radius 8). The box is
 // the text's extent (laid out in 600 x 100; 200 x 24 when it cannot be measured) grown by 44
 // in width, at least 120, and by 24 in height; it is centred horizontally and its centre
 // stands at the smaller of (surface height - 30) and 460.
-void DrawToastMessage(DrawingSurface& surface, SessionState& session);
+void DrawToastMessage(DrawingSurface& surface, const std::string& text);

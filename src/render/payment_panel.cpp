@@ -103,12 +103,11 @@ PayChannelOptions PayChannelOptionsOf(const ProductConfig& config) {
   return options;
 }
 
-void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
-                        const PictureLookup& icon, HitList& hits) {
-  const PayChannelOptions options = PayChannelOptionsOf(session.config);
+void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const PayChannelOptions& options,
+                        const std::string& pay_channel, const PictureLookup& icon, HitList& hits) {
   for (int32_t i = 0; i < options.count; ++i) {
     const std::string& channel = options.channels[i];
-    DrawOption(surface, block, channel, i, channel == session.pay_channel, icon);
+    DrawOption(surface, block, channel, i, channel == pay_channel, icon);
     const int64_t left = block.x;
     const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * i;
     AddTarget(hits, RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight), ClickAction::kPayChannel,

@@ -11,7 +11,7 @@
 #include "gfx/hit_list.h"
 #include "layout/layout_block.h"
 #include "render/image_block.h"
-#include "session/session_state.h"
+#include "session/product_config.h"
 
 // "alipay" names Alipay; every other text WeChat Pay.
 std::string_view PayChannelLabel(std::string_view channel);     // "支付宝" or "微信支付"
@@ -32,8 +32,8 @@ PayChannelOptions PayChannelOptionsOf(const ProductConfig& config);
 // 1; `icon` gets "pm_wechat" or "pm_alipay") and the label centred together; on the first the
 // red "推荐" badge overhanging the top right corner. Records one `kPayChannel` target per box
 // drawn, the channel as its payload.
-void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
-                        const PictureLookup& icon, HitList& hits);
+void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const PayChannelOptions& options,
+                        const std::string& pay_channel, const PictureLookup& icon, HitList& hits);
 
 // The veil over an expired QR code: black at 75 % over the block, the title "二维码已失效"
 // and the blue "点击刷新" button, sized from the block. Records the button as a `kRefreshQr`

@@ -26,7 +26,6 @@ size_t SchemeLength(const std::string& link) {
 }  // namespace
 
 void ShowToast(SessionState& session, const std::string& text, Tick now) {
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
   session.toast_message = text;
   session.toast_message_until = now + kToastDurationMs;
 }

@@ -13,7 +13,7 @@ inline constexpr uint32_t kToastDurationMs = 1500;
 inline constexpr const char* kNetworkErrorToast = "网络错误，请稍后再试";
 
 // Shows `text` as the toast message from `now` for kToastDurationMs; a new toast replaces the
-// old one at once. Takes the order_info lock.
+// old one at once.
 void ShowToast(SessionState& session, const std::string& text, Tick now);
 
 // Puts the text on the clipboard; false for an empty text or when the clipboard refused it.

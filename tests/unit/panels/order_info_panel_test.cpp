@@ -439,7 +439,7 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
 
   RecordingSurface surface;
   HitList hits;
-  DrawOrderInfoPanel(surface, block, session, hits);
+  DrawOrderInfoPanel(surface, block, inputs, hits);
   std::vector<std::string> texts;
   for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
   EXPECT_EQ(texts,

@@ -221,14 +221,7 @@ TEST(RenderProgressBlock, PlainShapesWithoutRadiusOrLayerAndNoFillAtZero) {
   EXPECT_TRUE(ColorNear(surface.commands()[0].color, Color{0, 0, 0, 1}));
 }
 
-void SetToast(SessionState& session, const std::string& text, Tick until) {
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  session.toast_message = text;
-  session.toast_message_until = until;
-}
-
 TEST(RenderToastMessage, ShowingUntilItsTickWhateverTheWrap) {
-  SessionState session;
   const struct {
     Tick until;
     Tick now;
@@ -244,16 +237,13 @@ TEST(RenderToastMessage, ShowingUntilItsTickWhateverTheWrap) {
       {0xFFFFF000u, 5000, false},  // long gone: does not come back after the wrap
   };
   for (const auto& c : cases) {
-    SetToast(session, "已复制", c.until);
-    EXPECT_EQ(ToastShowing(session, c.now), c.showing) << c.until << " at " << c.now;
+    EXPECT_EQ(ToastShowing(c.until, c.now), c.showing) << c.until << " at " << c.now;
   }
 }
 
 TEST(RenderToastMessage, CentredNearTheBottomInADarkBox) {
-  SessionState session;
-  SetToast(session, "客服链接已复制", 2000);  // 7 wide characters: 105 x 18 by the fixed measure
   RecordingSurface surface(SizeF{884, 561});
-  DrawToastMessage(surface, session);
+  DrawToastMessage(surface, "客服链接已复制");  // 7 wide characters: 105 x 18 by the fixed measure
   ASSERT_EQ(KindsOf(surface), (std::vector<DrawKind>{DrawKind::kFillRoundedRect, DrawKind::kText}));
   const DrawCommand& box = surface.commands()[0];
   const RectF expected{442 - 74.5f, 460 - 21, 442 + 74.5f, 460 + 21};  // (105 + 44) / 2, (18 + 24) / 2
@@ -271,22 +261,19 @@ TEST(RenderToastMessage, CentredNearTheBottomInADarkBox) {
 }
 
 TEST(RenderToastMessage, ShortTextLowWindowUnmeasurableAndEmpty) {
-  SessionState session;
-  SetToast(session, "ok", 2000);  // 15 wide: the box is still 120
   RecordingSurface surface(SizeF{600, 400});
-  DrawToastMessage(surface, session);
+  DrawToastMessage(surface, "ok");  // 15 wide: the box is still 120
   ASSERT_EQ(surface.commands().size(), 2u);
   EXPECT_EQ(surface.commands()[0].rect, (RectF{240, 370 - 21, 360, 370 + 21}));  // centre at 400 - 30
 
   surface.set_text_measure([](std::string_view, const TextFormat&, float, float) { return std::nullopt; });
   surface.ClearCommands();
-  DrawToastMessage(surface, session);
+  DrawToastMessage(surface, "ok");
   ASSERT_EQ(surface.commands().size(), 2u);
   EXPECT_EQ(surface.commands()[0].rect, (RectF{300 - 122, 370 - 24, 300 + 122, 370 + 24}));  // 200 x 24
 
-  SetToast(session, "", 2000);
   surface.ClearCommands();
-  DrawToastMessage(surface, session);
+  DrawToastMessage(surface, "");
   EXPECT_TRUE(surface.commands().empty());
 }
 

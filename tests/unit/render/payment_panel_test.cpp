@@ -1,4 +1,5 @@
 #include "render/payment_panel.h"
+#include "session/session_state.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ class RenderPaymentMethods : public ::testing::Test {
   void Draw() {
     surface.ClearCommands();
     hits.targets.clear();
-    DrawPaymentMethods(surface, block, session, icon, hits);
+    DrawPaymentMethods(surface, block, PayChannelOptionsOf(session.config), session.pay_channel, icon, hits);
   }
 
   RecordingSurface surface;
