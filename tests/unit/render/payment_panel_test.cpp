@@ -1,5 +1,4 @@
 #include "render/payment_panel.h"
-#include "session/session_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "session/session_state.h"
 
 namespace {
 
