@@ -151,6 +151,7 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
       DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi);
     }
   }
+  CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   if (ToastShowing(session.toast_message_until, inputs.now)) DrawToastMessage(surface, session.toast_message);
   return dropdown_queue;
 }

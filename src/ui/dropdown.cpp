@@ -75,7 +75,10 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Layo
 
   const RectF box{x, y, x + w, y + h};
   const int32_t alpha = state.hover ? std::min(block.bg_alpha + 10, 100) : block.bg_alpha;
-  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, alpha), block.border, block.border_w);
+  // Only Tab gives a dropdown the keyboard focus, so a mouse-only buyer never sees this outline.
+  const bool focused = !block.id.empty() && widgets.focused_dropdown == block.id;
+  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, alpha), focused ? kFocusBorder : block.border,
+               focused ? kFocusBorderWidth : block.border_w);
 
   if (state.selected >= 0 && state.selected < count) {
     TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size),

@@ -39,7 +39,7 @@ Path DropdownArrowPath(const LayoutBlock& block, bool open);
 // made by this call starts with the block's selected_index when that names an option.
 //   box:    bg at bg_alpha (10 points more, at most 100, while hovered), rounded by radius
 //           when at least 1; border at border_alpha, width border_w when above 1, else
-//           border_width (at least 1);
+//           border_width (at least 1); "#1890ff" 2 wide while Tab has given it the focus;
 //   text:   the selected option, "Microsoft YaHei" at size, centred, on one line trimmed at a
 //           character, in `color` (black when empty), clipped to
 //           (x + 12, y, x + 12 + max(w - 42, 0), y + h);

@@ -233,3 +233,36 @@ bool PopupRelease(WidgetState& widgets, const std::string& id, int32_t x, int32_
   }
   return true;
 }
+
+void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const LayoutBlock*>& drawn) {
+  for (auto& [id, state] : widgets.dropdowns) {
+    if (!state.open) continue;
+    const bool was_drawn =
+        std::any_of(drawn.begin(), drawn.end(), [&id = id](const LayoutBlock* block) { return block->id == id; });
+    if (was_drawn) continue;
+    state.open = false;
+    if (host) host->HidePopup(id);
+  }
+}
+
+void MovePopupHighlight(WidgetState& widgets, const std::string& id, int32_t step) {
+  auto found = widgets.dropdown_popups.find(id);
+  if (found == widgets.dropdown_popups.end() || found->second.option_count <= 0) return;
+  DropdownPopup& popup = found->second;
+  const int64_t from = popup.hover_row >= 0 ? int64_t{popup.scroll_top} + popup.hover_row
+                                            : int64_t{DropdownSelected(widgets, id)};
+  const int32_t option = static_cast<int32_t>(std::clamp<int64_t>(from + step, 0, popup.option_count - 1));
+  if (option < popup.scroll_top) popup.scroll_top = option;
+  if (option >= int64_t{popup.scroll_top} + popup.visible_rows) popup.scroll_top = option - popup.visible_rows + 1;
+  ClampPopupScroll(popup);
+  popup.hover_row = option - popup.scroll_top;
+}
+
+void ChooseHighlighted(WidgetState& widgets, const std::string& id) {
+  auto found = widgets.dropdown_popups.find(id);
+  if (found != widgets.dropdown_popups.end() && found->second.hover_row >= 0) {
+    const int64_t option = int64_t{found->second.scroll_top} + found->second.hover_row;
+    if (option < found->second.option_count) SetDropdownSelected(widgets, id, static_cast<int32_t>(option));
+  }
+  SetDropdownOpen(widgets, id, false);
+}

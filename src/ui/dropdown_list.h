@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gfx/drawing_surface.h"
 #include "layout/layout_block.h"
@@ -74,3 +75,16 @@ void PopupMouseLeave(WidgetState& widgets, const std::string& id);
 // release on a row selects its option and closes the dropdown. True when the popup should be
 // hidden now (a row was hit).
 bool PopupRelease(WidgetState& widgets, const std::string& id, int32_t x, int32_t y);
+
+// After the frame's lists: every dropdown left open whose block is not among `drawn` (the page
+// changed while its list was open) closes, and its popup, when there is a host, is hidden.
+void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const LayoutBlock*>& drawn);
+
+// Up (`step` -1) or Down (+1) in the open list of `id`: the highlighted row moves one option on
+// from the highlighted one (from the selected option when none is), stays among the options,
+// and the list scrolls to keep it in view. Nothing before the list was first drawn.
+void MovePopupHighlight(WidgetState& widgets, const std::string& id, int32_t step);
+
+// Enter in the open list of `id`: the highlighted option becomes the selection (none
+// highlighted keeps it) and the dropdown closes.
+void ChooseHighlighted(WidgetState& widgets, const std::string& id);

@@ -142,8 +142,8 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
   std::string border = block.border;
   int32_t border_w = block.border_w;
   if (input.focused) {
-    border = "#1890ff";
-    border_w = 2;
+    border = kFocusBorder;
+    border_w = kFocusBorderWidth;
   } else if (input.hover) {
     border = "#40a9ff";
   }
@@ -196,6 +196,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
 
 void FocusInput(WidgetState& widgets, const std::string& name) {
   widgets.focused_input = name;
+  widgets.focused_dropdown.clear();
   for (auto& [input_name, input] : widgets.inputs) input.focused = input_name == name;
 }
 
@@ -205,6 +206,7 @@ void BlurAllInputs(WidgetState& widgets) {
 }
 
 void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y) {
+  widgets.focused_dropdown.clear();
   if (const ClickTarget* target = TopmostAt(hits, x, y, {ClickAction::kFocusInput})) {
     FocusInput(widgets, target->payload);
     return;

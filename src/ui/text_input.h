@@ -60,12 +60,13 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
 void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
                     uint32_t now);
 
-// Gives the keyboard focus to the input `name` (an input drawn later under it starts focused).
+// Gives the keyboard focus to the input `name` (an input drawn later under it starts focused);
+// no dropdown keeps it.
 void FocusInput(WidgetState& widgets, const std::string& name);
 // Takes the focus from every input.
 void BlurAllInputs(WidgetState& widgets);
 // The click rule: the topmost input of the frame's targets hit at (x, y), edges included, gets
-// the focus; when none is hit, no input keeps it.
+// the focus; when none is hit, no input keeps it. No dropdown keeps it either way.
 void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y);
 
 // The text of the input `name`; empty when there is none.

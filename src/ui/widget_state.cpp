@@ -17,6 +17,12 @@ void OnMouseUp(WidgetState& widgets, int32_t x, int32_t y) {
   widgets.button_held = false;
 }
 
+void CancelPress(WidgetState& widgets) {
+  widgets.button_held = false;
+  for (auto& entry : widgets.buttons) entry.second.armed = false;
+  for (auto& entry : widgets.inputs) entry.second.selecting = false;
+}
+
 void AddWheel(WidgetState& widgets, int32_t delta) {
   // Units pile up while no popup takes them; a wrapped sum would scroll the wrong way.
   const int64_t sum = int64_t{widgets.wheel_delta} + delta;

@@ -10,6 +10,10 @@
 #include <map>
 #include <string>
 
+// The outline of the field that has the keyboard focus.
+inline constexpr const char* kFocusBorder = "#1890ff";
+inline constexpr int32_t kFocusBorderWidth = 2;
+
 // One button widget (keyed by the block id; all buttons without an id share the "" entry).
 struct ButtonState {
   bool hover = false;    // the cursor was over the button when it was last drawn
@@ -63,7 +67,8 @@ struct WidgetState {
   std::map<std::string, InputState> inputs;
   std::map<std::string, DropdownState> dropdowns;
   std::map<std::string, DropdownPopup> dropdown_popups;  // by dropdown id
-  std::string focused_input;  // name of the input with the keyboard focus; empty = none
+  std::string focused_input;     // name of the input with the keyboard focus; empty = none
+  std::string focused_dropdown;  // the dropdown Tab moved the keyboard focus to; empty = none
   int32_t wheel_delta = 0;    // wheel units (120 a notch) not yet taken
   bool mouse_down_pending = false;
   bool mouse_up_pending = false;
@@ -74,6 +79,10 @@ struct WidgetState {
 
 void OnMouseDown(WidgetState& widgets, int32_t x, int32_t y);
 void OnMouseUp(WidgetState& widgets, int32_t x, int32_t y);
+// The press ended without a release the window saw (the mouse capture was taken away): the
+// button is no longer held, no button stays armed and no drag selection goes on. A press not
+// yet drawn still counts, so a quick click keeps its caret.
+void CancelPress(WidgetState& widgets);
 // Accumulates wheel units; saturates instead of wrapping.
 void AddWheel(WidgetState& widgets, int32_t delta);
 // Returns the accumulated wheel units and starts again from 0.

@@ -10,6 +10,7 @@
 #include "session/session_state.h"
 #include "shop/shop_context.h"
 #include "ui/click_actions.h"
+#include "ui/keyboard.h"
 #include "ui/text_input.h"
 #include "ui/tick.h"
 #include "ui/ui_context.h"
@@ -158,13 +159,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       return 0;
     }
     // Keys are never passed on: no system beep, no default key handling.
-    case WM_KEYDOWN:
-      if (RenderContext* context = CurrentRenderContext()) {
-        OnKeyDown(context->widgets, AppDesktop(), static_cast<uint32_t>(wparam), KeyHeld(VK_CONTROL),
-                  KeyHeld(VK_SHIFT));
-      }
+    case WM_KEYDOWN: {
+      UiContext ui = CurrentUi(session);
+      HandleKey(ui, static_cast<uint32_t>(wparam), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), GetTickCount());
       Invalidate(window);
       return 0;
+    }
     case WM_CHAR:
       if (RenderContext* context = CurrentRenderContext())
         OnChar(context->widgets, static_cast<uint32_t>(wparam));
@@ -181,6 +181,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       Invalidate(window);
       return 0;
     case WM_LBUTTONDOWN:
+      // Captured, the release comes here even outside the window, so no press stays held.
+      SetCapture(window);
       if (RenderContext* context = CurrentRenderContext()) {
         OnMouseDown(context->widgets, DipX(lparam, session), DipY(lparam, session));
       }
@@ -190,9 +192,18 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       // The click handler records the release for the widgets itself.
       UiContext ui = CurrentUi(session);
       HandleClick(ui, DipX(lparam, session), DipY(lparam, session), GetTickCount());
+      if (GetCapture() == window) ReleaseCapture();
       Invalidate(window);
       return 0;
     }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse mid-press: its release will never come here.
+      if (reinterpret_cast<HWND>(lparam) != window) {
+        RenderContext* context = CurrentRenderContext();
+        if (context && context->widgets.button_held) CancelPress(context->widgets);
+        Invalidate(window);
+      }
+      return 0;
     case WM_LBUTTONDBLCLK:
       // The second press of a double click is not recorded as a press; its release still is.
       if (RenderContext* context = CurrentRenderContext()) OnDoubleClick(context->widgets);

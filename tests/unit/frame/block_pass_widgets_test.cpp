@@ -99,4 +99,23 @@ TEST_F(FrameWidgets, WithoutPopupHostNoListIsShown) {
   EXPECT_TRUE(context.widgets.dropdown_popups.empty());
 }
 
+// The page changed while a list was open (the scan page came during the lookup): a frame that
+// no longer draws the dropdown closes it and hides its popup; other lists are left alone.
+TEST_F(FrameWidgets, AListWhoseBlockIsNotDrawnCloses) {
+  SetDropdownOpen(context.widgets, "version", true);
+  SetDropdownOpen(context.widgets, "channel", true);
+  Draw({Widget("dropdown", "version", 20), Widget("dropdown", "channel", 80)});
+  ASSERT_TRUE(host.popups["version"].visible);
+
+  Draw({Widget("dropdown", "channel", 80), Widget("text", "hint", 140)});
+  EXPECT_FALSE(IsDropdownOpen(context.widgets, "version"));
+  EXPECT_FALSE(host.popups["version"].visible);
+  EXPECT_TRUE(IsDropdownOpen(context.widgets, "channel"));
+  EXPECT_TRUE(host.popups["channel"].visible);
+
+  // Back on the page, the list stays closed until it is opened again.
+  Draw({Widget("dropdown", "version", 20)});
+  EXPECT_FALSE(host.popups["version"].visible);
+}
+
 }  // namespace

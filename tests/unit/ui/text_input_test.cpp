@@ -350,6 +350,25 @@ TEST_F(UiTextInputMouse, DragSelectsInTheFocusedInput) {
   EXPECT_EQ(input.caret, 5);
 }
 
+// A press whose release went to another window (the capture was taken away): moving back over
+// the field afterwards grows no selection, and a button pressed meanwhile is no longer armed.
+TEST_F(UiTextInputMouse, CancelledPressEndsTheDrag) {
+  FocusInput(widgets, "phone");
+  widgets.buttons["buy"].armed = true;
+  OnMouseDown(widgets, 117, 20);  // index 2
+  InputState& input = Frame(PointF{117, 20});
+  ASSERT_TRUE(input.selecting);
+
+  CancelPress(widgets);
+  EXPECT_FALSE(widgets.button_held);
+  EXPECT_FALSE(widgets.buttons["buy"].armed);
+  Frame(PointF{133, 25});
+  Frame(PointF{400, 25});
+  EXPECT_FALSE(input.selecting);
+  EXPECT_EQ(input.caret, 2);
+  EXPECT_EQ(input.sel_end, 2);
+}
+
 TEST_F(UiTextInputMouse, ClickWithoutMovingLeavesNoSelection) {
   FocusInput(widgets, "phone");
   OnMouseDown(widgets, 117, 20);

@@ -1,0 +1,113 @@
+#include "ui/keyboard.h"
+
+#include <string>
+#include <vector>
+
+#include "gfx/hit_list.h"
+#include "ui/dropdown.h"
+#include "ui/dropdown_list.h"
+#include "ui/submit_purchase.h"
+#include "ui/text_input.h"
+#include "ui/widget_state.h"
+
+namespace {
+
+// The open list among the dropdowns the frame drew; null when none is open.
+const std::string* OpenDrawnList(const WidgetState& widgets, const HitList& hits) {
+  for (const ClickTarget& target : hits.targets) {
+    if (target.action == ClickAction::kToggleDropdown && IsDropdownOpen(widgets, target.payload)) {
+      return &target.payload;
+    }
+  }
+  return nullptr;
+}
+
+bool HasTarget(const HitList& hits, ClickAction action) {
+  for (const ClickTarget& target : hits.targets) {
+    if (target.action == action) return true;
+  }
+  return false;
+}
+
+// True when the key was taken by the open list.
+bool ListKey(WidgetState& widgets, const std::string& id, uint32_t key) {
+  switch (key) {
+    case kKeyUp:
+      MovePopupHighlight(widgets, id, -1);
+      return true;
+    case kKeyDown:
+      MovePopupHighlight(widgets, id, 1);
+      return true;
+    case kKeyReturn:
+      ChooseHighlighted(widgets, id);
+      return true;
+    case kKeyEscape:
+      SetDropdownOpen(widgets, id, false);
+      return true;
+    case kKeyTab:
+      SetDropdownOpen(widgets, id, false);
+      return false;  // the focus still moves
+    default:
+      return false;
+  }
+}
+
+// True when the key was taken by the home page.
+bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, bool ctrl, bool shift, Tick now) {
+  WidgetState& widgets = *ui.widgets;
+  if (key == kKeyTab && !ctrl) {
+    MoveKeyboardFocus(widgets, hits, shift ? -1 : 1);
+    return true;
+  }
+  if (key == kKeyReturn) {
+    if (ui.session->submit_state == SubmitState::kIdle && HasTarget(hits, ClickAction::kSubmit)) {
+      SubmitPurchase(ui, now);
+    }
+    return true;
+  }
+  if ((key == kKeySpace || key == kKeyDown) && !widgets.focused_dropdown.empty()) {
+    SetDropdownOpen(widgets, widgets.focused_dropdown, true);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step) {
+  std::vector<const ClickTarget*> order;
+  int32_t current = -1;
+  for (const ClickTarget& target : hits.targets) {
+    const bool input = target.action == ClickAction::kFocusInput;
+    const bool dropdown = target.action == ClickAction::kToggleDropdown && !target.payload.empty();
+    if (!input && !dropdown) continue;
+    const std::string& focused = input ? widgets.focused_input : widgets.focused_dropdown;
+    if (!focused.empty() && focused == target.payload) current = static_cast<int32_t>(order.size());
+    order.push_back(&target);
+  }
+  if (order.empty()) return;
+  const int32_t count = static_cast<int32_t>(order.size());
+  const int32_t next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+  const ClickTarget& target = *order[static_cast<size_t>(next)];
+  if (target.action == ClickAction::kFocusInput) {
+    FocusInput(widgets, target.payload);
+  } else {
+    BlurAllInputs(widgets);
+    widgets.focused_dropdown = target.payload;
+  }
+}
+
+void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
+  if (!ui.widgets) return;
+  WidgetState& widgets = *ui.widgets;
+  // Like a click, a key acts on what is on screen: not before a frame has shown the page.
+  const HitList* hits = ui.hits && ui.hits->page == ui.session->page ? ui.hits : nullptr;
+  if (hits) {
+    if (const std::string* open = OpenDrawnList(widgets, *hits)) {
+      const std::string id = *open;
+      if (ListKey(widgets, id, key)) return;
+    }
+    if (hits->page == Page::kHome && HomeKey(ui, *hits, key, ctrl, shift, now)) return;
+  }
+  OnKeyDown(widgets, *ui.desktop, key, ctrl, shift);
+}

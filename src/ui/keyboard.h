@@ -1,0 +1,33 @@
+#pragma once
+// The keys of the main window. What the text input does with a key lives in ui/text_input.h;
+// this is the rest, for people who use the keyboard: on the home page Enter submits, Tab and
+// Shift+Tab move the focus between the text inputs and dropdowns in the order the last frame
+// drew them; in an open list Up and Down move the highlight, Enter chooses, Escape closes.
+// Every key acts on what the last frame drew, as a click does.
+
+#include <cstdint>
+
+#include "session/session_state.h"
+#include "ui/ui_context.h"
+
+inline constexpr uint32_t kKeyTab = 0x09;
+inline constexpr uint32_t kKeyReturn = 0x0D;
+inline constexpr uint32_t kKeyEscape = 0x1B;
+inline constexpr uint32_t kKeySpace = 0x20;
+inline constexpr uint32_t kKeyUp = 0x26;
+inline constexpr uint32_t kKeyDown = 0x28;
+
+// A key pressed (virtual-key code) at tick `now`, in this order:
+//  1. a list of a dropdown drawn in the last frame is open: Up/Down move its highlight, Enter
+//     chooses the highlighted option and closes it, Escape closes it, Tab closes it and goes on;
+//  2. on the home page (as drawn): Tab/Shift+Tab (without Ctrl) move the focus; Enter submits
+//     once as the submit button would, only when the frame drew one and nothing is under way;
+//     Space or Down opens the list of the dropdown that has the focus;
+//  3. every other key goes to the focused text input (OnKeyDown).
+// Nothing happens without widgets (no render context).
+void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now);
+
+// Tab (`step` 1) or Shift+Tab (-1): the focus moves to the next or previous text input or
+// dropdown (with an id) among the frame's targets in drawing order, around the end; from no
+// focus Tab starts at the first and Shift+Tab at the last.
+void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step);
