@@ -140,6 +140,14 @@ bool QueueDiscountModal(SessionState& session, int32_t level, Tick now) {
 
 void StepModal(SessionState& session, Tick now) {
   SessionState& s = session;
+  // An offer belongs to the scan page of an unpaid order: a payment made meanwhile (the code is
+  // still there under the layer) takes the buyer on, and nothing must be left over that page.
+  if (s.modal_phase != ModalPhase::kHidden && (s.page != Page::kScan || s.paid)) {
+    HideModal(s);
+    s.next_modal_id.clear();
+    s.next_modal_level = 0;
+    return;
+  }
   const uint32_t elapsed = ModalPhaseElapsed(s.modal_phase_since, now);
   switch (s.modal_phase) {
     case ModalPhase::kOpening:

@@ -37,7 +37,8 @@ bool QueueDiscountModal(SessionState& session, int32_t level, Tick now);
 
 // The tick step: opening ends after kModalOpeningMs; closing after kModalClosingMs, into
 // switching when a modal is queued; switching opens the queued modal after kModalSwitchingMs
-// (or hides the modal when it cannot be prepared).
+// (or hides the modal when it cannot be prepared). A modal still up when the order is paid
+// or the page is left is hidden at once.
 void StepModal(SessionState& session, Tick now);
 
 // A click while the modal is visible, on the last frame's targets; ignored unless the modal

@@ -425,6 +425,19 @@ TEST_F(UiDiscountFlow, WmCloseHasTheSameRule) {
   EXPECT_TRUE(WindowDestroyed());
 }
 
+// The buyer can still scan the code under the layer: a payment takes the order page, and the
+// modal, which has nothing to do there and would take every click, goes with the scan page.
+TEST_F(UiDiscountFlow, PaymentWhileTheOfferIsShownLeavesNoModal) {
+  OpenOffer();
+  Reply("check_pay", flow_test::PayReply(1));
+  Reply("order_info", flow_test::OrderInfoReply("https://dl.example.com/a"));
+  RunUntil(clock_now + kPayPollPeriodMs + 32);
+  ASSERT_EQ(session.page, Page::kOrder);
+  EXPECT_FALSE(session.modal_visible);
+  EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
+  EXPECT_EQ(CloseBy(CloseRequestPath::kSysCommand), CloseRequestDecision::kProceed);
+}
+
 // The modal lies over the page's blocks and under the toast message, and while it is on screen
 // the page's own targets take no click.
 TEST_F(UiDiscountFlow, DrawnOverThePageAndUnderTheToast) {
