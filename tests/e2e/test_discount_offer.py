@@ -13,8 +13,8 @@ centred in the client area. The program runs at 96 dpi: one DIP is one pixel.
 
 import time
 
-from harness import near, shot, wait_until
-from test_purchase import orders, reach_scan_page, wait_action, wait_qr
+from harness import PAGE_BG, near, shot, wait_until
+from test_purchase import PHONE, orders, reach_scan_page, set_clipboard, wait_action, wait_qr
 
 BOX_W, BOX_H = 400, 321
 BUTTON_W, BUTTON_H, BUTTON_GAP = 150, 40, 16
@@ -22,6 +22,8 @@ PADDING_BOTTOM = 24
 ACCEPT_BG = (0xFF, 0x45, 0x00)  # the accepting button's fill
 REJECT_BG = (0x99, 0x99, 0x99)  # the declining button's fill
 CLOSE_PASS_THROUGH_S = 5
+# The page background under the demo modals' layer of 55 % black.
+DIMMED_PAGE = tuple(round(c * 0.45) for c in PAGE_BG)
 
 
 class ModalPlaces:
@@ -39,6 +41,13 @@ class ModalPlaces:
         self.outside = (width - 10, height - 10)  # the dimmed page, right of and below the box
 
 
+def scan_page(shop, start_app, x, log_dir, name):
+    """The scan page of a new order; the phone is pasted, one key press that a busy machine
+    cannot take apart."""
+    set_clipboard(x, PHONE)
+    return reach_scan_page(shop, start_app, x, log_dir, name, paste=True)
+
+
 def close_command(x, window):
     """The window's close command, as a user gives it. The pointer goes out of the way first,
     so that no button of the modal is drawn hovered."""
@@ -50,20 +59,19 @@ def wait_modal(x, window, log_dir, name, places, first_button):
     """Waits until the modal is fully shown: the page dimmed and the buttons in their colours."""
     def shown():
         image = shot(x, window, log_dir, name)
-        dimmed = near(image.getpixel(places.outside), (0x73, 0x73, 0x73), 8)  # white under 55 % black
+        dimmed = near(image.getpixel(places.outside), DIMMED_PAGE, 4)
         return (dimmed and near(image.getpixel(places.first), first_button, 6)
                 and image.getpixel(places.second) != image.getpixel(places.first))
     wait_until(shown, 15, interval=0.3, what=f"the discount modal ({name})")
 
 
 def wait_modal_gone(x, window, log_dir, name, places):
-    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel(places.outside), (0xFF, 0xFF, 0xFF), 3),
+    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel(places.outside), PAGE_BG, 3),
                15, interval=0.3, what=f"the modal to go ({name})")
 
 
-def test_accepting_the_offer_orders_at_the_discount_and_a_second_close_within_5_s_ends(shop, start_app, x,
-                                                                                      log_dir):
-    app, window, first_order = reach_scan_page(shop, start_app, x, log_dir, "offer-accept")
+def test_accepting_the_offer_orders_at_the_discount(shop, start_app, x, log_dir):
+    app, window, first_order = scan_page(shop, start_app, x, log_dir, "offer-accept")
     places = ModalPlaces(x, window)
 
     close_command(x, window)
@@ -82,24 +90,26 @@ def test_accepting_the_offer_orders_at_the_discount_and_a_second_close_within_5_
     wait_qr(x, window, log_dir, "offer-new-code", discounted["qrcode_url"])
     assert app.running()
 
-    # A new run: close, accept, and close again well within 5 s of the first close.
-    app.kill()
-    wait_until(lambda: not x.search("."), 15, what="the first run's windows to go")
-    shop.mark()
-    app, window, _ = reach_scan_page(shop, start_app, x, log_dir, "offer-second-close")
+
+def test_a_second_close_within_5_s_of_the_offer_closes_the_window(shop, start_app, x, log_dir):
+    app, window, _ = scan_page(shop, start_app, x, log_dir, "offer-second-close")
+    places = ModalPlaces(x, window)
     close_command(x, window)
     first_close = time.monotonic()
-    wait_modal(x, window, log_dir, "offer-second-close-modal", places, ACCEPT_BG)
+    # Screenshots take too long here: the accepted offer itself (the shop's discounted order)
+    # shows that the modal was up; its opening takes 150 ms and its closing 150 ms.
+    time.sleep(0.6)
     x.click(window, *places.first)
-    wait_action(shop, "create_order", count=2)
-    wait_modal_gone(x, window, log_dir, "offer-second-close-gone", places)
-    assert time.monotonic() - first_close < CLOSE_PASS_THROUGH_S - 0.5, "too slow to test the 5 s rule"
+    created = wait_action(shop, "create_order", count=2)
+    assert created[1]["discount_level"] == "1"
+    time.sleep(0.6)
+    assert time.monotonic() - first_close < CLOSE_PASS_THROUGH_S - 1, "too slow to test the 5 s rule"
     close_command(x, window)
     assert app.wait_exit(15) == 0
 
 
 def test_a_close_after_5_s_offers_the_second_level(shop, start_app, x, log_dir):
-    app, window, _ = reach_scan_page(shop, start_app, x, log_dir, "offer-again")
+    app, window, _ = scan_page(shop, start_app, x, log_dir, "offer-again")
     places = ModalPlaces(x, window)
     close_command(x, window)
     first_close = time.monotonic()
@@ -116,7 +126,7 @@ def test_a_close_after_5_s_offers_the_second_level(shop, start_app, x, log_dir):
 
 
 def test_rejecting_then_the_second_offers_close_mark_ends_with_code_0(shop, start_app, x, log_dir):
-    app, window, _ = reach_scan_page(shop, start_app, x, log_dir, "offer-reject")
+    app, window, _ = scan_page(shop, start_app, x, log_dir, "offer-reject")
     places = ModalPlaces(x, window)
     close_command(x, window)
     wait_modal(x, window, log_dir, "offer-reject-first", places, ACCEPT_BG)
