@@ -5,6 +5,7 @@
 #include "images/animation.h"
 #include "images/image_store.h"
 #include "layout/block_kind.h"
+#include "panels/discount_modal_panel.h"
 #include "panels/order_info_panel.h"
 #include "panels/table_block.h"
 #include "render/background_block.h"
@@ -66,6 +67,17 @@ void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const Ses
   } else {
     DrawScanHint(surface, block, session.pay_channel);
   }
+}
+
+// The discount modal on show, when the page defines it.
+void DrawActiveModal(RenderContext& context, const SessionState& session, const FramePage& page,
+                     const FrameInputs& inputs) {
+  if (!session.modal_visible || !page.modals) return;
+  const auto found = page.modals->find(session.active_modal_id);
+  if (found == page.modals->end()) return;
+  const PointerInput pointer{inputs.cursor, context.widgets.button_held};
+  DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer),
+                    context.hits);
 }
 
 }  // namespace
@@ -152,6 +164,7 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
     }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
+  DrawActiveModal(context, session, page, inputs);
   if (ToastShowing(session.toast_message_until, inputs.now)) DrawToastMessage(surface, session.toast_message);
   return dropdown_queue;
 }

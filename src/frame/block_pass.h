@@ -25,8 +25,8 @@ struct FrameInputs {
 // alone. Toast and progress blocks are the overlays; input and dropdown blocks the widgets.
 // Kinds without a painter draw nothing. After every block, the popup list of each dropdown
 // met is brought up to date (shown, placed and drawn while open, hidden otherwise) through
-// the context's popup host, when it has one. The toast message, while it shows, is drawn
-// last, above every block.
+// the context's popup host, when it has one. Then the discount modal on show (`modal_visible`,
+// `active_modal_id` in the page's modal map), and last the toast message while it shows.
 //
 // Every clickable thing drawn records its target in `context.hits`, in drawing order, which the
 // pass empties first and tags with the page shown. The order panel and the toast message read

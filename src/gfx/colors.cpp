@@ -62,7 +62,12 @@ Color ParseColorWithOpacity(std::string_view text, int32_t opacity_percent) {
   return color;
 }
 
+float UnitFactor(float factor) {
+  if (!(factor > 0)) return 0;  // also NaN
+  return factor < 1 ? factor : 1;
+}
+
 Color ScaleAlpha(Color color, float factor) {
-  color.a *= factor;
+  color.a *= UnitFactor(factor);
   return color;
 }

@@ -20,5 +20,10 @@ Color ParseHexColor(std::string_view text, int32_t opacity_percent);
 // nine characters ("#rrggbbaa" carries its own alpha).
 Color ParseColorWithOpacity(std::string_view text, int32_t opacity_percent);
 
-// The colour with its alpha multiplied by `factor` (fades and modal opacity).
+// The colour with its alpha multiplied by `factor` (fades and modal opacity), the factor taken
+// as 0..1 and NaN as 0: the platform's brush cache is keyed by the colour, and a NaN key would
+// break the ordering of its map.
 Color ScaleAlpha(Color color, float factor);
+
+// `factor` clamped to 0..1; NaN gives 0.
+float UnitFactor(float factor);

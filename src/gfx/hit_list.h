@@ -26,6 +26,13 @@ enum class ClickAction {
   kToggleDropdown,  // `payload`: the dropdown block's id
   kRefreshQr,       // a new order for an expired QR code
   kPayChannel,      // `payload`: the channel name
+  // The discount modal, drawn over the page. While it is on screen a click is tested against
+  // these alone.
+  kModalOverlay,  // the dimming layer over the whole window
+  kModalBox,      // the modal's box
+  kModalAccept,   // its primary button
+  kModalReject,   // its secondary button
+  kModalClose,    // its close mark
 };
 
 struct ClickTarget {

@@ -37,4 +37,7 @@ class Desktop {
   virtual bool SetClipboardText(const std::string& text) = 0;
   // Hands the UTF-8 address to the shell's "open" verb (the default browser for a web address).
   virtual OpenUrlResult OpenUrl(const std::string& url) = 0;
+  // Destroys the main window (HWND, opaque here; null: nothing), which ends the program's
+  // message loop. The window's own destruction runs before this returns.
+  virtual void DestroyMainWindow(void* window) = 0;
 };

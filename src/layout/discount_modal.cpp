@@ -117,48 +117,72 @@ void ReadPart(const cJSON* object, const char* name, void (*read)(const cJSON*, 
 
 }  // namespace
 
-DiscountModal MakeDefaultDiscountModal() {
-  DiscountModal modal;
+ModalTextStyle DefaultTitle() {
+  ModalTextStyle title;
+  title.font_size = 22;
+  title.font_weight = 700;
+  title.color = "#ff4500";
+  title.margin_bottom = 15;
+  return title;
+}
 
-  modal.title.font_size = 22;
-  modal.title.font_weight = 700;
-  modal.title.color = "#ff4500";
-  modal.title.margin_bottom = 15;
+ModalTextStyle DefaultSubtitle() {
+  ModalTextStyle subtitle;
+  subtitle.enabled = 0;
+  return subtitle;
+}
 
-  modal.subtitle.enabled = 0;
+ModalTextStyle DefaultExtraTip() {
+  ModalTextStyle tip;
+  tip.color = "#ff4500";
+  tip.margin_top = 10;
+  tip.margin_bottom = 20;
+  return tip;
+}
 
-  modal.extra_tip.color = "#ff4500";
-  modal.extra_tip.margin_top = 10;
-  modal.extra_tip.margin_bottom = 20;
+ModalPriceRow DefaultOriginalPriceRow() {
+  ModalPriceRow row;
+  row.label_text = "原价：";
+  row.value_template = "￥{{original_price}}";
+  row.value_color = "#999999";
+  row.value_strikethrough = 1;
+  return row;
+}
 
-  modal.price_row_original.label_text = "原价：";
-  modal.price_row_original.value_template = "￥{{original_price}}";
-  modal.price_row_original.value_color = "#999999";
-  modal.price_row_original.value_strikethrough = 1;
+ModalPriceRow DefaultNewPriceRow() {
+  ModalPriceRow row;
+  row.label_text = "优惠价：";
+  row.value_template = "￥{{new_price}}";
+  row.value_color = "#ff4500";
+  row.value_size = 24;
+  row.value_weight = 700;
+  return row;
+}
 
-  modal.price_row_new.label_text = "优惠价：";
-  modal.price_row_new.value_template = "￥{{new_price}}";
-  modal.price_row_new.value_color = "#ff4500";
-  modal.price_row_new.value_size = 24;
-  modal.price_row_new.value_weight = 700;
-
-  ModalButtonStyle& primary = modal.primary_button;
+ModalButtonStyle DefaultPrimaryButton() {
+  ModalButtonStyle primary;
   primary.bg_color = "#ff4500";
   primary.bg_color_hover = "#e03d00";
   primary.bg_color_active = "#cc3a00";
   primary.margin_right = 8;
   primary.margin_top = 20;
   primary.action = "accept_discount";
+  return primary;
+}
 
-  ModalButtonStyle& secondary = modal.secondary_button;
+ModalButtonStyle DefaultSecondaryButton() {
+  ModalButtonStyle secondary;
   secondary.bg_color = "#999999";
   secondary.bg_color_hover = "#777777";
   secondary.bg_color_active = "#666666";
   secondary.margin_left = 8;
   secondary.margin_top = 20;
   secondary.action = "reject_discount";
+  return secondary;
+}
 
-  ModalButtonStyle& close = modal.close_x_button;
+ModalButtonStyle DefaultCloseMark() {
+  ModalButtonStyle close;
   close.enabled = 0;
   close.text = "✕";
   close.width = 24;
@@ -170,12 +194,11 @@ DiscountModal MakeDefaultDiscountModal() {
   close.font_size = 16;
   close.font_weight = 400;
   close.border_radius = 12;
-
-  return modal;
+  return close;
 }
 
 DiscountModal ParseDiscountModal(const cJSON* object) {
-  DiscountModal modal = MakeDefaultDiscountModal();
+  DiscountModal modal;
   ReadString(object, "id", modal.id);
   ReadInt(object, "enabled", modal.enabled);
   ReadPart(object, "overlay", ReadOverlay, modal.overlay);

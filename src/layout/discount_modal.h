@@ -1,6 +1,7 @@
 #pragma once
-// A discount offer definition from the layout document. Default construction gives the
-// general defaults; MakeDefaultDiscountModal() adds the per-use differences.
+// A discount offer definition from the layout document. A style record on its own holds the
+// general defaults; a DiscountModal holds each style with the differences of its use, so
+// `DiscountModal{}` is the definition of an entry that names nothing.
 
 #include <cstdint>
 #include <string>
@@ -107,21 +108,28 @@ struct ModalBox {
   int32_t shadow_offset_y = 4;
 };
 
+// The styles with the differences of their use.
+ModalTextStyle DefaultTitle();
+ModalTextStyle DefaultSubtitle();
+ModalTextStyle DefaultExtraTip();
+ModalPriceRow DefaultOriginalPriceRow();
+ModalPriceRow DefaultNewPriceRow();
+ModalButtonStyle DefaultPrimaryButton();
+ModalButtonStyle DefaultSecondaryButton();
+ModalButtonStyle DefaultCloseMark();
+
 struct DiscountModal {
   std::string id;
   int32_t enabled = 1;
   ModalOverlay overlay;
   ModalBox box;
-  ModalTextStyle title;
-  ModalTextStyle subtitle;
-  ModalPriceRow price_row_original;
-  ModalPriceRow price_row_new;
-  ModalTextStyle extra_tip;
-  ModalButtonStyle primary_button;
-  ModalButtonStyle secondary_button;
-  ModalButtonStyle close_x_button;
+  ModalTextStyle title = DefaultTitle();
+  ModalTextStyle subtitle = DefaultSubtitle();
+  ModalPriceRow price_row_original = DefaultOriginalPriceRow();
+  ModalPriceRow price_row_new = DefaultNewPriceRow();
+  ModalTextStyle extra_tip = DefaultExtraTip();
+  ModalButtonStyle primary_button = DefaultPrimaryButton();
+  ModalButtonStyle secondary_button = DefaultSecondaryButton();
+  ModalButtonStyle close_x_button = DefaultCloseMark();
   ModalBadge badge;
 };
-
-// The defaults of a modal entry, per-use differences included.
-DiscountModal MakeDefaultDiscountModal();

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "gfx/colors.h"
-#include "render/text_modal_context.h"
+#include "render/layout_numbers.h"
 
 namespace {
 

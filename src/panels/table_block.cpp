@@ -2,8 +2,8 @@
 
 #include "gfx/colors.h"
 #include "render/block_fill.h"
+#include "render/layout_numbers.h"
 #include "render/text_block.h"
-#include "render/text_modal_context.h"
 
 namespace {
 

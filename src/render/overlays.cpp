@@ -10,7 +10,7 @@
 #include "render/block_box.h"
 #include "render/block_fill.h"
 #include "render/border_block.h"
-#include "render/text_modal_context.h"
+#include "render/layout_numbers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "gfx/colors.h"
 #include "render/block_box.h"
-#include "render/text_modal_context.h"
+#include "render/layout_numbers.h"
 
 namespace {
 

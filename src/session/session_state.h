@@ -22,6 +22,16 @@ enum class SubmitState {
   kOpeningScan,   // no paid order: the scan page opens after the scan delay
 };
 
+// Where the discount modal stands. Clicks count only while it is shown; a close request of
+// the window is swallowed in every phase but hidden.
+enum class ModalPhase {
+  kHidden,
+  kOpening,    // fading in
+  kShown,      // takes clicks
+  kClosing,    // fading out
+  kSwitching,  // a pause with the dimming layer alone before the queued modal opens
+};
+
 // The process and its product, written at start-up before the window takes input.
 struct StartupState {
   void* main_window = nullptr;  // HWND, opaque to the core
@@ -78,7 +88,7 @@ struct FlowState {
 
   // Discount offers
   bool modal_visible = false;
-  int32_t modal_phase = 0;
+  ModalPhase modal_phase = ModalPhase::kHidden;
   Tick modal_phase_since = 0;
   std::string next_modal_id;
   int32_t next_modal_level = 0;
@@ -199,7 +209,10 @@ void ResetToHome(SessionState& s, ClearRuntimeQrPicture clear_runtime_qr_picture
   s.order_creating = false;
   s.order_discount_level = 0;
   s.modal_visible = false;
+  s.modal_phase = ModalPhase::kHidden;
   s.active_modal_id.clear();
+  s.next_modal_id.clear();
+  s.next_modal_level = 0;
   s.offered_level = 0;
   clear_runtime_qr_picture();
   {

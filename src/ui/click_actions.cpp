@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shop/order_tasks.h"
+#include "ui/discount_offer.h"
 #include "ui/dropdown.h"
 #include "ui/text_input.h"
 #include "ui/widget_state.h"
@@ -168,6 +169,11 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
   SessionState& s = *ui.session;
   // Every release is recorded, whatever the click turns out to mean.
   if (ui.widgets) OnMouseUp(*ui.widgets, x, y);
+  // A discount modal over the page takes every click, whatever lies under it.
+  if (s.modal_visible) {
+    ModalClick(ui, x, y, now);
+    return;
+  }
   // The targets belong to the page they were drawn for; until a frame shows the new page there
   // is nothing on screen to click. The page-only steps look at the page as it is by then.
   if (!ui.hits || ui.hits->page != s.page) return;

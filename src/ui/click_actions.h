@@ -17,6 +17,7 @@ inline constexpr uint32_t kCopyDoubleClickMs = 500;
 
 // The click dispatcher, for the release at (x, y) in DIPs at tick `now`, in this order:
 //  1. the release is recorded for the widgets (when they exist);
+//  then, while a discount modal is visible, the click is the modal's alone (ModalClick);
 //  2. order page: the order panel's buttons;
 //  3. order page: the copy double click on the phone or order-number text;
 //  4. the topmost button (order-page actions act and end the click; otherwise open a link,

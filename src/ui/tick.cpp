@@ -1,5 +1,6 @@
 #include "ui/tick.h"
 
+#include "ui/discount_offer.h"
 #include "ui/page_flow.h"
 
 void OnTick(UiContext& ui, Tick now) {
@@ -7,12 +8,13 @@ void OnTick(UiContext& ui, Tick now) {
   StepOrderCreated(ui, now);
   StepPaymentPoll(ui, now);
   StepQrExpiry(ui, now);
+  StepModal(*ui.session, now);
   StepOrderPage(ui, now);
 }
 
 CloseRequestDecision HandleCloseRequest(SessionState& session, Tick now, Tick& stamp,
                                         const TryOfferDiscountFn& try_offer_discount) {
-  if (session.modal_phase != 0) return CloseRequestDecision::kIgnore;
+  if (session.modal_phase != ModalPhase::kHidden) return CloseRequestDecision::kIgnore;
   if (stamp != 0 && now - stamp < kClosePassThroughMs) {
     stamp = 0;
     return CloseRequestDecision::kProceed;
@@ -25,8 +27,8 @@ CloseRequestDecision HandleCloseRequest(SessionState& session, Tick now, Tick& s
   return CloseRequestDecision::kProceed;
 }
 
-bool TryOfferDiscount(SessionState& session, Tick now) {
-  (void)session;
-  (void)now;
-  return false;
+CloseRequestDecision RequestClose(SessionState& session, CloseRequestPath path, Tick now) {
+  Tick& stamp = path == CloseRequestPath::kSysCommand ? session.syscommand_close_intercepted_at
+                                                      : session.close_intercepted_at;
+  return HandleCloseRequest(session, now, stamp, TryOfferDiscount);
 }

@@ -8,18 +8,24 @@
 #include "ui/ui_context.h"
 
 // Runs the periodic steps in their fixed order: StepSubmit, StepOrderCreated, StepPaymentPoll,
-// StepQrExpiry, (the discount modal's step, once it exists), StepOrderPage. The window
-// procedure then invalidates the window.
+// StepQrExpiry, StepModal, StepOrderPage. The window procedure then invalidates the window.
 void OnTick(UiContext& ui, Tick now);
 
 // A second close request within this long of one that an offer intercepted closes the window.
 inline constexpr uint32_t kClosePassThroughMs = 5000;
 
 enum class CloseRequestDecision {
-  kIgnore,   // a discount modal is on screen or animating: nothing happens
-  kOffer,    // a discount offer opened instead: keep the window, repaint it
-  kProceed,  // close: DestroyWindow for WM_CLOSE, the default handling for SC_CLOSE
+  kIgnore,  // a discount modal is on screen or animating: nothing happens
+  kOffer,   // a discount offer opened instead: keep the window, repaint it
+  // Close: the window is destroyed at once, whichever path the request came by. SC_CLOSE is
+  // not left to its default handling, which would send WM_CLOSE: that path's stamp is its
+  // own, so the rule would run again and offer once more instead of closing.
+  kProceed,
 };
+
+// The two ways a close request reaches the window: WM_SYSCOMMAND with SC_CLOSE (title bar's
+// close box, Alt+F4, the taskbar) and WM_CLOSE (sent by other programs).
+enum class CloseRequestPath { kSysCommand, kCloseMessage };
 
 // Opens a discount offer if one is due; true when a modal is now being shown.
 using TryOfferDiscountFn = std::function<bool(SessionState& session, Tick now)>;
@@ -30,5 +36,5 @@ using TryOfferDiscountFn = std::function<bool(SessionState& session, Tick now)>;
 CloseRequestDecision HandleCloseRequest(SessionState& session, Tick now, Tick& stamp,
                                         const TryOfferDiscountFn& try_offer_discount);
 
-// The discount offer of the close request. No offer exists yet, so it never opens one.
-bool TryOfferDiscount(SessionState& session, Tick now);
+// The window's close request: the rule above on the path's own stamp, with the discount offer.
+CloseRequestDecision RequestClose(SessionState& session, CloseRequestPath path, Tick now);

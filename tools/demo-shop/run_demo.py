@@ -67,7 +67,8 @@ def main():
         print(f"demo shop on http://127.0.0.1:{args.port}, requests logged to {shop_log}")
         if args.auto_pay_seconds > 0:
             print(f"orders are paid automatically {args.auto_pay_seconds:g} s after they are created")
-        print(f"pay at once: {HERE}/demo_shop.py --pay ORDER_NO", flush=True)
+        print(f"pay at once: {HERE}/demo_shop.py --pay ORDER_NO")
+        print("close the window on the scan page before paying to see the discount offers", flush=True)
         app = subprocess.Popen([wine_setup.WINE, exe], env=env, stdout=log, stderr=log, cwd=os.path.dirname(exe))
         while app.poll() is None:
             if xvfb:

@@ -107,9 +107,11 @@ void OnPaint(HWND window, SessionState& session) {
   EndPaint(window, &paint);
 }
 
-// Both close paths share one rule, each with its own time stamp. True when the close goes on.
-bool CloseRequested(HWND window, SessionState& session, Tick& stamp) {
-  switch (HandleCloseRequest(session, GetTickCount(), stamp, TryOfferDiscount)) {
+// Both close paths share one rule, each with its own time stamp. True when the window is to be
+// destroyed, on either path: SC_CLOSE's default handling would send WM_CLOSE, and the rule
+// would run again on that path's stamp and offer once more.
+bool CloseRequested(HWND window, SessionState& session, CloseRequestPath path) {
+  switch (RequestClose(session, path, GetTickCount())) {
     case CloseRequestDecision::kIgnore:
       return false;
     case CloseRequestDecision::kOffer:
@@ -142,14 +144,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       OnPaint(window, session);
       return 0;
     case WM_CLOSE:
-      if (CloseRequested(window, session, session.close_intercepted_at)) DestroyWindow(window);
+      if (CloseRequested(window, session, CloseRequestPath::kCloseMessage)) DestroyWindow(window);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE &&
-          !CloseRequested(window, session, session.syscommand_close_intercepted_at)) {
-        return 0;
-      }
-      return DefWindowProcW(window, message, wparam, lparam);
+      if ((wparam & 0xFFF0) != SC_CLOSE) return DefWindowProcW(window, message, wparam, lparam);
+      if (CloseRequested(window, session, CloseRequestPath::kSysCommand)) DestroyWindow(window);
+      return 0;
     case WM_GETMINMAXINFO: {
       // Minimum and maximum are the same size: the window cannot be resized.
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lparam);

@@ -122,3 +122,7 @@ OpenUrlResult Win32Desktop::OpenUrl(const std::string& url) {
   outcome.error_code = static_cast<int32_t>(result);
   return outcome;
 }
+
+void Win32Desktop::DestroyMainWindow(void* window) {
+  if (window) DestroyWindow(static_cast<HWND>(window));
+}

@@ -11,4 +11,5 @@ class Win32Desktop final : public Desktop {
   std::string GetClipboardText() override;
   bool SetClipboardText(const std::string& text) override;
   OpenUrlResult OpenUrl(const std::string& url) override;
+  void DestroyMainWindow(void* window) override;
 };

@@ -23,6 +23,7 @@ class FakeDesktop : public Desktop {
   std::vector<std::string> clipboard_writes;   // every SetClipboardText argument, also refused ones
   std::vector<std::string> opened_urls;        // every OpenUrl argument, in order
   OpenUrlResult open_result{true, 42};         // what OpenUrl answers
+  std::vector<void*> destroyed_windows;        // every DestroyMainWindow argument, in order
 
   uint32_t TickMs() override { return now; }
   void SleepMs(uint32_t ms) override;
@@ -35,4 +36,6 @@ class FakeDesktop : public Desktop {
   bool SetClipboardText(const std::string& text) override;
   // Records the address and answers `open_result`.
   OpenUrlResult OpenUrl(const std::string& url) override;
+  // Records the window.
+  void DestroyMainWindow(void* window) override { destroyed_windows.push_back(window); }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "gfx/draw_test_support.h"
@@ -74,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GfxScaleAlpha, MultipliesOnlyTheAlpha) {
   EXPECT_EQ(ScaleAlpha(Color{0.2f, 0.4f, 0.6f, 0.8f}, 0.5f), (Color{0.2f, 0.4f, 0.6f, 0.4f}));
+}
+
+// A fade out of range or not a number never reaches a brush as such.
+TEST(GfxScaleAlpha, FactorIsClampedAndNeverNaN) {
+  const struct {
+    float factor;
+    float alpha;
+  } cases[] = {{-0.5f, 0},
+               {0, 0},
+               {1.5f, 0.8f},
+               {std::numeric_limits<float>::infinity(), 0.8f},
+               {-std::numeric_limits<float>::infinity(), 0},
+               {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaleAlpha(Color{0.2f, 0.4f, 0.6f, 0.8f}, c.factor), (Color{0.2f, 0.4f, 0.6f, c.alpha}))
+        << c.factor;
+  }
 }
 
 }  // namespace

@@ -88,13 +88,20 @@ TEST(LayoutDiscountModal, BareEntryGetsThePerUseDefaults) {
   EXPECT_EQ(m.badge.offset_y, -8);
 }
 
-TEST(LayoutDiscountModal, DefaultsFunctionMatchesAParsedEmptyEntry) {
-  DiscountModal made = MakeDefaultDiscountModal();
+TEST(LayoutDiscountModal, DefaultConstructionMatchesAParsedEmptyEntry) {
+  DiscountModal made;
   DiscountModal parsed = ParseModal("{}");
   EXPECT_EQ(made.title.font_size, parsed.title.font_size);
   EXPECT_EQ(made.close_x_button.text, parsed.close_x_button.text);
   EXPECT_EQ(made.secondary_button.action, parsed.secondary_button.action);
   EXPECT_EQ(made.price_row_new.value_size, parsed.price_row_new.value_size);
+  // Every per-use difference, not only the general defaults.
+  EXPECT_EQ(made.title.color, "#ff4500");
+  EXPECT_EQ(made.subtitle.enabled, 0);
+  EXPECT_EQ(made.extra_tip.margin_bottom, 20);
+  EXPECT_EQ(made.price_row_original.value_strikethrough, 1);
+  EXPECT_EQ(made.primary_button.margin_top, 20);
+  EXPECT_EQ(made.close_x_button.enabled, 0);
   // A non-object reads nothing.
   EXPECT_EQ(ParseDiscountModal(nullptr).primary_button.action, "accept_discount");
 }

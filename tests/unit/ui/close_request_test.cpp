@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/discount_offer.h"
 #include "ui/tick.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct ScriptedOffer {
 TEST(UiCloseRequest, SingleRequests) {
   const struct {
     const char* name;
-    int32_t modal_phase;
+    ModalPhase modal_phase;
     Tick stamp;
     Tick now;
     bool offer;
@@ -29,17 +30,23 @@ TEST(UiCloseRequest, SingleRequests) {
     Tick stamp_after;
     bool offer_asked;
   } cases[] = {
-      {"modal opening", 1, 0, 10000, true, CloseRequestDecision::kIgnore, 0, false},
-      {"modal shown", 2, 9000, 10000, true, CloseRequestDecision::kIgnore, 9000, false},
-      {"modal closing", 3, 0, 10000, false, CloseRequestDecision::kIgnore, 0, false},
-      {"modal switching", 4, 0, 10000, false, CloseRequestDecision::kIgnore, 0, false},
-      {"first request, offer made", 0, 0, 10000, true, CloseRequestDecision::kOffer, 10000, true},
-      {"first request, nothing to offer", 0, 0, 10000, false, CloseRequestDecision::kProceed, 0, true},
-      {"within 5 s of an offer", 0, 5001, 10000, true, CloseRequestDecision::kProceed, 0, false},
-      {"at 5 s: offered again", 0, 5000, 10000, true, CloseRequestDecision::kOffer, 10000, true},
-      {"at 5 s, nothing to offer", 0, 5000, 10000, false, CloseRequestDecision::kProceed, 5000, true},
-      {"across the tick wrap", 0, 0xFFFFF000u, 0x100, true, CloseRequestDecision::kProceed, 0, false},
-      {"offer at tick 0", 0, 0, 0, true, CloseRequestDecision::kOffer, 1, true},
+      {"modal opening", ModalPhase::kOpening, 0, 10000, true, CloseRequestDecision::kIgnore, 0, false},
+      {"modal shown", ModalPhase::kShown, 9000, 10000, true, CloseRequestDecision::kIgnore, 9000, false},
+      {"modal closing", ModalPhase::kClosing, 0, 10000, false, CloseRequestDecision::kIgnore, 0, false},
+      {"modal switching", ModalPhase::kSwitching, 0, 10000, false, CloseRequestDecision::kIgnore, 0, false},
+      {"first request, offer made", ModalPhase::kHidden, 0, 10000, true, CloseRequestDecision::kOffer, 10000,
+       true},
+      {"first request, nothing to offer", ModalPhase::kHidden, 0, 10000, false,
+       CloseRequestDecision::kProceed, 0, true},
+      {"within 5 s of an offer", ModalPhase::kHidden, 5001, 10000, true, CloseRequestDecision::kProceed, 0,
+       false},
+      {"at 5 s: offered again", ModalPhase::kHidden, 5000, 10000, true, CloseRequestDecision::kOffer, 10000,
+       true},
+      {"at 5 s, nothing to offer", ModalPhase::kHidden, 5000, 10000, false, CloseRequestDecision::kProceed,
+       5000, true},
+      {"across the tick wrap", ModalPhase::kHidden, 0xFFFFF000u, 0x100, true, CloseRequestDecision::kProceed,
+       0, false},
+      {"offer at tick 0", ModalPhase::kHidden, 0, 0, true, CloseRequestDecision::kOffer, 1, true},
   };
   for (const auto& c : cases) {
     SessionState session;
@@ -61,9 +68,9 @@ TEST(UiCloseRequest, SecondRequestPassesThroughOnce) {
 
   EXPECT_EQ(HandleCloseRequest(session, 20000, stamp, offer.Fn()), CloseRequestDecision::kOffer);
   EXPECT_EQ(stamp, 20000u);
-  session.modal_phase = 2;  // the modal is up: requests do nothing
+  session.modal_phase = ModalPhase::kShown;  // the modal is up: requests do nothing
   EXPECT_EQ(HandleCloseRequest(session, 21000, stamp, offer.Fn()), CloseRequestDecision::kIgnore);
-  session.modal_phase = 0;  // accepted or rejected
+  session.modal_phase = ModalPhase::kHidden;  // accepted or rejected
   EXPECT_EQ(HandleCloseRequest(session, 24999, stamp, offer.Fn()), CloseRequestDecision::kProceed);
   EXPECT_EQ(stamp, 0u);
   EXPECT_EQ(HandleCloseRequest(session, 25500, stamp, offer.Fn()), CloseRequestDecision::kOffer);

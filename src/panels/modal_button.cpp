@@ -1,4 +1,4 @@
-#include "render/text_modal_button.h"
+#include "panels/modal_button.h"
 
 #include "gfx/colors.h"
 
@@ -27,7 +27,7 @@ ModalButtonResult DrawModalButton(DrawingSurface& surface, const ModalDrawContex
                                                 : style.bg_color;
   const std::string& text_text = result.hovered ? style.text_color_hover : style.text_color;
   const std::string& border_text = result.hovered ? style.border_color_hover : style.border_color;
-  const float radius = static_cast<float>(style.border_radius);
+  const float radius = FittedRadius(style.border_radius, result.rect);
 
   if (!result.pressed && style.shadow_blur > 0 && !style.shadow_color.empty() &&
       ParseColor(style.shadow_color).a > 0) {
@@ -36,7 +36,8 @@ ModalButtonResult DrawModalButton(DrawingSurface& surface, const ModalDrawContex
     const float dy = static_cast<float>(style.shadow_offset_y);
     const RectF shadow{result.rect.left + dx - grow, result.rect.top + dy - grow,
                        result.rect.right + dx + grow, result.rect.bottom + dy + grow};
-    surface.FillRoundedRect(shadow, radius + grow, ModalColor(context, style.shadow_color));
+    surface.FillRoundedRect(shadow, FittedRadius(static_cast<double>(radius) + grow, shadow),
+                            ModalColor(context, style.shadow_color));
   }
   surface.FillRoundedRect(result.rect, radius, ModalColor(context, bg_text));
   if (style.border_width > 0 && !border_text.empty()) {

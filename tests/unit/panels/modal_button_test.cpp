@@ -1,4 +1,4 @@
-#include "render/text_modal_button.h"
+#include "panels/modal_button.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,14 @@ TextMeasure FixedWidth(float width) {
   };
 }
 
-TEST(RenderMeasureButtonWidth, SetWidthWinsOverTheLabel) {
+TEST(PanelsMeasureButtonWidth, SetWidthWinsOverTheLabel) {
   RecordingSurface surface;
   ModalButtonStyle style = Button();
   style.width = 96;
   EXPECT_EQ(MeasureButtonWidth(surface, style), 96);
 }
 
-TEST(RenderMeasureButtonWidth, LabelWidthIsRoundedThenPadded) {
+TEST(PanelsMeasureButtonWidth, LabelWidthIsRoundedThenPadded) {
   const struct {
     float measured;
     int32_t expected;
@@ -53,7 +53,7 @@ TEST(RenderMeasureButtonWidth, LabelWidthIsRoundedThenPadded) {
   }
 }
 
-TEST(RenderMeasureButtonWidth, MeasuresInTheUiFaceInAWideBox) {
+TEST(PanelsMeasureButtonWidth, MeasuresInTheUiFaceInAWideBox) {
   RecordingSurface surface;
   TextFormat seen;
   float seen_w = 0, seen_h = 0;
@@ -81,20 +81,20 @@ TEST(RenderMeasureButtonWidth, MeasuresInTheUiFaceInAWideBox) {
   EXPECT_EQ(seen_h, 60);
 }
 
-TEST(RenderMeasureButtonWidth, UnmeasurableLabelCountsAs60) {
+TEST(PanelsMeasureButtonWidth, UnmeasurableLabelCountsAs60) {
   RecordingSurface surface;
   surface.set_text_measure([](std::string_view, const TextFormat&, float, float) { return std::nullopt; });
   EXPECT_EQ(MeasureButtonWidth(surface, Button()), 100);
 }
 
-TEST(RenderMeasureButtonWidth, HugePaddingSaturates) {
+TEST(PanelsMeasureButtonWidth, HugePaddingSaturates) {
   RecordingSurface surface;
   ModalButtonStyle style = Button();
   style.padding_x = 2147483647;
   EXPECT_EQ(MeasureButtonWidth(surface, style), 2147483647);
 }
 
-TEST(RenderModalButton, GeometryFromTheMeasuredWidthAndDefaultHeight) {
+TEST(PanelsModalButton, GeometryFromTheMeasuredWidthAndDefaultHeight) {
   RecordingSurface surface;
   surface.set_text_measure(FixedWidth(73.4f));
   ModalButtonStyle style = Button();
@@ -105,7 +105,7 @@ TEST(RenderModalButton, GeometryFromTheMeasuredWidthAndDefaultHeight) {
   EXPECT_FALSE(result.pressed);
 }
 
-TEST(RenderModalButton, HoverIncludesLeftAndTopEdgesOnly) {
+TEST(PanelsModalButton, HoverIncludesLeftAndTopEdgesOnly) {
   // The button spans (100, 50) to (154, 90).
   const struct {
     float x, y;
@@ -120,7 +120,7 @@ TEST(RenderModalButton, HoverIncludesLeftAndTopEdgesOnly) {
   }
 }
 
-TEST(RenderModalButton, ColoursFollowTheState) {
+TEST(PanelsModalButton, ColoursFollowTheState) {
   ModalButtonStyle style = Button();
   style.border_width = 2;
   style.border_color = "#000000";
@@ -162,7 +162,7 @@ TEST(RenderModalButton, ColoursFollowTheState) {
   }
 }
 
-TEST(RenderModalButton, NoOutlineWhenTheStateHasNoBorderColourOrNoWidth) {
+TEST(PanelsModalButton, NoOutlineWhenTheStateHasNoBorderColourOrNoWidth) {
   ModalButtonStyle style = Button();
   style.border_width = 2;
   style.border_color = "#000000";  // no hover colour
@@ -176,7 +176,7 @@ TEST(RenderModalButton, NoOutlineWhenTheStateHasNoBorderColourOrNoWidth) {
   EXPECT_TRUE(idle.CommandsOfKind(DrawKind::kStrokeRoundedRect).empty());
 }
 
-TEST(RenderModalButton, FlatShadowGrowsByHalfTheBlurAndIsDrawnFirst) {
+TEST(PanelsModalButton, FlatShadowGrowsByHalfTheBlurAndIsDrawnFirst) {
   ModalButtonStyle style = Button();
   style.shadow_color = "#00000040";
   style.shadow_blur = 10;
@@ -194,7 +194,7 @@ TEST(RenderModalButton, FlatShadowGrowsByHalfTheBlurAndIsDrawnFirst) {
   EXPECT_EQ(surface.commands()[1].rect, result.rect);
 }
 
-TEST(RenderModalButton, NoShadowWhenPressedTransparentOrUnblurred) {
+TEST(PanelsModalButton, NoShadowWhenPressedTransparentOrUnblurred) {
   ModalButtonStyle base = Button();
   base.shadow_color = "#00000040";
   base.shadow_blur = 10;
@@ -217,7 +217,7 @@ TEST(RenderModalButton, NoShadowWhenPressedTransparentOrUnblurred) {
   }
 }
 
-TEST(RenderModalButton, LabelIsCentredUnexpandedInItsOwnFace) {
+TEST(PanelsModalButton, LabelIsCentredUnexpandedInItsOwnFace) {
   ModalButtonStyle style = Button();
   style.text = "{{new_price}}";
   style.font_family = "";
@@ -242,7 +242,7 @@ TEST(RenderModalButton, LabelIsCentredUnexpandedInItsOwnFace) {
   EXPECT_EQ(own.commands().back().format.family, "SimHei");
 }
 
-TEST(RenderModalButton, EveryColourFadesWithTheModal) {
+TEST(PanelsModalButton, EveryColourFadesWithTheModal) {
   ModalButtonStyle style = Button();
   style.shadow_color = "#00000080";
   style.shadow_blur = 4;

@@ -6,7 +6,7 @@
 
 #include "gfx/drawing_surface.h"
 #include "layout/discount_modal.h"
-#include "render/text_modal_context.h"
+#include "panels/modal_draw_context.h"
 
 // `width` when set; otherwise the label's width in "Microsoft YaHei UI" (the style's own
 // family is not used for measuring; 60 when it cannot be measured) plus both paddings.

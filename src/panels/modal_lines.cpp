@@ -1,4 +1,4 @@
-#include "render/text_modal_lines.h"
+#include "panels/modal_lines.h"
 
 #include <algorithm>
 #include <string>

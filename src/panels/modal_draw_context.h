@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "gfx/draw_types.h"
+#include "render/layout_numbers.h"
 #include "render/templates.h"
-
-struct SessionState;
 
 struct PointerInput {
   PointF position;  // DIPs
@@ -28,18 +27,13 @@ struct ModalDrawContext {
   PointerInput pointer;
 };
 
-// The prices of the offer on show, as the session holds them.
-PriceValues PriceValuesOf(const SessionState& session);
-
 // A colour text of the modal (full syntax) with its alpha multiplied by the fade.
 Color ModalColor(const ModalDrawContext& context, std::string_view text);
+
+// A corner radius of the layout kept between 0 and half the smaller side of `rect`: Direct2D
+// takes any radius, and a negative or oversized one would only make odd shapes.
+float FittedRadius(double radius, const RectF& rect);
 
 // The content box's left and right edges.
 float ModalContentLeft(const ModalDrawContext& context);
 float ModalContentRight(const ModalDrawContext& context);
-
-// Layout numbers are 32-bit but can be anything the shop sends; sums are made wide and
-// saturated so that a silly value gives a silly place, not an overflow.
-int32_t SaturatedInt(int64_t value);
-// `value` rounded to the nearest integer (halves away from zero), saturated.
-int32_t RoundedInt(double value);

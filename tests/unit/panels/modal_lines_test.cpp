@@ -1,4 +1,4 @@
-#include "render/text_modal_lines.h"
+#include "panels/modal_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ ModalTextStyle Title() {
   return style;
 }
 
-TEST(RenderModalText, DrawsOneLineBoxAndAdvancesTheCursor) {
+TEST(PanelsModalText, DrawsOneLineBoxAndAdvancesTheCursor) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   DrawModalText(surface, context, Title());
@@ -52,7 +52,7 @@ TEST(RenderModalText, DrawsOneLineBoxAndAdvancesTheCursor) {
   EXPECT_EQ(context.cursor, 150 + 15 + 33 + 4);
 }
 
-TEST(RenderModalText, LineBoxIsRoundedToWholeDips) {
+TEST(PanelsModalText, LineBoxIsRoundedToWholeDips) {
   const struct {
     int32_t size;
     float line_height;
@@ -70,7 +70,7 @@ TEST(RenderModalText, LineBoxIsRoundedToWholeDips) {
   }
 }
 
-TEST(RenderModalText, DisabledDrawsNothingAndKeepsTheCursor) {
+TEST(PanelsModalText, DisabledDrawsNothingAndKeepsTheCursor) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   ModalTextStyle style = Title();
@@ -80,7 +80,7 @@ TEST(RenderModalText, DisabledDrawsNothingAndKeepsTheCursor) {
   EXPECT_EQ(context.cursor, 150);
 }
 
-TEST(RenderModalText, FaceAlignmentAndWeightRules) {
+TEST(PanelsModalText, FaceAlignmentAndWeightRules) {
   const struct {
     const char* family;
     const char* align;
@@ -111,7 +111,7 @@ TEST(RenderModalText, FaceAlignmentAndWeightRules) {
   }
 }
 
-TEST(RenderModalText, OpacityScalesTheColourClamped) {
+TEST(PanelsModalText, OpacityScalesTheColourClamped) {
   const struct {
     float opacity;
     float alpha;
@@ -127,7 +127,7 @@ TEST(RenderModalText, OpacityScalesTheColourClamped) {
   }
 }
 
-TEST(RenderModalText, UnderlineIsALineOneDipAboveTheBoxBottom) {
+TEST(PanelsModalText, UnderlineIsALineOneDipAboveTheBoxBottom) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   context.opacity = 0.5f;
@@ -143,7 +143,7 @@ TEST(RenderModalText, UnderlineIsALineOneDipAboveTheBoxBottom) {
   EXPECT_EQ(line.color, surface.commands()[0].color);
 }
 
-TEST(RenderModalText, HugeMarginsSaturateInsteadOfOverflowing) {
+TEST(PanelsModalText, HugeMarginsSaturateInsteadOfOverflowing) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   ModalTextStyle style;
@@ -165,7 +165,7 @@ ModalPriceRow NewPriceRow() {
   return row;
 }
 
-TEST(RenderModalPriceRow, SpaceBetweenPutsLabelLeftAndValueRight) {
+TEST(PanelsModalPriceRow, SpaceBetweenPutsLabelLeftAndValueRight) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   DrawModalPriceRow(surface, context, NewPriceRow());
@@ -195,7 +195,7 @@ TEST(RenderModalPriceRow, SpaceBetweenPutsLabelLeftAndValueRight) {
   EXPECT_EQ(context.cursor, 150 + 8 + 32 + 8);
 }
 
-TEST(RenderModalPriceRow, StrikeThroughSpansTheMeasuredValueAtTheRight) {
+TEST(PanelsModalPriceRow, StrikeThroughSpansTheMeasuredValueAtTheRight) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   ModalPriceRow row;
@@ -216,7 +216,7 @@ TEST(RenderModalPriceRow, StrikeThroughSpansTheMeasuredValueAtTheRight) {
   EXPECT_EQ(line.color, surface.commands()[1].color);
 }
 
-TEST(RenderModalPriceRow, StrikeThroughIsMeasuredInTheContentWidthAndValueFormat) {
+TEST(PanelsModalPriceRow, StrikeThroughIsMeasuredInTheContentWidthAndValueFormat) {
   RecordingSurface surface;
   float seen_width = 0, seen_height = 0;
   TextFormat seen_format;
@@ -237,7 +237,7 @@ TEST(RenderModalPriceRow, StrikeThroughIsMeasuredInTheContentWidthAndValueFormat
   EXPECT_FLOAT_EQ(surface.commands()[2].from.x, 630 - 40.5f);
 }
 
-TEST(RenderModalPriceRow, StrikeThroughIsLeftOutWhenTheValueCannotBeMeasured) {
+TEST(PanelsModalPriceRow, StrikeThroughIsLeftOutWhenTheValueCannotBeMeasured) {
   RecordingSurface surface;
   surface.set_text_measure([](std::string_view, const TextFormat&, float, float) { return std::nullopt; });
   ModalDrawContext context = Context();
@@ -249,7 +249,7 @@ TEST(RenderModalPriceRow, StrikeThroughIsLeftOutWhenTheValueCannotBeMeasured) {
   EXPECT_EQ(context.cursor, 150 + 8 + 32 + 8);
 }
 
-TEST(RenderModalPriceRow, OtherAlignmentsDrawOneTextInTheValueStyle) {
+TEST(PanelsModalPriceRow, OtherAlignmentsDrawOneTextInTheValueStyle) {
   const struct {
     const char* align;
     TextAlign expected;
@@ -274,7 +274,7 @@ TEST(RenderModalPriceRow, OtherAlignmentsDrawOneTextInTheValueStyle) {
   }
 }
 
-TEST(RenderModalPriceRow, DisabledDrawsNothingAndKeepsTheCursor) {
+TEST(PanelsModalPriceRow, DisabledDrawsNothingAndKeepsTheCursor) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   ModalPriceRow row = NewPriceRow();
@@ -284,7 +284,7 @@ TEST(RenderModalPriceRow, DisabledDrawsNothingAndKeepsTheCursor) {
   EXPECT_EQ(context.cursor, 150);
 }
 
-TEST(RenderModalPriceRow, LabelTextIsNotExpanded) {
+TEST(PanelsModalPriceRow, LabelTextIsNotExpanded) {
   RecordingSurface surface;
   ModalDrawContext context = Context();
   ModalPriceRow row = NewPriceRow();

@@ -5,7 +5,7 @@
 
 #include "gfx/drawing_surface.h"
 #include "layout/discount_modal.h"
-#include "render/text_modal_context.h"
+#include "panels/modal_draw_context.h"
 
 // One line box of font_size x line_height (rounded) with the price placeholders filled.
 void DrawModalText(DrawingSurface& surface, ModalDrawContext& context, const ModalTextStyle& style);
