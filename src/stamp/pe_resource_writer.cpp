@@ -33,10 +33,13 @@ uint64_t FirstRawData(const PeImage& image) {
   return first;
 }
 
-// True when no other section's raw data reaches past the start of section `index`'s: only
-// then can its bytes be cut off and written anew without cutting into another section.
+// True when nothing else in the file (the headers with the section table, another section's
+// raw data) reaches past the start of section `index`'s raw data: only then can its bytes be
+// cut off and written anew without cutting into something else.
 bool RawDataIsLastInFile(const PeImage& image, size_t index) {
   const uint32_t start = image.sections[index].raw_offset;
+  const uint64_t table_end = image.section_table_offset + image.sections.size() * kSectionHeaderSize;
+  if (image.size_of_headers > start || table_end > start) return false;
   for (size_t i = 0; i < image.sections.size(); ++i) {
     const PeSection& s = image.sections[i];
     if (i != index && s.raw_size != 0 && uint64_t{s.raw_offset} + s.raw_size > start) return false;

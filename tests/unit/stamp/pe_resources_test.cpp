@@ -125,12 +125,37 @@ TEST(PeResourcesTest, DamagedImagesAreRefusedWithAReason) {
   }
 }
 
+const std::filesystem::path kKeptFuzzInputs =
+    std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests" / "fuzz" / "regressions" / "stamp";
+
+// Every template the fuzzer found mishandled: stamping it either gives a file that reads back
+// with exactly the resources written, or is refused with a reason.
+TEST(PeResourcesTest, KeptFuzzInputsAreStampedWhole) {
+  const std::vector<ResourceEntry> entries = {
+      {ResourceName::Id(kResourceTypeRcData), ResourceName::Text("PRODUCT_ID"), 0, 0, ResourceData("ZEPI1234")}};
+  size_t files = 0;
+  for (const auto& file : std::filesystem::directory_iterator(kKeptFuzzInputs)) {
+    SCOPED_TRACE(file.path().filename().string());
+    ++files;
+    const Bytes exe = ReadBytes(file.path());
+    std::string error;
+    const std::optional<PeImage> image = ReadPeImage(exe, error);
+    if (!image) continue;
+    const std::optional<Bytes> written = WriteResources(exe, *image, entries, {}, error);
+    if (!written) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_TRUE(SameEntries(ReadBack(*written), entries));
+  }
+  EXPECT_GT(files, 0u);
+}
+
 // Found by fuzzing: the resource section was last in the table and in the file, but another
 // section's raw data reached into it. Replacing it in place cut that section short, and the
 // output was refused by the tool's own reader.
 TEST(PeResourcesTest, ResourcesSharingRawDataWithAnotherSectionGoToANewSection) {
-  const Bytes exe = ReadBytes(std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests" / "fuzz" / "regressions" /
-                              "stamp" / "rsrc_sharing_raw_data_with_rdata.exe");
+  const Bytes exe = ReadBytes(kKeptFuzzInputs / "rsrc_sharing_raw_data_with_rdata.exe");
   std::string error;
   const std::optional<PeImage> image = ReadPeImage(exe, error);
   ASSERT_TRUE(image) << error;
