@@ -3,11 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "layout/utf8.h"
 #include "layout/json.h"
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"
-#include "layout/utf8.h"
+#include "shop/parse_failure_message.h"
 #include "shop/product_config_reader.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"
@@ -17,21 +16,10 @@ constexpr int32_t kProductTimeoutS = 15;
 constexpr int kAttemptsPerSeries = 3;
 constexpr uint32_t kPauseBeforeAttemptMs[kAttemptsPerSeries] = {0, 3000, 6000};
 
-// The body excerpt of the parse-failure message: this many bytes, and a message buffer of
-// this many UTF-16 units including its terminating zero.
-constexpr size_t kExcerptBytes = 500;
-constexpr size_t kMessageUnits = 4096;
-
 constexpr char kCaptionNotice[] = "提示";
 constexpr char kCaptionParseError[] = "解析错误";
 constexpr char kCaptionConfigError[] = "配置错误";
 constexpr char kNetworkFailedText[] = "网络连接失败\n\n无法连接到服务器，请检查网络后重试。";
-constexpr char kParseFailureHead[] =
-    "JSON 解析失败\n\n━━━━━━━━━━━━━━━━━━━━━━\n📄 服务器返回内容：\n━━━━━━━━━━━━━━━━━━━━━━\n\n";
-constexpr char kParseFailureTail[] =
-    "\n\n━━━━━━━━━━━━━━━━━━━━━━\n💡 可能的原因：\n━━━━━━━━━━━━━━━━━━━━━━\n\n"
-    "1. 服务器返回了 HTML 而不是 JSON\n2. API 接口返回了错误页面\n3. 数据格式不正确\n\n"
-    "请检查后台 API 接口是否正常";
 constexpr char kMissingDataText[] = "JSON 数据缺少 data 字段";
 constexpr char kMissingLayoutText[] = "产品数据中缺少 exe_layout 字段\n\n请在后台配置产品的 EXE 布局";
 constexpr char kEmptyLayoutText[] = "EXE 布局数据为空\n\n请在后台配置产品的 EXE 布局";
@@ -55,18 +43,6 @@ bool FetchSeries(SessionState& session, HttpTransport& transport, Desktop& deskt
     if (reply.ok && !reply.body.empty()) return true;
   }
   return false;
-}
-
-// What the server sent instead of JSON, shown as readable text: the first bytes decoded as
-// UTF-8 (bad bytes as U+FFFD, no character cut in two), "..." when there was more, and the
-// whole message kept within the platform's buffer.
-std::string ParseFailureMessage(std::string_view body) {
-  std::string excerpt = SanitizeUtf8(body.substr(0, Utf8PrefixLength(body, kExcerptBytes)));
-  std::string dots = body.size() > kExcerptBytes ? "..." : "";
-  size_t fixed_units = Utf16Length(kParseFailureHead) + Utf16Length(dots) + Utf16Length(kParseFailureTail);
-  size_t budget = kMessageUnits - 1 > fixed_units ? kMessageUnits - 1 - fixed_units : 0;
-  excerpt = TruncateToUtf16Units(excerpt, budget);
-  return kParseFailureHead + excerpt + dots + kParseFailureTail;
 }
 
 // The layout text: the product's own, else the one beside it in "data"; null when neither

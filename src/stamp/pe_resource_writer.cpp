@@ -33,6 +33,20 @@ uint64_t FirstRawData(const PeImage& image) {
   return first;
 }
 
+// True when nothing else in the file (the headers with the section table, another section's
+// raw data) reaches past the start of section `index`'s raw data: only then can its bytes be
+// cut off and written anew without cutting into something else.
+bool RawDataIsLastInFile(const PeImage& image, size_t index) {
+  const uint32_t start = image.sections[index].raw_offset;
+  const uint64_t table_end = image.section_table_offset + image.sections.size() * kSectionHeaderSize;
+  if (image.size_of_headers > start || table_end > start) return false;
+  for (size_t i = 0; i < image.sections.size(); ++i) {
+    const PeSection& s = image.sections[i];
+    if (i != index && s.raw_size != 0 && uint64_t{s.raw_offset} + s.raw_size > start) return false;
+  }
+  return true;
+}
+
 // Debug data stored in the overlay moves with it; its entries hold file offsets.
 void ShiftDebugData(Bytes& out, const PeImage& image, uint64_t kept_end, uint64_t old_overlay,
                     int64_t shift) {
@@ -85,7 +99,8 @@ std::optional<Bytes> WriteResources(Bytes file, const PeImage& image,
 
   const bool replace_in_place = old_index + 1 == image.sections.size() &&
                                 uint64_t{old_section.raw_offset} + old_section.raw_size == overlay_start &&
-                                resources.address == old_section.virtual_address && old_section.raw_size != 0;
+                                resources.address == old_section.virtual_address && old_section.raw_size != 0 &&
+                                RawDataIsLastInFile(image, old_index);
 
   std::vector<PeSection> sections = image.sections;
   PeSection fresh;

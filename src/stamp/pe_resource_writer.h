@@ -1,6 +1,7 @@
 #pragma once
 // Writes a PE image again with a new set of resources. When the resource section is the
-// last one in the file it is replaced where it stands; otherwise the new resources go into a
+// last one in the file, and neither the headers nor another section's raw data reach into its
+// bytes, it is replaced where it stands; otherwise the new resources go into a
 // new section at the end and the data directory points there (the old section stays, renamed,
 // because code and relocations may sit after it in memory). Everything else keeps its bytes:
 // sections, overlay data after them (moved behind the new section), the COFF symbol table

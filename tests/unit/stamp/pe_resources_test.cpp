@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "icon_group.h"
 #include "resource_listing.h"
@@ -121,6 +122,62 @@ TEST(PeResourcesTest, DamagedImagesAreRefusedWithAReason) {
     std::string reason;
     EXPECT_FALSE(ReadPeImage(Bytes(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(size)), reason));
     EXPECT_FALSE(reason.empty());
+  }
+}
+
+const std::filesystem::path kKeptFuzzInputs =
+    std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests" / "fuzz" / "regressions" / "stamp";
+
+// Every template the fuzzer found mishandled: stamping it either gives a file that reads back
+// with exactly the resources written, or is refused with a reason.
+TEST(PeResourcesTest, KeptFuzzInputsAreStampedWhole) {
+  const std::vector<ResourceEntry> entries = {
+      {ResourceName::Id(kResourceTypeRcData), ResourceName::Text("PRODUCT_ID"), 0, 0, ResourceData("ZEPI1234")}};
+  size_t files = 0;
+  for (const auto& file : std::filesystem::directory_iterator(kKeptFuzzInputs)) {
+    SCOPED_TRACE(file.path().filename().string());
+    ++files;
+    const Bytes exe = ReadBytes(file.path());
+    std::string error;
+    const std::optional<PeImage> image = ReadPeImage(exe, error);
+    if (!image) continue;
+    const std::optional<Bytes> written = WriteResources(exe, *image, entries, {}, error);
+    if (!written) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_TRUE(SameEntries(ReadBack(*written), entries));
+  }
+  EXPECT_GT(files, 0u);
+}
+
+// Found by fuzzing: the resource section was last in the table and in the file, but another
+// section's raw data reached into it. Replacing it in place cut that section short, and the
+// output was refused by the tool's own reader.
+TEST(PeResourcesTest, ResourcesSharingRawDataWithAnotherSectionGoToANewSection) {
+  const Bytes exe = ReadBytes(kKeptFuzzInputs / "rsrc_sharing_raw_data_with_rdata.exe");
+  std::string error;
+  const std::optional<PeImage> image = ReadPeImage(exe, error);
+  ASSERT_TRUE(image) << error;
+  const PeSection& rdata = image->sections[1];
+  ASSERT_GT(uint64_t{rdata.raw_offset} + rdata.raw_size, image->sections.back().raw_offset);
+
+  const std::vector<ResourceEntry> entries = {
+      {ResourceName::Id(kResourceTypeRcData), ResourceName::Text("PRODUCT_ID"), 0, 0, ResourceData("ZEPI1234")}};
+  const std::optional<Bytes> written = WriteResources(exe, *image, entries, {}, error);
+  ASSERT_TRUE(written) << error;
+  EXPECT_TRUE(SameEntries(ReadBack(*written), entries));
+  const std::optional<PeImage> out = ReadPeImage(*written, error);
+  ASSERT_TRUE(out) << error;
+  ASSERT_EQ(out->sections.size(), image->sections.size() + 1);
+  EXPECT_EQ(out->sections[image->sections.size() - 1].name, kOldResourceSectionName);
+  // Every section of the template keeps its raw bytes.
+  for (size_t i = 0; i < image->sections.size(); ++i) {
+    const PeSection& s = image->sections[i];
+    SCOPED_TRACE(s.name);
+    ASSERT_LE(uint64_t{s.raw_offset} + s.raw_size, written->size());
+    EXPECT_TRUE(std::equal(exe.begin() + s.raw_offset, exe.begin() + s.raw_offset + s.raw_size,
+                           written->begin() + s.raw_offset));
   }
 }
 
