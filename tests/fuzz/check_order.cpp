@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineShop shop(std::string_view(reinterpret_cast<const char*>(data), size));
   FUZZ_CHECK(StartOrderLookup(shop.context, "13800138000"));
   const SessionState& s = shop.session;
-  FUZZ_CHECK(s.lookup_done.load());
-  if (!s.lookup_found.load()) FUZZ_CHECK(s.found_order_no.empty());
+  FUZZ_CHECK(s.lookup.done.load());
+  if (!s.lookup.found.load()) FUZZ_CHECK(s.lookup.order_no.empty());
   return 0;
 }

@@ -14,18 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineShop shop(std::string_view(reinterpret_cast<const char*>(data), size));
   FUZZ_CHECK(StartCreateOrder(shop.context, "13800138000", 2, "wechat", 1));
   const SessionState& s = shop.session;
-  FUZZ_CHECK(s.create_done.load());
-  FUZZ_CHECK(!s.create_running.load());
-  FUZZ_CHECK(s.create_ok.load() == !s.created_order_no.empty());
+  FUZZ_CHECK(s.create.done.load());
+  FUZZ_CHECK(!s.create.running.load());
+  FUZZ_CHECK(s.create.ok.load() == !s.create.order_no.empty());
   // A matrix is taken whole or not at all.
-  const int32_t n = s.created_qr_matrix_size;
+  const int32_t n = s.create.qr_matrix_size;
   if (n != 0) {
     FUZZ_CHECK(n > 0 && n <= kMaxQrMatrixSize);
-    FUZZ_CHECK(QrMatrixIsValid(n, s.created_qr_matrix));
+    FUZZ_CHECK(QrMatrixIsValid(n, s.create.qr_matrix));
   } else {
-    FUZZ_CHECK(s.created_qr_matrix.empty());
+    FUZZ_CHECK(s.create.qr_matrix.empty());
   }
   RecordingSurface surface;
-  DrawQrMatrix(surface, BlockBox{10, 20, 180, 180}, n, s.created_qr_matrix);
+  DrawQrMatrix(surface, BlockBox{10, 20, 180, 180}, n, s.create.qr_matrix);
   return 0;
 }
