@@ -5,6 +5,7 @@
 # replays the kept regression inputs (tests/fuzz/regressions/TARGET). Prints one line per
 # target with libFuzzer's final figures; exits 1 when any target found a crash, a leak or a
 # sanitizer report (the input is kept in build/fuzz/artifacts/TARGET, the log beside it).
+# FUZZ_SEED, when set, is libFuzzer's seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz.sh SECONDS [TARGET...]}
@@ -31,6 +32,8 @@ for target in "$@"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$artifacts/")
   [ -f "tests/fuzz/dict/$target.dict" ] && options+=(-dict="tests/fuzz/dict/$target.dict")
+  # A fixed seed makes a run repeat the same inputs in the same order (./run test sets one).
+  [ -n "${FUZZ_SEED:-}" ] && options+=(-seed="$FUZZ_SEED")
   if "$program" "${options[@]}" "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
     status=ok
   else

@@ -28,7 +28,10 @@ std::optional<size_t> PeImage::SectionHolding(uint32_t rva, uint32_t size) const
     const PeSection& s = sections[i];
     if (rva < s.virtual_address) continue;
     const uint64_t inside = uint64_t{rva} - s.virtual_address;
-    if (inside + size <= s.raw_size && inside + size <= std::max(s.virtual_size, s.raw_size)) return i;
+    // The loader maps a section's file data only up to its size in memory (the virtual size when
+    // set): raw bytes past it are not part of the image, and the next section may start there.
+    const uint64_t mapped = std::min(s.raw_size, s.virtual_size != 0 ? s.virtual_size : s.raw_size);
+    if (inside + size <= mapped) return i;
   }
   return std::nullopt;
 }
