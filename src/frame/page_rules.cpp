@@ -101,13 +101,8 @@ const LayoutPage& StoredPage(const LayoutDocument& document, Page page) {
 std::string ScanPriceText(const SessionState& session) {
   const int32_t level = session.order_discount_level;
   if (level != 1 && level != 2) return session.selected_version_price;
-  double value = LeadingDecimalNumber(session.selected_version_price);
-  if (level == 1 && session.config.discount_amount_1 > 0) {
-    value = std::max(value - session.config.discount_amount_1, 0.01);
-  } else if (level == 2 && session.config.discount_amount_2 > 0) {
-    value = session.config.discount_amount_2;  // the second offer names the final price
-  }
-  return FormatPrice(value);
+  const double price = LeadingDecimalNumber(session.selected_version_price);
+  return FormatPrice(DiscountedPrice(price, level, DiscountAmount(session.config, level)));
 }
 
 TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text) {

@@ -5,18 +5,13 @@
 
 #include "gfx/hit_list.h"
 #include "images/desktop.h"
+#include "session/price_text.h"
 #include "shop/product_config_reader.h"
 #include "ui/page_flow.h"
 
 namespace {
 
-constexpr double kLowestPrice = 0.01;
-
 const char* ModalIdOf(int32_t level) { return level == 1 ? kFirstDiscountModalId : kSecondDiscountModalId; }
-
-double AmountOf(const SessionState& s, int32_t level) {
-  return level == 1 ? s.config.discount_amount_1 : s.config.discount_amount_2;
-}
 
 // The scan page's definition of the modal, or null.
 const DiscountModal* ScanModal(const SessionState& s, const std::string& id) {
@@ -110,28 +105,23 @@ bool TryOfferDiscount(SessionState& session, Tick now) {
 bool PrepareDiscountModal(SessionState& session, int32_t level) {
   SessionState& s = session;
   if (level != 1 && level != 2) return false;
-  const double amount = AmountOf(s, level);
+  const double amount = DiscountAmount(s.config, level);
   if (!(amount > 0) || s.selected_version_price.empty()) return false;
   const double price = LeadingDecimalNumber(s.selected_version_price);
   if (!(price > 0)) return false;
   const DiscountModal* modal = ScanModal(s, ModalIdOf(level));
   if (!modal || modal->enabled == 0) return false;
   s.original_price = price;
-  if (level == 1) {
-    s.discount_amount = amount;
-    s.new_price = std::max(price - amount, kLowestPrice);
-  } else {
-    // The second amount is the price of the second offer, not an amount taken off.
-    s.new_price = amount;
-    s.discount_amount = price > amount ? price - amount : 0;
-  }
+  s.new_price = DiscountedPrice(price, level, amount);
+  // The second amount is the price of the second offer, not an amount taken off.
+  s.discount_amount = level == 1 ? amount : std::max(price - amount, 0.0);
   s.active_modal_id = ModalIdOf(level);
   s.offered_level = level;
   return true;
 }
 
 bool QueueDiscountModal(SessionState& session, int32_t level, Tick now) {
-  if ((level != 1 && level != 2) || !(AmountOf(session, level) > 0)) return false;
+  if ((level != 1 && level != 2) || !(DiscountAmount(session.config, level) > 0)) return false;
   session.next_modal_level = level;
   session.next_modal_id = ModalIdOf(level);
   SetPhase(session, ModalPhase::kClosing, now);
