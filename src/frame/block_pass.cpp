@@ -31,6 +31,7 @@ ImageBlockInputs ImageInputsOf(RenderContext& context, const SessionState& sessi
   inputs.loading_frame = [&context] {
     return CurrentLoadingFrame(context.pictures, *context.surface, context.services);
   };
+  inputs.schedule = &context.shown.schedule;
   inputs.placeholder = EnsurePlaceholder(context.pictures, *context.surface);
   inputs.qr_matrix_size = session.qr_matrix_size;
   inputs.qr_matrix = session.qr_matrix;
@@ -76,25 +77,33 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
   const auto found = page.modals->find(session.active_modal_id);
   if (found == page.modals->end()) return;
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
+  // The fades and the pause between two modals are drawn frame by frame.
+  if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
+    WantFrameAt(context.shown.schedule, inputs.now + kAnimationFrameMs);
+  }
   DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer),
                     context.hits);
 }
 
 }  // namespace
 
-std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
-                                               const FramePage& page, const FrameInputs& inputs) {
+const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
+                                                      const FramePage& page, const FrameInputs& inputs) {
   DrawingSurface& surface = *context.surface;
   const bool on_order_page = page.page == Page::kOrder;
   const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
   const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
   const PictureLookup payment_icons = PaymentIconsOf(context);
-  std::vector<const LayoutBlock*> dropdown_queue;
+  FrameSchedule& schedule = context.shown.schedule;
+  schedule = FrameSchedule{};
+  std::vector<const LayoutBlock*>& dropdown_queue = context.drawn_dropdowns;
+  dropdown_queue.clear();
   HitList& hits = context.hits;
   hits.targets.clear();
   hits.page = session.page;
 
-  for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
+  for (const size_t index : page.drawing_order) {
+    const LayoutBlock* block = &page.blocks[index];
     if (!block->visible || !HasDrawableSize(*block)) continue;
     // On the order page the "info_table" block marks where the order information panel goes;
     // it and the blocks that the panel draws itself have no kind there.
@@ -139,7 +148,7 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
         DrawButtonBlock(surface, context.widgets, *block, button_inputs);
         break;
       case BlockKind::kInput:
-        DrawInputBlock(surface, context.widgets, *block, inputs.cursor, inputs.now);
+        DrawInputBlock(surface, context.widgets, *block, inputs.cursor, inputs.now, schedule);
         break;
       case BlockKind::kDropdown:
         DrawDropdownBlock(surface, context.widgets, *block, inputs.cursor);
@@ -160,11 +169,14 @@ std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionSt
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {
     for (const LayoutBlock* block : dropdown_queue) {
-      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi);
+      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi, schedule);
     }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs);
-  if (ToastShowing(session.toast_message_until, inputs.now)) DrawToastMessage(surface, session.toast_message);
+  if (ToastShowing(session.toast_message_until, inputs.now)) {
+    DrawToastMessage(surface, session.toast_message);
+    WantFrameAt(schedule, session.toast_message_until);
+  }
   return dropdown_queue;
 }

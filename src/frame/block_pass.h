@@ -32,6 +32,11 @@ struct FrameInputs {
 // pass empties first and tags with the page shown. The order panel and the toast message read
 // `session` under the order_info lock.
 //
-// Returns the dropdown blocks met, in the order met (pointers into `page`).
-std::vector<const LayoutBlock*> DrawPageBlocks(RenderContext& context, SessionState& session,
-                                               const FramePage& page, const FrameInputs& inputs);
+// What moves by itself (the caret, the spinner and the loading animation, a modal's fade, the
+// toast until it ends, a list paging while held) asks `context.shown.schedule`, which the pass
+// empties first, for the frame at which it next changes.
+//
+// Returns the dropdown blocks met, in the order met (pointers into `page`), kept in
+// `context.drawn_dropdowns`.
+const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
+                                                      const FramePage& page, const FrameInputs& inputs);

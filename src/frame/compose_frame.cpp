@@ -4,6 +4,14 @@
 #include "frame/page_rules.h"
 
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor) {
-  const FramePage page = PrepareFramePage(session);
-  DrawPageBlocks(context, session, page, FrameInputs{now, cursor});
+  ShownFrame& shown = context.shown;
+  const FlowState& flow = session;
+  const bool details_changed = session.page == Page::kOrder && RefreshOrderDetails(session, shown.details);
+  if (!shown.drawn || details_changed || flow != shown.flow) {
+    shown.page = PrepareFramePage(session, shown.details);
+    shown.flow = flow;
+    shown.drawn = true;
+  }
+  shown.cursor = cursor;
+  DrawPageBlocks(context, session, shown.page, FrameInputs{now, cursor});
 }

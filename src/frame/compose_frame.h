@@ -1,6 +1,7 @@
 #pragma once
-// One frame of the main window, drawn from scratch: the page that the session names, copied
-// and adapted to the purchase, then drawn block by block.
+// One frame of the main window: the page that the session names, adapted to the purchase, then
+// drawn block by block. The adapted page is kept with the context and made again only when
+// the flow state or the order details it came from have changed.
 //
 // The frame bracket stays with the platform, which owns the render target: it begins the
 // draw, clears to opaque white, calls ComposeFrame when a render context exists, ends the
@@ -13,4 +14,5 @@
 
 // `now` is the frame's tick; `cursor` the cursor position in DIPs (CursorDip). Reads the
 // order details under the order_info lock; otherwise user interface thread state only.
+// Records what it drew from in `context.shown`.
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor);

@@ -117,9 +117,11 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
   };
 }
 
-OrderDetails TakeOrderDetails(SessionState& session) {
+bool RefreshOrderDetails(SessionState& session, OrderDetails& copy) {
   std::lock_guard<std::mutex> hold(session.order_info.lock);
-  return session.order_info.details;
+  if (session.order_info.details == copy) return false;
+  copy = session.order_info.details;
+  return true;
 }
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details) {
@@ -167,7 +169,14 @@ void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button
   for (LayoutBlock& block : blocks) block.visible = IsShown(block, show_service_button_non_order);
 }
 
-FramePage PrepareFramePage(SessionState& session) {
+void SetDrawingOrder(FramePage& page) {
+  page.drawing_order.clear();
+  for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
+    page.drawing_order.push_back(static_cast<size_t>(block - page.blocks.data()));
+  }
+}
+
+FramePage PrepareFramePage(const SessionState& session, const OrderDetails& details) {
   FramePage frame;
   frame.page = session.page;
   const LayoutPage& stored = StoredPage(session.layout, frame.page);
@@ -178,7 +187,7 @@ FramePage PrepareFramePage(SessionState& session) {
       ApplyScanRules(frame.blocks, session);
       break;
     case Page::kOrder:
-      ApplyOrderRules(frame.blocks, session, TakeOrderDetails(session));
+      ApplyOrderRules(frame.blocks, session, details);
       break;
     case Page::kHome:
       frame.progress = session.lookup_progress;
@@ -186,5 +195,6 @@ FramePage PrepareFramePage(SessionState& session) {
       break;
   }
   ApplyVisibleWhen(frame.blocks, session.config.show_service_button_non_order);
+  SetDrawingOrder(frame);
   return frame;
 }

@@ -2,7 +2,7 @@
 // Which page a frame shows, and how the frame's copy of that page follows the purchase: which
 // loading and error blocks the home page shows, which picture a scan or order block shows and
 // what its text says. The stored layout is never changed; every adaptation lives in the copy
-// and dies with the frame.
+// and is kept only while the inputs it was made from hold.
 
 #include <map>
 #include <string>
@@ -19,6 +19,7 @@ const LayoutPage& StoredPage(const LayoutDocument& document, Page page);
 struct FramePage {
   Page page = Page::kHome;
   std::vector<LayoutBlock> blocks;  // in document order
+  std::vector<size_t> drawing_order;  // indices into `blocks`: by z_index, then document order
   // The discount modals of the stored page: the frame never changes them, so they are not copied.
   const std::map<std::string, DiscountModal>* modals = nullptr;
   // The home page's progress blocks show this value, taken from `lookup_progress` once per frame.
@@ -26,8 +27,11 @@ struct FramePage {
 };
 
 // Chooses the page, copies it and applies the page's rules, then the `visible_when` condition.
-// Takes the order_info lock for the order page's snapshot of the order details.
-FramePage PrepareFramePage(SessionState& session);
+// `details` are the order details the order page shows (RefreshOrderDetails).
+FramePage PrepareFramePage(const SessionState& session, const OrderDetails& details);
+
+// Fills `page.drawing_order` from its blocks (PrepareFramePage does this).
+void SetDrawingOrder(FramePage& page);
 
 // --- The rules one by one ---
 
@@ -39,8 +43,9 @@ std::string ScanPriceText(const SessionState& session);
 
 TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text);
 
-// The order details as one consistent snapshot, copied under the order_info lock.
-OrderDetails TakeOrderDetails(SessionState& session);
+// Brings `copy` up to date with the order details, under the order_info lock; true when they
+// had changed. Nothing is copied while they are the same.
+bool RefreshOrderDetails(SessionState& session, OrderDetails& copy);
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details);
 

@@ -4,12 +4,28 @@
 // picture lookups reach. One context per render target: when the target is re-created the
 // context is replaced, so widget state and bitmaps start empty with it.
 
+#include <vector>
+
+#include "frame/page_rules.h"
 #include "gfx/drawing_surface.h"
+#include "gfx/frame_schedule.h"
 #include "gfx/hit_list.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
 #include "ui/popup_host.h"
 #include "ui/widget_state.h"
+
+// What the frame on screen was drawn from. A new frame is due only when one of these no longer
+// holds (FrameDue), and the adapted page is drawn again as long as the flow and the order
+// details it was made from are the same.
+struct ShownFrame {
+  bool drawn = false;
+  FlowState flow;
+  OrderDetails details;  // as the order page showed them
+  FramePage page;        // adapted from `flow` and `details`
+  PointF cursor;         // the pointer its hover was drawn with
+  FrameSchedule schedule;  // when its moving parts (caret, spinner, fades, toast) change next
+};
 
 struct RenderContext {
   DrawingSurface* surface = nullptr;  // borrowed: the render target's surface
@@ -21,6 +37,9 @@ struct RenderContext {
   PopupHost* popups = nullptr;
   // The clickable targets of the last frame drawn, replaced by every frame.
   HitList hits;
+  ShownFrame shown;
+  // The dropdown blocks of the last frame drawn, in drawing order; kept to reuse its memory.
+  std::vector<const LayoutBlock*> drawn_dropdowns;
 };
 
 // Gives every bitmap of the context back to its surface. Run before the surface goes away or

@@ -47,17 +47,31 @@ int32_t FrameDuration(int32_t previous_timestamp_ms, int32_t timestamp_ms) {
                                                         : static_cast<int32_t>(duration);
 }
 
-int32_t ShownFrameIndex(const Animation& animation, uint32_t now) {
-  if (animation.frames.empty()) return -1;
+namespace {
+
+struct FrameAt {
+  int32_t index = -1;
+  uint32_t ends_at = 0;
+};
+
+FrameAt FrameShownAt(const Animation& animation, uint32_t now) {
+  if (animation.frames.empty()) return FrameAt{-1, now};
   const uint32_t total = animation.total < 1 ? 1 : static_cast<uint32_t>(animation.total);
   const uint32_t elapsed = (now - animation.start) % total;
   int64_t running = 0;
   for (size_t i = 0; i < animation.frames.size(); ++i) {
     running += animation.frames[i].duration_ms;
-    if (running > elapsed) return static_cast<int32_t>(i);
+    if (running > elapsed) return FrameAt{static_cast<int32_t>(i), now + static_cast<uint32_t>(running - elapsed)};
   }
-  return 0;
+  // Durations that do not add up to the total: the first frame, until the loop starts again.
+  return FrameAt{0, now + (total - elapsed)};
 }
+
+}  // namespace
+
+int32_t ShownFrameIndex(const Animation& animation, uint32_t now) { return FrameShownAt(animation, now).index; }
+
+uint32_t ShownFrameEndsAt(const Animation& animation, uint32_t now) { return FrameShownAt(animation, now).ends_at; }
 
 void ReleaseAnimation(Animation& animation, DrawingSurface& surface) {
   for (const AnimationFrame& frame : animation.frames) surface.ReleaseBitmap(frame.bitmap);
@@ -116,7 +130,7 @@ bool DecodeAnimatedWebP(std::string_view bytes, DrawingSurface& surface, Animati
   return true;
 }
 
-BitmapHandle CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, PictureServices& services) {
+LoadingFrame CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, PictureServices& services) {
   if (services.clock == nullptr) return {};
   auto entry = cache.animations.find(kLoadingAnimation);
   if (entry == cache.animations.end() || !entry->second.loaded) {
@@ -137,5 +151,6 @@ BitmapHandle CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, P
   if (animation.frames.empty()) return {};
   const uint32_t now = services.clock->TickMs();
   if (animation.start == 0) animation.start = now;
-  return animation.frames[static_cast<size_t>(ShownFrameIndex(animation, now))].bitmap;
+  const FrameAt shown = FrameShownAt(animation, now);
+  return LoadingFrame{animation.frames[static_cast<size_t>(shown.index)].bitmap, shown.ends_at};
 }

@@ -55,7 +55,16 @@ int32_t FrameDuration(int32_t previous_timestamp_ms, int32_t timestamp_ms);
 // The index of the frame to show at `now`, or -1 without frames.
 int32_t ShownFrameIndex(const Animation& animation, uint32_t now);
 
+// The tick at which the frame shown at `now` gives way to the next one; `now` without frames.
+uint32_t ShownFrameEndsAt(const Animation& animation, uint32_t now);
+
+// A frame of the loading animation and the tick at which the next one is due.
+struct LoadingFrame {
+  BitmapHandle bitmap;  // invalid: no usable animation
+  uint32_t ends_at = 0;
+};
+
 // The frame of the loading animation to show now, decoding it on first use (a failed decode is
 // not tried again until ReleaseAll); none when there is no usable animation, and the caller
 // then draws the vector spinner.
-BitmapHandle CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, PictureServices& services);
+LoadingFrame CurrentLoadingFrame(PictureCache& cache, DrawingSurface& surface, PictureServices& services);

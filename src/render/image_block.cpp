@@ -17,11 +17,13 @@ void DrawImageBlockIn(DrawingSurface& surface, const LayoutBlock& block, const B
     }
   }
   if (block.src == "__spinner__") {
-    const BitmapHandle frame = inputs.loading_frame ? inputs.loading_frame() : BitmapHandle{};
-    if (frame.valid()) {
-      surface.DrawBitmap(frame, RectOf(box), 1.0f);
+    const LoadingFrame frame = inputs.loading_frame ? inputs.loading_frame() : LoadingFrame{};
+    if (frame.bitmap.valid()) {
+      surface.DrawBitmap(frame.bitmap, RectOf(box), 1.0f);
+      if (inputs.schedule) WantFrameAt(*inputs.schedule, frame.ends_at);
     } else {
       DrawVectorSpinner(surface, box, inputs.tick_ms);
+      if (inputs.schedule) WantFrameAt(*inputs.schedule, inputs.tick_ms + kAnimationFrameMs);
     }
     return;
   }

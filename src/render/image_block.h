@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/frame_schedule.h"
+#include "images/animation.h"
 #include "layout/layout_block.h"
 #include "render/block_box.h"
 
@@ -17,9 +19,9 @@
 // one pointer or reference is stored by std::function without allocating.
 using PictureLookup = std::function<BitmapHandle(const std::string& src)>;
 
-// The frame of the loading animation for this moment (CurrentLoadingFrame), or an invalid
-// handle when the animation cannot be had.
-using LoadingFrameLookup = std::function<BitmapHandle()>;
+// The frame of the loading animation for this moment (CurrentLoadingFrame); its bitmap is
+// invalid when the animation cannot be had.
+using LoadingFrameLookup = std::function<LoadingFrame()>;
 
 // What an image block needs besides its own fields; the frame fills it once per frame.
 struct ImageBlockInputs {
@@ -29,10 +31,13 @@ struct ImageBlockInputs {
   int32_t qr_matrix_size = 0;        // the session's qr_matrix_size and qr_matrix
   std::string_view qr_matrix;
   uint32_t tick_ms = 0;  // the clock that turns the vector spinner
+  // Told when the spinner or the loading animation will next look different; may be null.
+  FrameSchedule* schedule = nullptr;
 };
 
 // 1. type "qrcode_image": nothing when `src` is empty; the QR code when the matrix is valid.
-// 2. src "__spinner__": the loading frame when there is one, else the vector spinner.
+// 2. src "__spinner__": the loading frame when there is one, else the vector spinner; either
+//    asks `schedule` for the frame at which it next changes.
 // 3. Otherwise the picture of `src`, or the placeholder when it has none, stretched to
 //    (x, y, x + w, y + h) at opacity 1. `radius`, `bg` and the border fields do not apply.
 void DrawImageBlock(DrawingSurface& surface, const LayoutBlock& block, const ImageBlockInputs& inputs);

@@ -105,6 +105,11 @@ struct FlowState {
   Tick copy_click_at = 0;
 };
 
+// Field by field, every field above: a frame drawn from one state shows the other exactly when
+// they are equal. A field added to FlowState is added to this comparison too.
+bool operator==(const FlowState& a, const FlowState& b);
+inline bool operator!=(const FlowState& a, const FlowState& b) { return !(a == b); }
+
 // Each background task hands its result over the same way: the result under the task's lock,
 // then the outcome flag, then `done`, then `running` cleared. The user interface thread reads
 // them in the opposite order.
@@ -170,6 +175,9 @@ struct OrderDetails {
   std::string version_name;
   std::string amount;
 };
+
+bool operator==(const OrderDetails& a, const OrderDetails& b);
+inline bool operator!=(const OrderDetails& a, const OrderDetails& b) { return !(a == b); }
 
 // order_info: the details, or the refusal the shop gave. All fields under `lock`.
 struct OrderInfoTask {

@@ -61,26 +61,32 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
 }
 
 // Writes the answer, unless the details were discarded since the request started, and ends
-// the run in every case: the running mark belongs to this request, stale or not.
-void PublishOrderInfo(ShopContext& ctx, uint64_t generation, OrderInfoAnswer answer, Tick now) {
-  SessionState& s = *ctx.session;
+// the run in every case: the running mark belongs to this request, stale or not. True when
+// new details were written.
+bool WriteOrderInfo(SessionState& s, uint64_t generation, OrderInfoAnswer answer, Tick now) {
   std::lock_guard<std::mutex> hold(s.order_info.lock);
-  if (ctx.session->order_info.generation == generation) {
-    if (answer.found) {
-      s.order_info.details.is_card_order = answer.is_card_order;
-      s.order_info.details.card_content = std::move(answer.card_content);
-      s.order_info.details.download_link = std::move(answer.download_link);
-      s.order_info.details.version_name = std::move(answer.version_name);
-      s.order_info.details.amount = std::move(answer.amount);
-      s.order_info.details.loaded = true;
-    }
-    if (answer.refused) {
-      s.order_info.refund_notice_pending = true;
-      s.order_info.refund_notice_text = std::move(answer.refusal_text);
-    }
-  }
   s.order_info.running = false;
   s.order_info.started_at = now;
+  if (s.order_info.generation != generation) return false;
+  if (answer.refused) {
+    s.order_info.refund_notice_pending = true;
+    s.order_info.refund_notice_text = std::move(answer.refusal_text);
+  }
+  if (!answer.found) return false;
+  s.order_info.details.is_card_order = answer.is_card_order;
+  s.order_info.details.card_content = std::move(answer.card_content);
+  s.order_info.details.download_link = std::move(answer.download_link);
+  s.order_info.details.version_name = std::move(answer.version_name);
+  s.order_info.details.amount = std::move(answer.amount);
+  s.order_info.details.loaded = true;
+  return true;
+}
+
+void PublishOrderInfo(ShopContext& ctx, uint64_t generation, OrderInfoAnswer answer, Tick now) {
+  // The order page reads the details when it draws, and it draws only when asked.
+  if (WriteOrderInfo(*ctx.session, generation, std::move(answer), now) && ctx.request_repaint) {
+    ctx.request_repaint();
+  }
 }
 
 void RunOrderInfoTask(ShopContext* ctx, uint64_t generation, const std::string& order_no,

@@ -22,7 +22,9 @@ struct ShopContext {
   HttpTransport* transport = nullptr;
   RuntimePictures* pictures = nullptr;
   uint32_t (*tick)() = nullptr;           // thread-safe millisecond tick
-  std::function<void()> request_repaint;  // used by the QR picture download only; may be empty
+  // Asks the window for a frame when a task hands over what the frame reads directly (the QR
+  // picture, the order details); may be empty.
+  std::function<void()> request_repaint;
 
   // How task threads are started. Tests put an inline or a refusing start here.
   ThreadStart start_thread = StartDetachedThread;

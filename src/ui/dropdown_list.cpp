@@ -172,7 +172,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
 }
 
 void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock& block, uint32_t now,
-                       int32_t dpi) {
+                       int32_t dpi, FrameSchedule& schedule) {
   const std::string& id = block.id;
   const int32_t count = Saturate(static_cast<int64_t>(block.options.size()));
   if (!IsDropdownOpen(widgets, id) || count == 0) {
@@ -199,7 +199,11 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock&
   popup.target_width = width;
   popup.target_height = height;
 
-  if (count > kMaxVisibleRows) StepPopupScroll(popup, host.Pointer(id), TakeWheel(widgets), now);
+  if (count > kMaxVisibleRows) {
+    const PopupPointer pointer = host.Pointer(id);
+    StepPopupScroll(popup, pointer, TakeWheel(widgets), now);
+    if (pointer.button_down) WantFrameAt(schedule, now + kAnimationFrameMs);
+  }
   ClampPopupScroll(popup);
   DrawPopupList(*surface, popup, block, DropdownSelected(widgets, id));
   host.EndDraw(id);

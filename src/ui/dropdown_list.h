@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/frame_schedule.h"
 #include "layout/layout_block.h"
 #include "ui/popup_host.h"
 #include "ui/widget_state.h"
@@ -63,9 +64,10 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
 // The popup of a dropdown block, after every block of the frame: hidden while the dropdown is
 // closed or has no options; otherwise made when needed (a new window starts a new record),
 // placed below the box at the main window's `dpi`, scrolled and drawn. The wheel units are
-// taken from `widgets` only by a list with a scrollbar.
+// taken from `widgets` only by a list with a scrollbar; while its button is held there, the list
+// asks `schedule` for frames, since holding it on the track pages on without the pointer moving.
 void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock& block, uint32_t now,
-                       int32_t dpi);
+                       int32_t dpi, FrameSchedule& schedule);
 
 // Mouse messages of the popup window of dropdown `id`, in popup DIPs. Without a record they do
 // nothing.

@@ -132,7 +132,7 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
 }
 
 void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
-                    uint32_t now) {
+                    uint32_t now, FrameSchedule& schedule) {
   const float x = static_cast<float>(block.x);
   const float y = static_cast<float>(block.y);
   const float w = static_cast<float>(block.w);
@@ -188,10 +188,12 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
   }
 
   // Blinks on the absolute tick: typing does not restart it.
-  if (input.focused && (now / kCaretBlinkMs) % 2 == 0) {
+  if (!input.focused) return;
+  if ((now / kCaretBlinkMs) % 2 == 0) {
     const float caret_x = input.text_x + static_cast<float>(input.caret) * cw;
     surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, 1);
   }
+  WantFrameAt(schedule, (now / kCaretBlinkMs + 1) * kCaretBlinkMs);
 }
 
 void FocusInput(WidgetState& widgets, const std::string& name) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/frame_schedule.h"
 #include "gfx/hit_list.h"
 #include "images/desktop.h"
 #include "layout/layout_block.h"
@@ -56,9 +57,10 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
 //   geometry:   char_width = size x 0.6; text_x = the left end of the digits at that width;
 //   selection:  while focused, "#1890ff" at 25 % from y + 4 to y + h - 4 over the selection;
 //   caret:      while focused and (now / 500) is even, a 1-DIP black line from y + 8 to y + h - 8.
-// `cursor` is the current cursor (CursorDip) and `now` the frame's tick.
+// `cursor` is the current cursor (CursorDip) and `now` the frame's tick. A focused input asks
+// `schedule` for a frame when its caret next blinks.
 void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
-                    uint32_t now);
+                    uint32_t now, FrameSchedule& schedule);
 
 // Gives the keyboard focus to the input `name` (an input drawn later under it starts focused);
 // no dropdown keeps it.

@@ -1,7 +1,7 @@
 """The demo home page as the program draws it under Wine: pixels at known places of the
 demo layout (tools/demo-shop/layout.json), the hover and press feedback of a button, pictures
-named by an http address, the page at 120 dpi, no frames while minimised, and the cost of the
-idle page (frames per second and CPU time, recorded in the log folder).
+named by an http address, and the page at 120 dpi. What frames cost at rest is in
+test_frames_on_demand.py.
 
 The program runs at 96 dpi here (except in the 120 dpi test), so one DIP of the layout is one
 pixel of the client area. Wine draws Direct2D with software OpenGL, so frames are slow: waits
@@ -303,93 +303,6 @@ def test_a_picture_host_that_never_answers_leaves_the_window_responsive(silent_p
     assert len(colours) == 1 and near(colours[0][1], PLACEHOLDER, 1), colours[:5]
 
 
-# ----- cost of the idle home page -----
-
-_PRESENT_RATE = re.compile(r"trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps")
-
-
-def start_counting_frames(x, prefix, exe, log_path):
-    """Starts the program with Wine's presentation counter on; its reports go to log_path."""
-    x.run("xdotool", "mousemove", "0", "0")
-    env = harness.wine_setup.wine_env(prefix, x.display, debug="-all,+fps")
-    with open(log_path, "wb") as err:
-        return subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
-                                stdout=err, stderr=err, cwd=os.path.dirname(exe))
-
-
-def presentation_reports(log_path):
-    """How many times Wine has reported the presentation rate so far (about every 1.5 s while
-    frames are presented, never while none are)."""
-    with open(log_path, encoding="utf-8", errors="replace") as f:
-        return len(_PRESENT_RATE.findall(f.read()))
-
-
-def cpu_seconds(pid):
-    """User and system CPU time of a process so far."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def test_the_idle_home_page_keeps_drawing_and_its_cost_is_recorded(shop, x, wine_prefix, exe, log_dir):
-    """Idle for 10 s on the home page, pointer outside the window. Frames are counted by Wine
-    itself (its "fps" channel reports the presentation rate), so the measured program is the
-    ordinary one; CPU time comes from /proc. The figures go to idle-cost.json in the log folder.
-    Only the repaint policy is asserted: frames keep coming while nothing happens."""
-    log_path = os.path.join(log_dir, "idle-cost.wine.log")
-    proc = start_counting_frames(x, wine_prefix, exe, log_path)
-    try:
-        window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-        wait_until(lambda: near(shot(x, window, log_dir, "idle").getpixel((10, 300)), LEFT_PANEL), 60,
-                   interval=0.3, what="the home page to be drawn")
-        time.sleep(2)  # past the start-up frames
-        start_offset = os.path.getsize(log_path)
-        cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(10)
-        cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
-        with open(log_path, encoding="utf-8", errors="replace") as f:
-            f.seek(start_offset)
-            rates = [float(m.group(1)) for m in _PRESENT_RATE.finditer(f.read())]
-        assert proc.poll() is None, "the program ended while idle"
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait(10)
-    figures = {
-        "seconds": round(t_after - t_before, 2),
-        "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
-        "frames_per_second": round(sum(rates) / len(rates), 2) if rates else 0.0,
-        "rate_samples": rates,
-        "load_average": os.getloadavg(),
-    }
-    with open(os.path.join(log_dir, "idle-cost.json"), "w") as f:
-        json.dump(figures, f, indent=1)
-    print("idle home page:", figures)
-    # Without the 16 ms repaint nothing would be presented after the first frames.
-    assert rates and figures["frames_per_second"] >= 1, figures
-    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
-
-
-# ----- another DPI -----
-
-@pytest.fixture(scope="module")
-def prefix_120dpi(display, log_dir):
-    """A Wine prefix of its own whose screen has 120 dpi (LogPixels), made once."""
-    prefix = harness.wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix-120dpi"),
-                                              log=os.path.join(log_dir, "wineboot-120dpi.log"))
-    env = harness.wine_setup.wine_env(prefix, display)
-    mark = os.path.join(prefix, ".shopfront-120dpi")
-    if not os.path.exists(mark):
-        subprocess.run([harness.wine_setup.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                        "/t", "REG_DWORD", "/d", "120", "/f"], env=env, capture_output=True, check=True, timeout=120)
-        subprocess.run([harness.wine_setup.WINESERVER, "-w"], env=env, check=True, timeout=120)
-        open(mark, "w").close()
-    try:
-        yield prefix
-    finally:
-        subprocess.run([harness.wine_setup.WINESERVER, "-k"], env=env, timeout=60)
-
-
 def test_at_120_dpi_the_page_is_scaled_and_the_pointer_is_read_in_dips(shop, x, prefix_120dpi, exe, log_dir):
     """900 x 600 DIPs become 1125 x 750 pixels; the pointer over the button's pixels (its
     DIPs x 1.25) lightens the button, so the cursor is converted before hit testing. Wine's
@@ -426,38 +339,3 @@ def test_at_120_dpi_the_page_is_scaled_and_the_pointer_is_read_in_dips(shop, x, 
         app.kill()
     harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
 
-
-def test_no_frames_are_composed_while_the_window_is_minimised(shop, x, wine_prefix, exe, log_dir):
-    """Minimised through the window menu (Alt+Space, n), the program stops presenting frames;
-    restored (Alt+Space, r), it draws the page again."""
-    log_path = os.path.join(log_dir, "minimised.wine.log")
-    proc = start_counting_frames(x, wine_prefix, exe, log_path)
-    try:
-        window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-        wait_until(lambda: near(shot(x, window, log_dir, "minimise-before").getpixel((10, 300)), LEFT_PANEL), 60,
-                   interval=0.3, what="the home page to be drawn")
-        before = presentation_reports(log_path)
-        wait_until(lambda: presentation_reports(log_path) >= before + 2, 20, interval=0.2,
-                   what="frames to be presented while the window is shown")
-
-        x.key(window, "alt+space")
-        time.sleep(1)
-        x.run("xdotool", "key", "n")  # "Minimize"
-        time.sleep(3)  # the frames of the menu and of the minimising itself
-        minimised = presentation_reports(log_path)
-        time.sleep(5)
-        assert presentation_reports(log_path) == minimised, "frames were presented while minimised"
-
-        x.key(window, "alt+space")
-        time.sleep(1)
-        x.run("xdotool", "key", "r")  # "Restore"
-        wait_until(lambda: presentation_reports(log_path) >= minimised + 2, 30, interval=0.2,
-                   what="frames after the window was restored")
-        image = shot(x, window, log_dir, "minimise-restored")
-        assert near(image.getpixel((10, 300)), LEFT_PANEL) and near(image.getpixel(SUBMIT_SPOT), SUBMIT_BG)
-        assert proc.poll() is None
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait(10)
-    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")

@@ -2,6 +2,7 @@
 
 #include <imm.h>
 
+#include "frame/frame_due.h"
 #include "frame/render_context.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/graphics_device.h"
@@ -82,6 +83,12 @@ UiContext CurrentUi(SessionState& session) {
   ui.widgets = context ? &context->widgets : nullptr;
   ui.hits = context ? &context->hits : nullptr;
   return ui;
+}
+
+// Frames on demand: whether the frame on screen no longer shows the program as it is.
+bool NewFrameDue(const SessionState& session, Tick now) {
+  const RenderContext* context = CurrentRenderContext();
+  return !context || FrameDue(*context, session, now, CursorDip(session));
 }
 
 bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
@@ -174,12 +181,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       const Tick now = GetTickCount();
       UiContext ui = CurrentUi(session);
       OnTick(ui, now);
-      if (TickFrameDue(window, now)) Invalidate(window);
+      if (NewFrameDue(session, now) && TickFrameDue(window, now)) Invalidate(window);
       return 0;
     }
-    case WM_MOUSEMOVE:
-      Invalidate(window);
+    case WM_MOUSEMOVE: {
+      // Only a move that lights a target up or down, or drags, changes the frame.
+      const RenderContext* context = CurrentRenderContext();
+      const PointF at{static_cast<float>(DipX(lparam, session)), static_cast<float>(DipY(lparam, session))};
+      if (!context || PointerChangesFrame(*context, at)) Invalidate(window);
       return 0;
+    }
     case WM_LBUTTONDOWN:
       // Captured, the release comes here even outside the window, so no press stays held.
       SetCapture(window);

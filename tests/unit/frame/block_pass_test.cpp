@@ -40,6 +40,7 @@ class FrameBlockPass : public ::testing::Test {
   std::vector<const LayoutBlock*> Draw(Page shown, std::vector<LayoutBlock> blocks) {
     page.page = shown;
     page.blocks = std::move(blocks);
+    SetDrawingOrder(page);
     return DrawPageBlocks(context, session, page, FrameInputs{1000, cursor});
   }
 

@@ -37,6 +37,7 @@ class FrameWidgets : public ::testing::Test {
   void Draw(std::vector<LayoutBlock> blocks, Tick now = 1000) {
     page.page = Page::kHome;
     page.blocks = std::move(blocks);
+    SetDrawingOrder(page);
     surface.ClearCommands();
     DrawPageBlocks(context, session, page, FrameInputs{now, cursor});
   }

@@ -35,6 +35,7 @@ class FrameOverlayDispatch : public ::testing::Test {
     surface.ClearCommands();
     page.page = shown;
     page.blocks = std::move(blocks);
+    SetDrawingOrder(page);
     DrawPageBlocks(context, session, page, FrameInputs{now, PointF{-100, -100}});
   }
 

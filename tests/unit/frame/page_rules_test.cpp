@@ -54,7 +54,7 @@ TEST(FramePageRules, EachPageShowsItsStoredPage) {
   };
   for (const auto& c : cases) {
     session.page = c.page;
-    const FramePage frame = PrepareFramePage(session);
+    const FramePage frame = PrepareFramePage(session, session.order_info.details);
     EXPECT_EQ(frame.page, c.page);
     ASSERT_EQ(frame.blocks.size(), 1u);
     EXPECT_EQ(frame.blocks[0].content, c.content);
@@ -213,7 +213,7 @@ struct OrderSession {
 
 LayoutBlock AfterOrderRules(SessionState& session, const LayoutBlock& block) {
   std::vector<LayoutBlock> blocks{block};
-  ApplyOrderRules(blocks, session, TakeOrderDetails(session));
+  ApplyOrderRules(blocks, session, session.order_info.details);
   return blocks[0];
 }
 
@@ -358,7 +358,7 @@ TEST(FramePageRules, HomeTextsStandAsWritten) {
   session.phone = "13800138000";
   session.lookup_progress = 42.5f;
   session.layout.home.blocks = {Block("text", "{{phone}}"), Block("version_name_text", "")};
-  const FramePage frame = PrepareFramePage(session);
+  const FramePage frame = PrepareFramePage(session, session.order_info.details);
   ASSERT_EQ(frame.blocks.size(), 2u);
   EXPECT_EQ(frame.blocks[0].content, "{{phone}}");
   EXPECT_EQ(frame.blocks[1].content, "");
@@ -390,7 +390,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       session.layout.home.blocks = {block};
       session.layout.scan.blocks = {block};
       session.layout.order.blocks = {block};
-      const FramePage frame = PrepareFramePage(session);
+      const FramePage frame = PrepareFramePage(session, session.order_info.details);
       ASSERT_EQ(frame.blocks.size(), 1u);
       EXPECT_EQ(frame.blocks[0].visible, c.shown)
           << c.condition << " on page " << static_cast<int>(page) << " setting " << c.setting;
@@ -406,7 +406,7 @@ TEST(FramePageRules, TheStoredPageIsNeverChanged) {
   LayoutBlock mark = Block("payment_icon");
   LayoutBlock card = Block("copy_card_button");
   session.layout.order.blocks = {order_no, mark, card};
-  const FramePage frame = PrepareFramePage(session);
+  const FramePage frame = PrepareFramePage(session, session.order_info.details);
   EXPECT_EQ(frame.blocks[0].content, "订单号：SO1");
   EXPECT_EQ(frame.blocks[1].src, "dui_png");
   EXPECT_FALSE(frame.blocks[2].visible);

@@ -54,14 +54,18 @@ TEST(ImagesAnimationTiming, ShownFrameFollowsTheClockAndLoops) {
   const struct {
     uint32_t after_start;
     int32_t frame;
+    uint32_t ends_after_start;  // when the next frame is due
   } cases[] = {
-      {0, 0}, {79, 0}, {80, 1}, {159, 1}, {160, 2}, {259, 2}, {260, 0}, {300, 0}, {350, 1},
+      {0, 0, 80},    {79, 0, 80},   {80, 1, 160},  {159, 1, 160}, {160, 2, 260},
+      {259, 2, 260}, {260, 0, 340}, {300, 0, 340}, {350, 1, 420},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShownFrameIndex(animation, 1000 + c.after_start), c.frame) << c.after_start;
+    EXPECT_EQ(ShownFrameEndsAt(animation, 1000 + c.after_start), 1000 + c.ends_after_start) << c.after_start;
   }
   const Animation across_wrap = WithDurations({80, 80, 100}, 0xFFFFFFF0u);
   EXPECT_EQ(ShownFrameIndex(across_wrap, 0x50u), 1) << "96 ms after the start, across the tick wrap";
+  EXPECT_EQ(ShownFrameEndsAt(across_wrap, 0x50u), 0x90u);
   EXPECT_EQ(ShownFrameIndex(Animation{}, 5), -1);
 }
 
@@ -245,7 +249,8 @@ class ImagesLoadingFrame : public ::testing::Test {
   }
   ~ImagesLoadingFrame() override { ReleaseAll(cache, surface); }
 
-  BitmapHandle Frame(uint32_t now) {
+  BitmapHandle Frame(uint32_t now) { return Shown(now).bitmap; }
+  LoadingFrame Shown(uint32_t now) {
     clock.now = now;
     return CurrentLoadingFrame(cache, surface, services);
   }
@@ -270,6 +275,10 @@ TEST_F(ImagesLoadingFrame, PlaysFromTheFirstShowingInWallClockTime) {
   EXPECT_EQ(Frame(1300), FrameBitmap(0));
   EXPECT_EQ(Frame(9000 + 1060), FrameBitmap(1)) << "the phase runs on while nothing asks";
   EXPECT_EQ(surface.create_calls, 3) << "decoded once";
+  // The next frame is due when the one shown ends.
+  EXPECT_EQ(Shown(1000).ends_at, 1050u);
+  EXPECT_EQ(Shown(1060).ends_at, 1150u);
+  EXPECT_EQ(Shown(1299).ends_at, 1300u);
 }
 
 TEST_F(ImagesLoadingFrame, RestartsAfterTheDeviceIsReplaced) {

@@ -79,12 +79,16 @@ TEST_F(RenderImageBlock, NoPictureAndNoPlaceholderDrawsNothing) {
 
 TEST_F(RenderImageBlock, SpinnerShowsTheLoadingFrameWhenThereIsOne) {
   const BitmapHandle frame = MakeBitmap(32, 32);
-  inputs_.loading_frame = [frame] { return frame; };
+  inputs_.loading_frame = [frame] { return LoadingFrame{frame, 1080}; };
+  FrameSchedule schedule;
+  inputs_.schedule = &schedule;
   DrawImageBlock(surface_, Image("__spinner__"), inputs_);
   ASSERT_EQ(surface_.commands().size(), 1u);
   EXPECT_EQ(surface_.commands()[0].bitmap, frame);
   EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 110, 120}));
   EXPECT_TRUE(asked_.empty());  // never looked up as a picture name
+  EXPECT_TRUE(schedule.wanted);
+  EXPECT_EQ(schedule.at, 1080u) << "the next frame when the animation's frame ends";
 }
 
 TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
@@ -93,10 +97,12 @@ TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
     LoadingFrameLookup lookup;
   } cases[] = {
       {"no lookup", nullptr},
-      {"no frame", [] { return BitmapHandle{}; }},
+      {"no frame", [] { return LoadingFrame{}; }},
   };
   for (const auto& c : cases) {
     surface_.ClearCommands();
+    FrameSchedule schedule;
+    inputs_.schedule = &schedule;
     inputs_.loading_frame = c.lookup;
     inputs_.tick_ms = 450;
     DrawImageBlock(surface_, Image("__spinner__"), inputs_);
@@ -105,6 +111,7 @@ TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
     EXPECT_EQ(surface_.commands()[0].center, (PointF{60, 70}));
     EXPECT_EQ(surface_.commands()[1].kind, DrawKind::kStrokePath);
     EXPECT_NEAR(surface_.commands()[1].path.segments[0].to.y, 70 + 46, 1e-4);  // half a turn: bottom
+    EXPECT_EQ(schedule.at, 450u + kAnimationFrameMs) << c.label << ": the spinner turns on every frame";
   }
   EXPECT_TRUE(asked_.empty());
 }

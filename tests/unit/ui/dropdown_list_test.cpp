@@ -37,7 +37,8 @@ class UiDropdownList : public ::testing::Test {
 
   void Frame(uint32_t at = 0) {
     now = at != 0 ? at : now + 16;
-    DrawDropdownPopup(widgets, host, block, now, dpi);
+    schedule = FrameSchedule{};
+    DrawDropdownPopup(widgets, host, block, now, dpi, schedule);
   }
 
   DropdownPopup& Popup() { return widgets.dropdown_popups.at("version"); }
@@ -64,6 +65,7 @@ class UiDropdownList : public ::testing::Test {
   FakePopupHost host;
   uint32_t now = 10000;
   int32_t dpi = 96;
+  FrameSchedule schedule;
 };
 
 TEST_F(UiDropdownList, ClosedOrEmptyDropdownOnlyHides) {
@@ -339,6 +341,7 @@ TEST_F(UiDropdownList, HoldingTheButtonOnTheTrackPagesEvery200Ms) {
   EXPECT_EQ(Popup().scroll_top, 10);
   Frame(20501);
   EXPECT_EQ(Popup().scroll_top, 15);  // at most the last ten
+  EXPECT_TRUE(FrameWantedBy(schedule, 20501 + kAnimationFrameMs)) << "held, it pages on without moving";
 
   PressAt(235, 100);  // above the thumb (246 .. 406): pages up
   Frame(20800);
@@ -347,6 +350,7 @@ TEST_F(UiDropdownList, HoldingTheButtonOnTheTrackPagesEvery200Ms) {
   ReleaseAt(235, 100);  // button up: no paging
   Frame(21200);
   EXPECT_EQ(Popup().scroll_top, 5);
+  EXPECT_FALSE(schedule.wanted) << "a list at rest asks for no frame";
 
   PressAt(231, 300);  // left of the column: not the track
   Frame(21600);

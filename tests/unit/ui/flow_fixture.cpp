@@ -99,6 +99,9 @@ void FlowTest::UseDefaultLayout(int32_t duration) {
 
 void FlowTest::DrawFrame() {
   surface.ClearCommands();
+  // These tests rewrite the layout and the configuration between frames, which the program
+  // never does after start-up: the page kept from the last frame is made again.
+  context.shown.drawn = false;
   ComposeFrame(context, session, clock_now, PointF{-100, -100});
 }
 

@@ -443,13 +443,15 @@ class UiTextInputDrawing : public ::testing::Test {
  protected:
   void Draw(const LayoutBlock& block, uint32_t now = 0) {
     surface.ClearCommands();
-    DrawInputBlock(surface, widgets, block, cursor, now);
+    schedule = FrameSchedule{};
+    DrawInputBlock(surface, widgets, block, cursor, now, schedule);
   }
   std::vector<DrawCommand> Of(DrawKind kind) const { return surface.CommandsOfKind(kind); }
 
   RecordingSurface surface;
   WidgetState widgets;
   PointF cursor{0, 0};
+  FrameSchedule schedule;
 };
 
 TEST_F(UiTextInputDrawing, EmptyPhoneFieldShowsThePlaceholderCentred) {
@@ -565,15 +567,23 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   const struct {
     uint32_t now;
     bool shown;
-  } cases[] = {{0, true}, {499, true}, {500, false}, {999, false}, {1000, true}, {4294967295u, true}};
+    uint32_t next_blink;  // the frame the caret asks for
+  } cases[] = {{0, true, 500},     {499, true, 500},   {500, false, 1000},
+               {999, false, 1000}, {1000, true, 1500}, {4294967295u, true, 204}};
   for (const auto& c : cases) {
     Draw(InputBlock(), c.now);
     EXPECT_EQ(Of(DrawKind::kLine).size(), c.shown ? 1u : 0u) << c.now;
+    EXPECT_TRUE(schedule.wanted) << c.now;
+    EXPECT_EQ(schedule.at, c.next_blink) << c.now;
   }
   // Typing does not restart the blink.
   OnChar(widgets, '1');
   Draw(InputBlock(), 700);
   EXPECT_TRUE(Of(DrawKind::kLine).empty());
+  // Without the focus nothing blinks, and no frame is asked for.
+  FocusInput(widgets, "");
+  Draw(InputBlock(), 700);
+  EXPECT_FALSE(schedule.wanted);
 }
 
 TEST_F(UiTextInputDrawing, BorderFollowsFocusAndHover) {

@@ -1,0 +1,152 @@
+"""Frames on demand: a window at rest presents (almost) nothing, a blinking caret costs its
+blinks, a minimised window presents nothing, and what a buyer sees does not change. Frames are
+counted by Wine itself (frame_counter). The measured figures go to frames-on-demand.json in the
+log folder; only the limits are asserted."""
+
+import json
+import os
+import re
+import time
+
+import harness
+from frame_counter import cpu_seconds, frames_between, reports, start_counting_frames
+from harness import LEFT_PANEL, PRODUCT_NAME, SUBMIT_BG, SUBMIT_SPOT, near, shot, wait_until
+from test_purchase import PHONE_FIELD
+
+TITLE = re.escape(PRODUCT_NAME)
+AT_REST_SECONDS = 10
+OFF_THE_PAGE = (600, 540)  # page background, away from every target of the demo home page
+
+
+def record(log_dir, name, figures):
+    path = os.path.join(log_dir, "frames-on-demand.json")
+    saved = json.load(open(path)) if os.path.exists(path) else {}
+    saved[name] = figures
+    with open(path, "w") as f:
+        json.dump(saved, f, indent=1)
+    print(name, figures)
+
+
+def next_report(x, window, log_path, spot):
+    """Moves the pointer to `spot` (a hover change: one frame), then waits for Wine's report,
+    which comes with the first frame presented 1.5 s after the report before it. Returns its
+    time."""
+    count = len(reports(log_path))
+    x.run("xdotool", "mousemove", "--window", str(window), *map(str, spot))
+    return wait_until(lambda: len(reports(log_path)) > count and reports(log_path)[-1][0], 10, interval=0.05,
+                      what="a report of Wine's")
+
+
+def at_rest(x, window, proc, log_path, seconds):
+    """Frames presented and CPU used over `seconds` with the pointer off every target. The span
+    runs from one report of Wine's to the next, so every frame in it is counted and no other:
+    the pointer leaving the submit button starts it, the pointer coming back ends it (that
+    frame is taken off)."""
+    on_button = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10)
+    x.run("xdotool", "mousemove", "--window", str(window), *map(str, on_button))
+    time.sleep(1.6)
+    start = next_report(x, window, log_path, OFF_THE_PAGE)
+    cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(seconds)
+    cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(max(0.0, 1.6 - seconds))
+    end = next_report(x, window, log_path, on_button)
+    frames = max(0, frames_between(reports(log_path), start, end) - 1)
+    return {
+        "seconds": round(end - start, 2),
+        "frames": frames,
+        "frames_per_second": round(frames / (end - start), 2),
+        "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
+        "load_average": os.getloadavg(),
+    }
+
+
+def open_counted(x, wine_prefix, exe, log_dir, name):
+    log_path = os.path.join(log_dir, f"{name}.wine.log")
+    proc = start_counting_frames(x, wine_prefix, exe, log_path)
+    window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
+    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel((10, 300)), LEFT_PANEL), 60,
+               interval=0.3, what="the home page to be drawn")
+    return proc, window, log_path
+
+
+def stop(proc, x):
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait(10)
+    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
+
+
+def test_the_home_page_at_rest_draws_at_most_one_frame_a_second(shop, x, wine_prefix, exe, log_dir):
+    proc, window, log_path = open_counted(x, wine_prefix, exe, log_dir, "rest-home")
+    try:
+        figures = at_rest(x, window, proc, log_path, AT_REST_SECONDS)
+        record(log_dir, "home page at rest", figures)
+        assert proc.poll() is None, "the program ended while at rest"
+        assert figures["frames"] <= figures["seconds"], figures
+        # The page is still there and still answers the pointer.
+        hover = tuple(min(255, round(c * 1.08)) for c in SUBMIT_BG)
+        wait_until(lambda: near(shot(x, window, log_dir, "rest-hover").getpixel(SUBMIT_SPOT), hover, 2), 5,
+                   interval=0.05, what="the button to light up")
+    finally:
+        stop(proc, x)
+
+
+def test_a_blinking_caret_draws_at_most_four_frames_a_second(shop, x, wine_prefix, exe, log_dir):
+    proc, window, log_path = open_counted(x, wine_prefix, exe, log_dir, "rest-caret")
+    try:
+        x.click(window, *PHONE_FIELD)
+        # The caret blinks: it is seen both drawn and gone within a second or two.
+        caret_column = []
+
+        def caret_seen(drawn):
+            def check():
+                image = shot(x, window, log_dir, "rest-caret-blink")
+                dark = any(max(image.getpixel((px, 215))) < 0x40 for px in range(352, 868))
+                caret_column.append(dark)
+                return dark == drawn
+            return check
+        wait_until(caret_seen(True), 5, interval=0.05, what="the caret to be drawn")
+        wait_until(caret_seen(False), 5, interval=0.05, what="the caret to blink off")
+
+        figures = at_rest(x, window, proc, log_path, AT_REST_SECONDS)
+        record(log_dir, "home page, caret blinking", figures)
+        assert figures["frames"] <= 4 * figures["seconds"], figures
+        assert figures["frames"] >= figures["seconds"], ("the caret stopped blinking", figures)
+    finally:
+        stop(proc, x)
+
+
+def test_no_frames_are_presented_while_the_window_is_minimised(shop, x, wine_prefix, exe, log_dir):
+    """With the caret blinking the window asks for frames; minimised through the window menu
+    (Alt+Space, n) it presents none, and restored (Alt+Space, r) it draws the page again."""
+    proc, window, log_path = open_counted(x, wine_prefix, exe, log_dir, "minimised")
+    try:
+        x.click(window, *PHONE_FIELD)
+        before = len(reports(log_path))
+        wait_until(lambda: len(reports(log_path)) >= before + 2, 20, interval=0.2,
+                   what="frames to be presented while the caret blinks")
+
+        x.key(window, "alt+space")
+        time.sleep(1)
+        x.run("xdotool", "key", "n")  # "Minimize"
+        time.sleep(3)  # the frames of the menu and of the minimising itself
+        minimised = len(reports(log_path))
+        cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(5)
+        cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
+        assert len(reports(log_path)) == minimised, "frames were presented while minimised"
+        record(log_dir, "minimised", {"seconds": round(t_after - t_before, 2),
+                                      "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) /
+                                                                       (t_after - t_before), 1)})
+
+        x.key(window, "alt+space")
+        time.sleep(1)
+        x.run("xdotool", "key", "r")  # "Restore"
+        wait_until(lambda: len(reports(log_path)) >= minimised + 2, 30, interval=0.2,
+                   what="frames after the window was restored")
+        image = shot(x, window, log_dir, "minimise-restored")
+        assert near(image.getpixel((10, 300)), LEFT_PANEL) and near(image.getpixel(SUBMIT_SPOT), SUBMIT_BG)
+        assert proc.poll() is None
+    finally:
+        stop(proc, x)
