@@ -12,7 +12,7 @@ std::vector<DrawCommand> RecordingSurface::CommandsOfKind(DrawKind kind) const {
 
 DrawCommand& RecordingSurface::Add(DrawKind kind) {
   if (!recording_) {
-    scratch_ = DrawCommand{};
+    // Never read: its buffers are kept, so that a headless frame allocates nothing here.
     scratch_.kind = kind;
     return scratch_;
   }
@@ -93,7 +93,7 @@ void RecordingSurface::StrokePath(const Path& path, const Color& color, float wi
 void RecordingSurface::DrawTextInBox(std::string_view text, const TextFormat& format, const RectF& box,
                                      const Color& color, const ColorRanges& ranges) {
   DrawCommand& command = Add(DrawKind::kText);
-  command.text = std::string(text);
+  command.text.assign(text);
   command.format = format;
   command.rect = box;
   command.color = color;
