@@ -10,3 +10,10 @@ target_link_libraries(shopfront PRIVATE shopfront_core
 # windres does not report the files the script pulls in, so name them for rebuilds.
 file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS resources/*.manifest resources/*.ico resources/pictures/*)
 set_source_files_properties(resources/shopfront.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
+
+# The reference of the start-up benchmark: a bare Direct2D window that draws one frame.
+add_executable(bare_d2d_window WIN32 bench/bare_window/bare_window.cpp)
+target_compile_options(bare_d2d_window PRIVATE ${PROJECT_WARNINGS})
+target_compile_definitions(bare_d2d_window PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(bare_d2d_window PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(bare_d2d_window PRIVATE d2d1 user32)

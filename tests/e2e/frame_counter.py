@@ -6,8 +6,10 @@ them. The measured program is the ordinary one. CPU time comes from /proc."""
 import os
 import re
 import subprocess
+import time
 
 import harness
+from harness import wait_until
 
 _REPORT = re.compile(r"^([0-9]+\.[0-9]+):.*trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps", re.M)
 
@@ -43,3 +45,36 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def next_report(x, window, log_path, spot):
+    """Moves the pointer to `spot` (a hover change: one frame), then waits for Wine's report,
+    which comes with the first frame presented 1.5 s after the report before it. Returns its
+    time."""
+    count = len(reports(log_path))
+    x.run("xdotool", "mousemove", "--window", str(window), *map(str, spot))
+    return wait_until(lambda: len(reports(log_path)) > count and reports(log_path)[-1][0], 10, interval=0.05,
+                      what="a report of Wine's")
+
+
+def at_rest(x, window, proc, log_path, seconds, on_button, off_targets):
+    """Frames presented and CPU used over `seconds` with the pointer off every target. The span
+    runs from one report of Wine's to the next, so every frame in it is counted and no other:
+    the pointer leaving a button (`on_button`, to `off_targets`) starts it, the pointer coming
+    back ends it (that frame is taken off)."""
+    x.run("xdotool", "mousemove", "--window", str(window), *map(str, on_button))
+    time.sleep(1.6)
+    start = next_report(x, window, log_path, off_targets)
+    cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(seconds)
+    cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(max(0.0, 1.6 - seconds))
+    end = next_report(x, window, log_path, on_button)
+    frames = max(0, frames_between(reports(log_path), start, end) - 1)
+    return {
+        "seconds": round(end - start, 2),
+        "frames": frames,
+        "frames_per_second": round(frames / (end - start), 2),
+        "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
+        "load_average": os.getloadavg(),
+    }

@@ -9,13 +9,19 @@ import re
 import time
 
 import harness
-from frame_counter import cpu_seconds, frames_between, reports, start_counting_frames
+import frame_counter
+from frame_counter import cpu_seconds, reports, start_counting_frames
 from harness import LEFT_PANEL, PRODUCT_NAME, SUBMIT_BG, SUBMIT_SPOT, near, shot, wait_until
 from test_purchase import PHONE_FIELD
 
 TITLE = re.escape(PRODUCT_NAME)
 AT_REST_SECONDS = 10
 OFF_THE_PAGE = (600, 540)  # page background, away from every target of the demo home page
+
+
+def at_rest(x, window, proc, log_path, seconds):
+    return frame_counter.at_rest(x, window, proc, log_path, seconds, (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10),
+                                 OFF_THE_PAGE)
 
 
 def record(log_dir, name, figures):
@@ -25,40 +31,6 @@ def record(log_dir, name, figures):
     with open(path, "w") as f:
         json.dump(saved, f, indent=1)
     print(name, figures)
-
-
-def next_report(x, window, log_path, spot):
-    """Moves the pointer to `spot` (a hover change: one frame), then waits for Wine's report,
-    which comes with the first frame presented 1.5 s after the report before it. Returns its
-    time."""
-    count = len(reports(log_path))
-    x.run("xdotool", "mousemove", "--window", str(window), *map(str, spot))
-    return wait_until(lambda: len(reports(log_path)) > count and reports(log_path)[-1][0], 10, interval=0.05,
-                      what="a report of Wine's")
-
-
-def at_rest(x, window, proc, log_path, seconds):
-    """Frames presented and CPU used over `seconds` with the pointer off every target. The span
-    runs from one report of Wine's to the next, so every frame in it is counted and no other:
-    the pointer leaving the submit button starts it, the pointer coming back ends it (that
-    frame is taken off)."""
-    on_button = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10)
-    x.run("xdotool", "mousemove", "--window", str(window), *map(str, on_button))
-    time.sleep(1.6)
-    start = next_report(x, window, log_path, OFF_THE_PAGE)
-    cpu_before, t_before = cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(seconds)
-    cpu_after, t_after = cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(max(0.0, 1.6 - seconds))
-    end = next_report(x, window, log_path, on_button)
-    frames = max(0, frames_between(reports(log_path), start, end) - 1)
-    return {
-        "seconds": round(end - start, 2),
-        "frames": frames,
-        "frames_per_second": round(frames / (end - start), 2),
-        "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
-        "load_average": os.getloadavg(),
-    }
 
 
 def open_counted(x, wine_prefix, exe, log_dir, name):
