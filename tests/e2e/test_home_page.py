@@ -303,6 +303,26 @@ def test_a_picture_host_that_never_answers_leaves_the_window_responsive(silent_p
     assert len(colours) == 1 and near(colours[0][1], PLACEHOLDER, 1), colours[:5]
 
 
+# ----- another DPI -----
+
+@pytest.fixture(scope="module")
+def prefix_120dpi(display, log_dir):
+    """A Wine prefix of its own whose screen has 120 dpi (LogPixels), made once."""
+    prefix = harness.wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix-120dpi"),
+                                              log=os.path.join(log_dir, "wineboot-120dpi.log"))
+    env = harness.wine_setup.wine_env(prefix, display)
+    mark = os.path.join(prefix, ".shopfront-120dpi")
+    if not os.path.exists(mark):
+        subprocess.run([harness.wine_setup.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", "120", "/f"], env=env, capture_output=True, check=True, timeout=120)
+        subprocess.run([harness.wine_setup.WINESERVER, "-w"], env=env, check=True, timeout=120)
+        open(mark, "w").close()
+    try:
+        yield prefix
+    finally:
+        subprocess.run([harness.wine_setup.WINESERVER, "-k"], env=env, timeout=60)
+
+
 def test_at_120_dpi_the_page_is_scaled_and_the_pointer_is_read_in_dips(shop, x, prefix_120dpi, exe, log_dir):
     """900 x 600 DIPs become 1125 x 750 pixels; the pointer over the button's pixels (its
     DIPs x 1.25) lightens the button, so the cursor is converted before hit testing. Wine's
