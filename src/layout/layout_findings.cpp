@@ -119,7 +119,8 @@ void ReportUnknownMembers(const cJSON* object, const std::vector<std::string_vie
                                       [&](std::string_view k) { return Folded(k) == folded; });
     if (!is_known) {
       findings.Warning(PointerTo(pointer, name),
-                       "unknown field \"" + name + "\", ignored" + DidYouMean(name, known));
+                       "unknown field \"" + name + "\", ignored" +
+                           (findings.items.size() < kNamedFindings ? DidYouMean(name, known) : std::string()));
     } else if (!seen.insert(folded).second) {
       findings.Warning(PointerTo(pointer, name), "field \"" + name + "\" repeats an earlier one; only the first counts");
     }

@@ -38,6 +38,9 @@ std::string PointerTo(const std::string& base, size_t index);
 // "a number", "a string", ... for messages.
 std::string_view JsonTypeName(const cJSON* item);
 
+// Past this many findings, "did you mean" is left out: it costs an edit distance per name.
+inline constexpr size_t kNamedFindings = 10000;
+
 // The name of `names` nearest to `name` by edit distance (ASCII case ignored), when it is near
 // enough to be a likely misspelling; empty otherwise.
 std::string NearestName(std::string_view name, const std::vector<std::string_view>& names);

@@ -202,7 +202,8 @@ void ReportMember(const cJSON* member, int field, bool repeated, bool read, cons
   const std::string name = member->string;
   const std::string at = PointerTo(pointer, name);
   if (field < 0) {
-    findings.Warning(at, "unknown field \"" + name + "\", ignored" + DidYouMean(name, FieldNames()));
+    findings.Warning(at, "unknown field \"" + name + "\", ignored" +
+                              (findings.items.size() < kNamedFindings ? DidYouMean(name, FieldNames()) : std::string()));
   } else if (repeated) {
     findings.Warning(at, "field \"" + name + "\" repeats an earlier one; only the first counts");
   } else if (!read) {

@@ -1,7 +1,8 @@
 #include "json_locator.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -121,89 +122,85 @@ size_t SkipValue(std::string_view text, size_t pos) {
   return pos;
 }
 
-std::vector<std::string> Tokens(std::string_view pointer) {
-  std::vector<std::string> tokens;
-  if (pointer.empty()) return tokens;
-  size_t pos = pointer[0] == '/' ? 1 : 0;
-  std::string token;
-  for (; pos <= pointer.size(); ++pos) {
-    if (pos == pointer.size() || pointer[pos] == '/') {
-      tokens.push_back(token);
-      token.clear();
-    } else if (pointer[pos] == '~' && pos + 1 < pointer.size() && (pointer[pos + 1] == '0' || pointer[pos + 1] == '1')) {
-      token += pointer[pos + 1] == '0' ? '~' : '/';
-      ++pos;
-    } else {
-      token += pointer[pos];
-    }
-  }
-  return tokens;
-}
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Member names compare as the readers look them up: ASCII case ignored.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = Lower(c);
+  return folded;
+}
+
+std::string Escaped(std::string_view token) {
+  std::string out;
+  for (char c : token) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
   }
-  return true;
+  return out;
 }
 
 }  // namespace
 
-size_t LocatePointer(std::string_view text, std::string_view pointer, bool member_value) {
-  const std::vector<std::string> tokens = Tokens(pointer);
-  size_t pos = SkipBlanks(text, 0);
-  size_t reached = pos;
-  for (size_t t = 0; t < tokens.size(); ++t) {
-    const std::string& token = tokens[t];
-    pos = SkipBlanks(text, pos);
-    if (pos >= text.size()) return reached;
-    bool found = false;
-    if (text[pos] == '{') {
-      pos = SkipBlanks(text, pos + 1);
-      while (pos < text.size() && text[pos] == '"') {
-        const size_t key_at = pos;
-        std::string key;
-        pos = SkipBlanks(text, ReadString(text, pos, &key));
-        if (pos < text.size() && text[pos] == ':') ++pos;
-        const size_t value_at = SkipBlanks(text, pos);
-        if (SameName(key, token)) {
-          found = true;
-          reached = key_at;
-          pos = t + 1 == tokens.size() && !member_value ? key_at : value_at;
-          break;
-        }
-        pos = SkipBlanks(text, SkipValue(text, value_at));
-        if (pos < text.size() && text[pos] == ',') pos = SkipBlanks(text, pos + 1);
-      }
-    } else if (text[pos] == '[') {
-      size_t wanted = 0;
-      bool number = !token.empty() && token.size() < 10;
-      for (char c : token) {
-        if (c < '0' || c > '9') number = false;
-      }
-      if (number) wanted = std::stoul(token);
-      pos = SkipBlanks(text, pos + 1);
-      for (size_t index = 0; number && pos < text.size() && text[pos] != ']'; ++index) {
-        if (index == wanted) {
-          found = true;
-          reached = pos;
-          break;
-        }
-        pos = SkipBlanks(text, SkipValue(text, pos));
-        if (pos < text.size() && text[pos] == ',') {
-          pos = SkipBlanks(text, pos + 1);
-        } else {
-          break;
-        }
-      }
+JsonLocator::JsonLocator(std::string_view text) : text_(text) {}
+
+void JsonLocator::Scan(const std::string& prefix, size_t pos) {
+  if (!scanned_.insert(prefix).second) return;
+  const std::string_view text = text_;
+  pos = SkipBlanks(text, pos);
+  if (pos >= text.size()) return;
+  if (text[pos] == '{') {
+    pos = SkipBlanks(text, pos + 1);
+    while (pos < text.size() && text[pos] == '"') {
+      const size_t key_at = pos;
+      std::string key;
+      pos = SkipBlanks(text, ReadString(text, pos, &key));
+      if (pos < text.size() && text[pos] == ':') ++pos;
+      const size_t value_at = SkipBlanks(text, pos);
+      places_.emplace(prefix + "/" + Folded(Escaped(key)), Place{key_at, value_at});
+      pos = SkipBlanks(text, SkipValue(text, value_at));
+      if (pos < text.size() && text[pos] == ',') pos = SkipBlanks(text, pos + 1);
     }
-    if (!found) return reached;
+  } else if (text[pos] == '[') {
+    pos = SkipBlanks(text, pos + 1);
+    for (size_t index = 0; pos < text.size() && text[pos] != ']'; ++index) {
+      places_.emplace(prefix + "/" + std::to_string(index), Place{pos, pos});
+      const size_t after = SkipBlanks(text, SkipValue(text, pos));
+      if (after >= text.size() || text[after] != ',' || after == pos) break;
+      pos = SkipBlanks(text, after + 1);
+    }
   }
-  return tokens.empty() ? reached : pos;
+}
+
+size_t JsonLocator::Locate(std::string_view pointer, bool member_value) {
+  size_t reached = SkipBlanks(text_, 0);
+  if (pointer.empty()) return reached;
+  const std::string folded = Folded(pointer);
+  size_t value = reached;
+  std::string prefix;
+  size_t start = folded[0] == '/' ? 1 : 0;
+  while (start <= folded.size()) {
+    size_t end = folded.find('/', start);
+    if (end == std::string::npos) end = folded.size();
+    Scan(prefix, value);
+    const std::string child = prefix + "/" + folded.substr(start, end - start);
+    const auto found = places_.find(child);
+    if (found == places_.end()) return reached;
+    const bool last = end == folded.size();
+    reached = last && !member_value ? found->second.key : found->second.value;
+    value = found->second.value;
+    prefix = child;
+    start = end + 1;
+  }
+  return reached;
+}
+
+size_t LocatePointer(std::string_view text, std::string_view pointer, bool member_value) {
+  return JsonLocator(text).Locate(pointer, member_value);
 }
 
 TextPosition PositionOf(std::string_view text, size_t offset) {
@@ -238,4 +235,57 @@ size_t RawOffsetInString(std::string_view text, size_t literal, size_t decoded) 
     }
   }
   return pos;
+}
+
+namespace {
+std::vector<size_t> AscendingOrder(const std::vector<size_t>& values) {
+  std::vector<size_t> order(values.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+  return order;
+}
+}  // namespace
+
+std::vector<TextPosition> PositionsOf(std::string_view text, const std::vector<size_t>& offsets) {
+  std::vector<TextPosition> positions(offsets.size());
+  TextPosition position;
+  size_t i = 0;
+  for (size_t index : AscendingOrder(offsets)) {
+    const size_t offset = std::min(offsets[index], text.size());
+    for (; i < offset; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == '\n') {
+        ++position.line;
+        position.column = 1;
+      } else if ((c & 0xC0) != 0x80) {
+        ++position.column;
+      }
+    }
+    positions[index] = position;
+  }
+  return positions;
+}
+
+std::vector<size_t> RawOffsetsInString(std::string_view text, size_t literal, const std::vector<size_t>& decoded) {
+  std::vector<size_t> raw(decoded.size());
+  size_t pos = literal + 1;
+  size_t count = 0;
+  std::string scratch;
+  for (size_t index : AscendingOrder(decoded)) {
+    const size_t wanted = decoded[index];
+    while (pos < text.size() && text[pos] != '"' && count < wanted) {
+      if (text[pos] == '\\') {
+        scratch.clear();
+        const size_t length = DecodeEscape(text, pos, scratch);
+        if (count + scratch.size() > wanted) break;
+        count += scratch.size();
+        pos += length;
+      } else {
+        ++count;
+        ++pos;
+      }
+    }
+    raw[index] = pos;
+  }
+  return raw;
 }

@@ -149,14 +149,17 @@ class Checker {
     }
     // Pairs of clickable blocks that overlap: a click there reaches only the upper one.
     const size_t limit = std::min<size_t>(clickable.size(), 2000);
+    std::vector<bool> overlapping(limit);  // one finding a block at most
     for (size_t a = 0; a < limit; ++a) {
       for (size_t b = a + 1; b < limit; ++b) {
+        if (overlapping[b]) continue;
         const LayoutBlock& first = blocks[clickable[a]];
         const LayoutBlock& second = blocks[clickable[b]];
         if (Overlap(BoxOf(first), BoxOf(second))) {
           findings_.Warning(PointerOf(page, clickable[b]),
                             "this clickable block overlaps the clickable block " + PointerOf(page, clickable[a]) +
                                 "; a click there reaches only one of them");
+          overlapping[b] = true;
         }
       }
     }
@@ -502,16 +505,19 @@ const char* ReadReply(const cJSON* data, const std::string& data_at, ProductConf
 
 void Place(std::string_view text, const std::vector<LayoutFinding>& items, LintResult& result,
            std::string_view outer = {}, size_t literal = 0) {
-  for (const LayoutFinding& item : items) {
+  JsonLocator locator(text);
+  std::vector<size_t> offsets;
+  offsets.reserve(items.size());
+  for (const LayoutFinding& item : items) offsets.push_back(locator.Locate(item.pointer));
+  const std::vector<TextPosition> positions =
+      outer.empty() ? PositionsOf(text, offsets) : PositionsOf(outer, RawOffsetsInString(outer, literal, offsets));
+  for (size_t i = 0; i < items.size(); ++i) {
     LintFinding finding;
-    finding.severity = item.severity;
-    finding.pointer = item.pointer;
-    finding.message = item.message;
-    const size_t offset = LocatePointer(text, item.pointer);
-    const TextPosition position =
-        outer.empty() ? PositionOf(text, offset) : PositionOf(outer, RawOffsetInString(outer, literal, offset));
-    finding.line = position.line;
-    finding.column = position.column;
+    finding.severity = items[i].severity;
+    finding.pointer = items[i].pointer;
+    finding.message = items[i].message;
+    finding.line = positions[i].line;
+    finding.column = positions[i].column;
     (finding.severity == FindingSeverity::kError ? result.errors : result.warnings)++;
     result.findings.push_back(std::move(finding));
   }
