@@ -216,9 +216,11 @@ void ReportMember(const cJSON* member, int field, bool repeated, bool read, cons
 }
 
 // Reads the members into `block`, which holds the parsed defaults. Returns whether a JSON
-// boolean "visible" was among them. With `findings`, reports what it passes over.
-bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* findings = nullptr,
-                      const std::string* pointer = nullptr) {
+// boolean "visible" was among them. With kReport, reports what it passes over into `findings`;
+// without, the reporting is compiled out, so the program's reading is as fast as before.
+template <bool kReport>
+bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* findings,
+                      const std::string* pointer) {
   if (!cJSON_IsObject(object)) return false;
   const FieldIndex& index = Index();
   uint64_t seen = 0;
@@ -227,12 +229,12 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
     if (!member->string) continue;
     int field = FindField(member->string, index);
     if (field < 0) {
-      if (findings) ReportMember(member, field, false, false, *pointer, *findings);
+      if constexpr (kReport) ReportMember(member, field, false, false, *pointer, *findings);
       continue;
     }
     uint64_t bit = uint64_t{1} << field;
     if (seen & bit) {
-      if (findings) ReportMember(member, field, true, false, *pointer, *findings);
+      if constexpr (kReport) ReportMember(member, field, true, false, *pointer, *findings);
       continue;
     }
     seen |= bit;
@@ -265,7 +267,7 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
           for (const cJSON* item = member->child; item; item = item->next, ++position) {
             if (IsType(item, cJSON_String) && item->valuestring) {
               block.options.emplace_back(item->valuestring);
-            } else if (findings) {
+            } else if constexpr (kReport) {
               findings->Warning(PointerTo(PointerTo(*pointer, member->string), position),
                                 "an option must be a string, found " + std::string(JsonTypeName(item)) +
                                     "; it is left out");
@@ -274,7 +276,9 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
         }
         break;
     }
-    if (findings && !read) ReportMember(member, field, false, false, *pointer, *findings);
+    if constexpr (kReport) {
+      if (!read) ReportMember(member, field, false, false, *pointer, *findings);
+    }
   }
   return visible_given;
 }
@@ -393,7 +397,7 @@ void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
 
 void FillBlock(const cJSON* object, LayoutBlock& block, const std::vector<std::string>& version_names,
                const std::string& service_url) {
-  bool visible_given = ReadBlockMembers(object, block);
+  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr);
   ApplyDerivedDefaults(block, visible_given, version_names, service_url);
 }
 
@@ -444,7 +448,8 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
       }
     }
     LayoutBlock& block = page.blocks.emplace_back(defaults);
-    bool visible_given = findings ? ReadBlockMembers(entry, block, findings, &at) : ReadBlockMembers(entry, block);
+    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at)
+                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr);
     if (block.type == "discount_modal") {
       page.blocks.pop_back();
       if (findings) {
