@@ -48,6 +48,18 @@ Color ParseColor(std::string_view text) {
   return Color{rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
 }
 
+bool IsFullColorText(std::string_view text) {
+  if (text.empty() || text == "transparent") return true;
+  if (text[0] == '#') text.remove_prefix(1);
+  if (text.size() != 3 && text.size() != 6 && text.size() != 8) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
+}
+
+bool IsHexColorText(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) { return HexDigit(c) >= 0; });
+}
+
 Color ParseHexColor(std::string_view text, int32_t opacity_percent) {
   if (text.empty() || text[0] != '#') return Color{0, 0, 0, 1};
   int rgb[3] = {0, 0, 0};

@@ -12,9 +12,17 @@
 // Full syntax: "", "transparent", [#]rgb, [#]rrggbb, [#]rrggbbaa.
 Color ParseColor(std::string_view text);
 
+// Whether ParseColor reads all of `text` as a colour (the full syntax above, hex digits only)
+// rather than falling back to transparent black or reading part of it.
+bool IsFullColorText(std::string_view text);
+
 // Short syntax "#rrggbb" with an opacity percentage (not clamped: 150 gives alpha 1.5).
 // Anything not starting with "#" is opaque black.
 Color ParseHexColor(std::string_view text, int32_t opacity_percent);
+
+// Whether ParseHexColor reads all of `text` as "#rrggbb" rather than falling back to black or
+// reading part of it.
+bool IsHexColorText(std::string_view text);
 
 // Full syntax; the opacity (clamped to 0..100) replaces the alpha unless the text is exactly
 // nine characters ("#rrggbbaa" carries its own alpha).

@@ -101,6 +101,18 @@ const Entry* Find(const Entry (&table)[N], std::string_view name) {
 
 }  // namespace
 
+std::vector<std::string_view> KindNames() {
+  std::vector<std::string_view> names;
+  for (const NamedKind& entry : kKindNames) names.push_back(entry.name);
+  return names;
+}
+
+std::vector<std::string_view> TypeNames() {
+  std::vector<std::string_view> names = KindNames();
+  for (const TypeKind& entry : kTypeKinds) names.push_back(entry.name);
+  return names;
+}
+
 BlockKind BlockKindFromName(std::string_view name) {
   const NamedKind* entry = Find(kKindNames, name);
   return entry ? entry->kind : BlockKind::kNone;

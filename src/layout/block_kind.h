@@ -45,6 +45,11 @@ enum class ButtonRole {
 ButtonRole ButtonRoleOf(std::string_view type);
 bool IsOrderPageRole(ButtonRole role);
 
+// Every name of the two tables: the canonical kind names and aliases (`render_as` takes these),
+// and with them the type names with a role of their own (`type` takes all). For "did you mean".
+std::vector<std::string_view> KindNames();
+std::vector<std::string_view> TypeNames();
+
 // The canonical name of a kind ("text", "image", ...); empty for kNone.
 std::string_view BlockKindName(BlockKind kind);
 

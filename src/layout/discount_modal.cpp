@@ -2,117 +2,181 @@
 
 #include "layout/layout_reader.h"
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace {
 
-void ReadTextStyle(const cJSON* object, ModalTextStyle& style) {
-  ReadInt(object, "enabled", style.enabled);
-  ReadString(object, "text", style.text);
-  ReadString(object, "font_family", style.font_family);
-  ReadInt(object, "font_size", style.font_size);
-  ReadInt(object, "font_weight", style.font_weight);
-  ReadInt(object, "font_italic", style.font_italic);
-  ReadInt(object, "underline", style.underline);
-  ReadString(object, "color", style.color);
-  ReadString(object, "align", style.align);
-  ReadInt(object, "margin_top", style.margin_top);
-  ReadInt(object, "margin_bottom", style.margin_bottom);
-  ReadFloat(object, "line_height", style.line_height);
+// The members of one object of a modal definition as its reader reads them: each getter reads
+// like ReadString, ReadInt, ... and, with a findings sink, reports a value of another JSON type
+// and notes the name, so that Finish can report the members no getter asked for.
+class Members {
+ public:
+  Members(const cJSON* object, LayoutFindings* findings, std::string pointer)
+      : object_(object), findings_(findings), pointer_(std::move(pointer)) {}
+
+  void String(const char* name, std::string& out) { Check(name, ReadString(object_, name, out), "a string"); }
+  void Int(const char* name, int32_t& out) { Check(name, ReadInt(object_, name, out), "a number"); }
+  void Float(const char* name, float& out) { Check(name, ReadFloat(object_, name, out), "a number"); }
+
+  const cJSON* object() const { return object_; }
+  LayoutFindings* findings() const { return findings_; }
+  const std::string& pointer() const { return pointer_; }
+  void Note(const char* name) {
+    if (findings_) names_.push_back(name);
+  }
+
+  void Finish() {
+    if (findings_) ReportUnknownMembers(object_, names_, pointer_, *findings_);
+  }
+
+ private:
+  void Check(const char* name, bool read, const char* expected) {
+    if (!findings_) return;
+    names_.push_back(name);
+    if (read) return;
+    const cJSON* item = JsonMember(object_, name);
+    if (!item) return;
+    std::string message = "field \"" + std::string(item->string) + "\" must be " + expected + ", found " +
+                          std::string(JsonTypeName(item)) + "; the default is used";
+    if (std::string_view(expected) == "a number" && cJSON_IsString(item)) {
+      message += " (a number sent as text is not read)";
+    }
+    findings_->Error(PointerTo(pointer_, item->string), message);
+  }
+
+  const cJSON* object_;
+  LayoutFindings* findings_;
+  std::string pointer_;
+  std::vector<std::string_view> names_;
+};
+
+void ReadTextStyle(Members& r, ModalTextStyle& style) {
+  r.Int("enabled", style.enabled);
+  r.String("text", style.text);
+  r.String("font_family", style.font_family);
+  r.Int("font_size", style.font_size);
+  r.Int("font_weight", style.font_weight);
+  r.Int("font_italic", style.font_italic);
+  r.Int("underline", style.underline);
+  r.String("color", style.color);
+  r.String("align", style.align);
+  r.Int("margin_top", style.margin_top);
+  r.Int("margin_bottom", style.margin_bottom);
+  r.Float("line_height", style.line_height);
 }
 
-void ReadPriceRow(const cJSON* object, ModalPriceRow& row) {
-  ReadInt(object, "enabled", row.enabled);
-  ReadString(object, "label_text", row.label_text);
-  ReadString(object, "label_color", row.label_color);
-  ReadInt(object, "label_size", row.label_size);
-  ReadInt(object, "label_weight", row.label_weight);
-  ReadString(object, "value_template", row.value_template);
-  ReadString(object, "value_color", row.value_color);
-  ReadInt(object, "value_size", row.value_size);
-  ReadInt(object, "value_weight", row.value_weight);
-  ReadInt(object, "value_strikethrough", row.value_strikethrough);
-  ReadString(object, "align", row.align);
-  ReadInt(object, "margin_top", row.margin_top);
-  ReadInt(object, "margin_bottom", row.margin_bottom);
+void ReadPriceRow(Members& r, ModalPriceRow& row) {
+  r.Int("enabled", row.enabled);
+  r.String("label_text", row.label_text);
+  r.String("label_color", row.label_color);
+  r.Int("label_size", row.label_size);
+  r.Int("label_weight", row.label_weight);
+  r.String("value_template", row.value_template);
+  r.String("value_color", row.value_color);
+  r.Int("value_size", row.value_size);
+  r.Int("value_weight", row.value_weight);
+  r.Int("value_strikethrough", row.value_strikethrough);
+  r.String("align", row.align);
+  r.Int("margin_top", row.margin_top);
+  r.Int("margin_bottom", row.margin_bottom);
 }
 
-void ReadButtonStyle(const cJSON* object, ModalButtonStyle& button) {
-  ReadInt(object, "enabled", button.enabled);
-  ReadString(object, "text", button.text);
-  ReadInt(object, "width", button.width);
-  ReadInt(object, "height", button.height);
-  ReadInt(object, "padding_x", button.padding_x);
-  ReadString(object, "bg_color", button.bg_color);
-  ReadString(object, "bg_color_hover", button.bg_color_hover);
-  ReadString(object, "bg_color_active", button.bg_color_active);
-  ReadString(object, "text_color", button.text_color);
-  ReadString(object, "text_color_hover", button.text_color_hover);
-  ReadString(object, "font_family", button.font_family);
-  ReadInt(object, "font_size", button.font_size);
-  ReadInt(object, "font_weight", button.font_weight);
-  ReadInt(object, "font_italic", button.font_italic);
-  ReadString(object, "border_color", button.border_color);
-  ReadString(object, "border_color_hover", button.border_color_hover);
-  ReadInt(object, "border_width", button.border_width);
-  ReadInt(object, "border_radius", button.border_radius);
-  ReadString(object, "shadow_color", button.shadow_color);
-  ReadInt(object, "shadow_blur", button.shadow_blur);
-  ReadInt(object, "shadow_offset_x", button.shadow_offset_x);
-  ReadInt(object, "shadow_offset_y", button.shadow_offset_y);
-  ReadInt(object, "margin_left", button.margin_left);
-  ReadInt(object, "margin_right", button.margin_right);
-  ReadInt(object, "margin_top", button.margin_top);
-  if (const cJSON* on_click = JsonMember(object, "on_click")) {
-    ReadString(on_click, "action", button.action);
-    ReadInt(on_click, "discount_level", button.discount_level);
+void ReadButtonStyle(Members& r, ModalButtonStyle& button) {
+  r.Int("enabled", button.enabled);
+  r.String("text", button.text);
+  r.Int("width", button.width);
+  r.Int("height", button.height);
+  r.Int("padding_x", button.padding_x);
+  r.String("bg_color", button.bg_color);
+  r.String("bg_color_hover", button.bg_color_hover);
+  r.String("bg_color_active", button.bg_color_active);
+  r.String("text_color", button.text_color);
+  r.String("text_color_hover", button.text_color_hover);
+  r.String("font_family", button.font_family);
+  r.Int("font_size", button.font_size);
+  r.Int("font_weight", button.font_weight);
+  r.Int("font_italic", button.font_italic);
+  r.String("border_color", button.border_color);
+  r.String("border_color_hover", button.border_color_hover);
+  r.Int("border_width", button.border_width);
+  r.Int("border_radius", button.border_radius);
+  r.String("shadow_color", button.shadow_color);
+  r.Int("shadow_blur", button.shadow_blur);
+  r.Int("shadow_offset_x", button.shadow_offset_x);
+  r.Int("shadow_offset_y", button.shadow_offset_y);
+  r.Int("margin_left", button.margin_left);
+  r.Int("margin_right", button.margin_right);
+  r.Int("margin_top", button.margin_top);
+  r.Note("on_click");
+  if (const cJSON* on_click = JsonMember(r.object(), "on_click")) {
+    Members click(on_click, r.findings(), r.findings() ? PointerTo(r.pointer(), on_click->string) : std::string());
+    if (r.findings() && !cJSON_IsObject(on_click)) {
+      r.findings()->Error(click.pointer(), "\"on_click\" must be an object, found " +
+                                               std::string(JsonTypeName(on_click)) + "; the default action is used");
+    }
+    click.String("action", button.action);
+    click.Int("discount_level", button.discount_level);
+    click.Finish();
   }
 }
 
-void ReadBadge(const cJSON* object, ModalBadge& badge) {
-  ReadInt(object, "enabled", badge.enabled);
-  ReadString(object, "text", badge.text);
-  ReadString(object, "position", badge.position);
-  ReadInt(object, "offset_x", badge.offset_x);
-  ReadInt(object, "offset_y", badge.offset_y);
-  ReadString(object, "bg_color", badge.bg_color);
-  ReadString(object, "text_color", badge.text_color);
-  ReadInt(object, "font_size", badge.font_size);
-  ReadInt(object, "font_weight", badge.font_weight);
-  ReadInt(object, "padding_x", badge.padding_x);
-  ReadInt(object, "padding_y", badge.padding_y);
-  ReadInt(object, "border_radius", badge.border_radius);
+void ReadBadge(Members& r, ModalBadge& badge) {
+  r.Int("enabled", badge.enabled);
+  r.String("text", badge.text);
+  r.String("position", badge.position);
+  r.Int("offset_x", badge.offset_x);
+  r.Int("offset_y", badge.offset_y);
+  r.String("bg_color", badge.bg_color);
+  r.String("text_color", badge.text_color);
+  r.Int("font_size", badge.font_size);
+  r.Int("font_weight", badge.font_weight);
+  r.Int("padding_x", badge.padding_x);
+  r.Int("padding_y", badge.padding_y);
+  r.Int("border_radius", badge.border_radius);
 }
 
-void ReadOverlay(const cJSON* object, ModalOverlay& overlay) {
-  ReadString(object, "bg_color", overlay.bg_color);
-  ReadInt(object, "bg_alpha", overlay.bg_alpha);
-  ReadString(object, "click_outside_action", overlay.click_outside_action);
+void ReadOverlay(Members& r, ModalOverlay& overlay) {
+  r.String("bg_color", overlay.bg_color);
+  r.Int("bg_alpha", overlay.bg_alpha);
+  r.String("click_outside_action", overlay.click_outside_action);
 }
 
-void ReadBox(const cJSON* object, ModalBox& box) {
-  ReadInt(object, "width", box.width);
-  ReadInt(object, "height", box.height);
-  ReadString(object, "align", box.align);
-  ReadInt(object, "offset_y", box.offset_y);
-  ReadString(object, "bg_color", box.bg_color);
-  ReadInt(object, "bg_alpha", box.bg_alpha);
-  ReadString(object, "border_color", box.border_color);
-  ReadInt(object, "border_width", box.border_width);
-  ReadInt(object, "border_radius", box.border_radius);
-  ReadInt(object, "padding_top", box.padding_top);
-  ReadInt(object, "padding_right", box.padding_right);
-  ReadInt(object, "padding_bottom", box.padding_bottom);
-  ReadInt(object, "padding_left", box.padding_left);
-  ReadString(object, "shadow_color", box.shadow_color);
-  ReadInt(object, "shadow_blur", box.shadow_blur);
-  ReadInt(object, "shadow_offset_x", box.shadow_offset_x);
-  ReadInt(object, "shadow_offset_y", box.shadow_offset_y);
+void ReadBox(Members& r, ModalBox& box) {
+  r.Int("width", box.width);
+  r.Int("height", box.height);
+  r.String("align", box.align);
+  r.Int("offset_y", box.offset_y);
+  r.String("bg_color", box.bg_color);
+  r.Int("bg_alpha", box.bg_alpha);
+  r.String("border_color", box.border_color);
+  r.Int("border_width", box.border_width);
+  r.Int("border_radius", box.border_radius);
+  r.Int("padding_top", box.padding_top);
+  r.Int("padding_right", box.padding_right);
+  r.Int("padding_bottom", box.padding_bottom);
+  r.Int("padding_left", box.padding_left);
+  r.String("shadow_color", box.shadow_color);
+  r.Int("shadow_blur", box.shadow_blur);
+  r.Int("shadow_offset_x", box.shadow_offset_x);
+  r.Int("shadow_offset_y", box.shadow_offset_y);
 }
 
 // Reads the member `name` of `object` with `read` when the member is there; a member of
 // another JSON type reads nothing, as every getter checks that its object is one.
 template <typename Record>
-void ReadPart(const cJSON* object, const char* name, void (*read)(const cJSON*, Record&), Record& record) {
-  if (const cJSON* part = JsonMember(object, name)) read(part, record);
+void ReadPart(Members& r, const char* name, void (*read)(Members&, Record&), Record& record) {
+  r.Note(name);
+  const cJSON* part = JsonMember(r.object(), name);
+  if (!part) return;
+  Members members(part, r.findings(), r.findings() ? PointerTo(r.pointer(), part->string) : std::string());
+  if (r.findings() && !cJSON_IsObject(part)) {
+    r.findings()->Error(members.pointer(), "\"" + std::string(part->string) + "\" must be an object, found " +
+                                               std::string(JsonTypeName(part)) + "; its defaults are used");
+  }
+  read(members, record);
+  members.Finish();
 }
 
 }  // namespace
@@ -197,20 +261,23 @@ ModalButtonStyle DefaultCloseMark() {
   return close;
 }
 
-DiscountModal ParseDiscountModal(const cJSON* object) {
+DiscountModal ParseDiscountModal(const cJSON* object, LayoutFindings* findings, const std::string& pointer) {
   DiscountModal modal;
-  ReadString(object, "id", modal.id);
-  ReadInt(object, "enabled", modal.enabled);
-  ReadPart(object, "overlay", ReadOverlay, modal.overlay);
-  ReadPart(object, "modal_box", ReadBox, modal.box);
-  ReadPart(object, "title", ReadTextStyle, modal.title);
-  ReadPart(object, "subtitle", ReadTextStyle, modal.subtitle);
-  ReadPart(object, "extra_tip", ReadTextStyle, modal.extra_tip);
-  ReadPart(object, "price_row_original", ReadPriceRow, modal.price_row_original);
-  ReadPart(object, "price_row_new", ReadPriceRow, modal.price_row_new);
-  ReadPart(object, "primary_button", ReadButtonStyle, modal.primary_button);
-  ReadPart(object, "secondary_button", ReadButtonStyle, modal.secondary_button);
-  ReadPart(object, "close_x_button", ReadButtonStyle, modal.close_x_button);
-  ReadPart(object, "badge", ReadBadge, modal.badge);
+  Members r(object, findings, pointer);
+  r.Note("type");
+  r.String("id", modal.id);
+  r.Int("enabled", modal.enabled);
+  ReadPart(r, "overlay", ReadOverlay, modal.overlay);
+  ReadPart(r, "modal_box", ReadBox, modal.box);
+  ReadPart(r, "title", ReadTextStyle, modal.title);
+  ReadPart(r, "subtitle", ReadTextStyle, modal.subtitle);
+  ReadPart(r, "extra_tip", ReadTextStyle, modal.extra_tip);
+  ReadPart(r, "price_row_original", ReadPriceRow, modal.price_row_original);
+  ReadPart(r, "price_row_new", ReadPriceRow, modal.price_row_new);
+  ReadPart(r, "primary_button", ReadButtonStyle, modal.primary_button);
+  ReadPart(r, "secondary_button", ReadButtonStyle, modal.secondary_button);
+  ReadPart(r, "close_x_button", ReadButtonStyle, modal.close_x_button);
+  ReadPart(r, "badge", ReadBadge, modal.badge);
+  r.Finish();
   return modal;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "layout/block_kind.h"
+
 namespace {
 
 // A block's members are read in one pass over the object: each member name is folded to
@@ -170,9 +172,55 @@ const LayoutBlock& ParsedDefaults() {
   return block;
 }
 
+const std::vector<std::string_view>& FieldNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> list;
+    for (const Field& field : kFields) list.push_back(field.name);
+    return list;
+  }();
+  return names;
+}
+
+std::string_view ExpectedTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::kString:
+      return "a string";
+    case FieldType::kInt:
+      return "a number";
+    case FieldType::kBool:
+      return "true or false";
+    case FieldType::kStringList:
+      return "an array of strings";
+  }
+  return "";
+}
+
+// What the lint tool learns of a member the reader passes over: `field` is -1 for an unknown
+// name, `repeated` for a later occurrence of a field, `read` whether its value was taken.
+void ReportMember(const cJSON* member, int field, bool repeated, bool read, const std::string& pointer,
+                  LayoutFindings& findings) {
+  const std::string name = member->string;
+  const std::string at = PointerTo(pointer, name);
+  if (field < 0) {
+    findings.Warning(at, "unknown field \"" + name + "\", ignored" +
+                              (findings.items.size() < kNamedFindings ? DidYouMean(name, FieldNames()) : std::string()));
+  } else if (repeated) {
+    findings.Warning(at, "field \"" + name + "\" repeats an earlier one; only the first counts");
+  } else if (!read) {
+    const FieldType type = kFields[field].type;
+    std::string message = "field \"" + name + "\" must be " + std::string(ExpectedTypeName(type)) + ", found " +
+                          std::string(JsonTypeName(member)) + "; the default is used";
+    if (type == FieldType::kInt && IsType(member, cJSON_String)) message += " (a number sent as text is not read)";
+    findings.Error(at, message);
+  }
+}
+
 // Reads the members into `block`, which holds the parsed defaults. Returns whether a JSON
-// boolean "visible" was among them.
-bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
+// boolean "visible" was among them. With kReport, reports what it passes over into `findings`;
+// without, the reporting is compiled out, so the program's reading is as fast as before.
+template <bool kReport>
+bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* findings,
+                      const std::string* pointer) {
   if (!cJSON_IsObject(object)) return false;
   const FieldIndex& index = Index();
   uint64_t seen = 0;
@@ -180,35 +228,56 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block) {
   for (const cJSON* member = object->child; member; member = member->next) {
     if (!member->string) continue;
     int field = FindField(member->string, index);
-    if (field < 0) continue;
+    if (field < 0) {
+      if constexpr (kReport) ReportMember(member, field, false, false, *pointer, *findings);
+      continue;
+    }
     uint64_t bit = uint64_t{1} << field;
-    if (seen & bit) continue;
+    if (seen & bit) {
+      if constexpr (kReport) ReportMember(member, field, true, false, *pointer, *findings);
+      continue;
+    }
     seen |= bit;
     const Field& spec = kFields[field];
+    bool read = false;
     switch (spec.type) {
       case FieldType::kString:
         if (IsType(member, cJSON_String) && member->valuestring) {
           (block.*spec.text).assign(member->valuestring);
+          read = true;
         }
         break;
       case FieldType::kInt:
-        if (IsType(member, cJSON_Number)) block.*spec.number = JsonInt(member);
+        if (IsType(member, cJSON_Number)) {
+          block.*spec.number = JsonInt(member);
+          read = true;
+        }
         break;
       case FieldType::kBool:
         if (IsType(member, cJSON_True) || IsType(member, cJSON_False)) {
           block.visible = IsType(member, cJSON_True);
           visible_given = true;
+          read = true;
         }
         break;
       case FieldType::kStringList:
         if (IsType(member, cJSON_Array)) {
-          for (const cJSON* item = member->child; item; item = item->next) {
+          read = true;
+          size_t position = 0;
+          for (const cJSON* item = member->child; item; item = item->next, ++position) {
             if (IsType(item, cJSON_String) && item->valuestring) {
               block.options.emplace_back(item->valuestring);
+            } else if constexpr (kReport) {
+              findings->Warning(PointerTo(PointerTo(*pointer, member->string), position),
+                                "an option must be a string, found " + std::string(JsonTypeName(item)) +
+                                    "; it is left out");
             }
           }
         }
         break;
+    }
+    if constexpr (kReport) {
+      if (!read) ReportMember(member, field, false, false, *pointer, *findings);
     }
   }
   return visible_given;
@@ -328,7 +397,7 @@ void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
 
 void FillBlock(const cJSON* object, LayoutBlock& block, const std::vector<std::string>& version_names,
                const std::string& service_url) {
-  bool visible_given = ReadBlockMembers(object, block);
+  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr);
   ApplyDerivedDefaults(block, visible_given, version_names, service_url);
 }
 
@@ -342,9 +411,23 @@ LayoutBlock ParseLayoutBlock(const cJSON* object, const std::vector<std::string>
 }
 
 LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& version_names,
-                           const std::string& service_url) {
+                           const std::string& service_url, LayoutFindings* findings, const std::string& pointer) {
   LayoutPage page;
   const cJSON* blocks = JsonMember(value, "blocks");
+  if (findings) {
+    static const std::vector<std::string_view> kPageMembers = {"blocks"};
+    findings->block_pointers[pointer];
+    if (!cJSON_IsObject(value)) {
+      findings->Error(pointer, "a page must be an object with \"blocks\", found " +
+                                   std::string(JsonTypeName(value)) + "; the page is empty");
+    } else if (!blocks) {
+      findings->Error(pointer, "the page has no \"blocks\"; it is empty");
+    } else if (!cJSON_IsArray(blocks)) {
+      findings->Error(PointerTo(pointer, blocks->string), "\"blocks\" must be an array, found " +
+                                                             std::string(JsonTypeName(blocks)) + "; the page is empty");
+    }
+    ReportUnknownMembers(value, kPageMembers, pointer, *findings);
+  }
   if (!cJSON_IsArray(blocks)) return page;
 
   size_t count = 0;
@@ -352,36 +435,82 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
   page.blocks.reserve(count);
 
   const LayoutBlock& defaults = ParsedDefaults();
-  for (const cJSON* entry = blocks->child; entry; entry = entry->next) {
+  size_t position = 0;
+  for (const cJSON* entry = blocks->child; entry; entry = entry->next, ++position) {
     // The block is read in place; its `type` is the entry's "type" when that is a string, so it
     // also tells whether the entry is a discount modal instead.
+    std::string at;
+    if (findings) {
+      at = PointerTo(PointerTo(pointer, blocks->string), position);
+      if (!cJSON_IsObject(entry)) {
+        findings->Error(at, "a block must be an object, found " + std::string(JsonTypeName(entry)) +
+                                "; it becomes an empty block");
+      }
+    }
     LayoutBlock& block = page.blocks.emplace_back(defaults);
-    bool visible_given = ReadBlockMembers(entry, block);
+    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at)
+                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr);
     if (block.type == "discount_modal") {
       page.blocks.pop_back();
-      DiscountModal modal = ParseDiscountModal(entry);
+      if (findings) {
+        // The modal reader reports its own members; those of the block reader are not its.
+        while (!findings->items.empty() && findings->items.back().pointer.compare(0, at.size() + 1, at + "/") == 0) {
+          findings->items.pop_back();
+        }
+      }
+      DiscountModal modal = ParseDiscountModal(entry, findings, at);
+      if (findings) {
+        if (modal.id.empty()) {
+          findings->Error(at, "a discount modal without an \"id\" is left out");
+        } else if (page.modals.count(modal.id)) {
+          findings->Warning(at, "a discount modal with id \"" + modal.id + "\" comes earlier; this one replaces it");
+        }
+        if (!modal.id.empty()) findings->modal_pointers[pointer][modal.id] = at;
+      }
       if (!modal.id.empty()) page.modals[modal.id] = std::move(modal);
       continue;
     }
+    if (findings) findings->block_pointers[pointer].push_back(at);
     ApplyDerivedDefaults(block, visible_given, version_names, service_url);
   }
   return page;
 }
 
 LayoutDocument ParseLayoutDocument(std::string_view text, const std::vector<std::string>& version_names,
-                                   const std::string& service_url) {
+                                   const std::string& service_url, LayoutFindings* findings) {
   LayoutDocument document;
-  if (text.empty()) return document;
+  if (text.empty()) {
+    if (findings) findings->Error("", "the layout is empty; every page is empty");
+    return document;
+  }
   JsonDoc root = ParseJson(text);
-  if (!root) return document;
+  if (!root) {
+    if (findings) findings->Error("", "the layout is not JSON; every page is empty");
+    return document;
+  }
+  if (findings) {
+    static const std::vector<std::string_view> kPages = {"home", "scan", "order"};
+    if (!cJSON_IsObject(root.get())) {
+      findings->Error("", "the layout must be an object with \"home\", \"scan\" and \"order\", found " +
+                              std::string(JsonTypeName(root.get())));
+    } else {
+      ReportUnknownMembers(root.get(), kPages, "", *findings);
+      for (std::string_view name : kPages) {
+        if (!JsonMember(root.get(), std::string(name).c_str())) {
+          findings->Error(PointerTo("", name), "the page \"" + std::string(name) + "\" is missing; the program shows it empty");
+        }
+      }
+    }
+  }
+  const auto page_pointer = [&](const cJSON* page) { return findings ? PointerTo("", page->string) : std::string(); };
   if (const cJSON* home = JsonMember(root.get(), "home")) {
-    document.home = ParseLayoutPage(home, version_names, service_url);
+    document.home = ParseLayoutPage(home, version_names, service_url, findings, page_pointer(home));
   }
   if (const cJSON* scan = JsonMember(root.get(), "scan")) {
-    document.scan = ParseLayoutPage(scan, version_names, service_url);
+    document.scan = ParseLayoutPage(scan, version_names, service_url, findings, page_pointer(scan));
   }
   if (const cJSON* order = JsonMember(root.get(), "order")) {
-    document.order = ParseLayoutPage(order, version_names, service_url);
+    document.order = ParseLayoutPage(order, version_names, service_url, findings, page_pointer(order));
   }
   return document;
 }

@@ -15,7 +15,7 @@ import pytest
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PRESETS = {"win32": "i686-w64-mingw32", "win64": "x86_64-w64-mingw32"}
-PROGRAMS = ("shopfront.exe", "shopfront-stamp.exe")
+PROGRAMS = ("shopfront.exe", "shopfront-stamp.exe", "shopfront-layout.exe")
 
 DYNAMIC_BASE = pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]
 NX_COMPAT = pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"]
