@@ -10,3 +10,12 @@ target_link_libraries(shopfront PRIVATE shopfront_core
 # windres does not report the files the script pulls in, so name them for rebuilds.
 file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS resources/*.manifest resources/*.ico resources/pictures/*)
 set_source_files_properties(resources/shopfront.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
+
+# shopfront-procstat.exe: threads, handles and working set of a running program, read by the
+# long-run test under the same Wine prefix.
+add_executable(shopfront-procstat tools/procstat/procstat.cpp)
+target_compile_options(shopfront-procstat PRIVATE ${PROJECT_WARNINGS})
+target_compile_definitions(shopfront-procstat PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+target_link_options(shopfront-procstat PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(shopfront-procstat PRIVATE psapi)
+set_target_properties(shopfront-procstat PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
