@@ -265,7 +265,7 @@ def silent_picture_shop(shop_process, log_dir, tmp_path):
                                      "z_index": 5000})
     layout_path.write_text(json.dumps(layout, ensure_ascii=False), encoding="utf-8")
     own = LayoutShop(shop_process.port, os.path.join(log_dir, "silent-shop-requests.jsonl"),
-                     os.path.join(log_dir, "silent-shop.out"), str(layout_path))
+                     os.path.join(log_dir, "silent-shop.out"), str(layout_path), shop_process.control_port)
     own.start()
     try:
         own.reset()

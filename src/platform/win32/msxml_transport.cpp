@@ -125,7 +125,7 @@ HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange, ExchangeCancel&
                                            kServerXmlHttpRequest, reinterpret_cast<void**>(&http));
   if (FAILED(created) || !http) {
     if (com_joined) CoUninitialize();
-    return HttpReply{};
+    return fallback_.Exchange(exchange, cancel);
   }
   // MSXML keeps a whole reply body in memory and goes on receiving it after the caller has given
   // up: a host streaming an endless body would grow the process without end. Aborting the
