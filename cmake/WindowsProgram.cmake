@@ -17,3 +17,12 @@ target_compile_options(bare_d2d_window PRIVATE ${PROJECT_WARNINGS})
 target_compile_definitions(bare_d2d_window PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(bare_d2d_window PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(bare_d2d_window PRIVATE d2d1 user32)
+
+# shopfront-procstat.exe: threads, handles and working set of a running program, read by the
+# long-run test under the same Wine prefix.
+add_executable(shopfront-procstat tools/procstat/procstat.cpp)
+target_compile_options(shopfront-procstat PRIVATE ${PROJECT_WARNINGS})
+target_compile_definitions(shopfront-procstat PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+target_link_options(shopfront-procstat PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(shopfront-procstat PRIVATE psapi)
+set_target_properties(shopfront-procstat PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

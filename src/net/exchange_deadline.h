@@ -34,8 +34,14 @@ AbandonedExchanges& ProcessAbandonedExchanges();
 // when the deadline passes first, no thread can be started, the body passes
 // kMaxReplyBodyBytes, or kMaxAbandonedExchanges are still alive (then nothing is started).
 // At the deadline the exchange is cancelled where the transport can, and abandoned otherwise:
-// it runs on, counted in `abandoned` until it returns; its late reply is dropped.
+// it runs on, counted in `abandoned` until it returns; its late reply is dropped. The same
+// happens as soon as `closing` (when given) is set during the wait, so that a closing program
+// is not kept waiting by a host that never answers.
 HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
                                std::chrono::milliseconds deadline,
                                const ThreadStart& start = StartDetachedThread,
-                               AbandonedExchanges& abandoned = ProcessAbandonedExchanges());
+                               AbandonedExchanges& abandoned = ProcessAbandonedExchanges(),
+                               const std::atomic<bool>* closing = nullptr);
+
+// How often a waiting exchange looks at `closing`.
+inline constexpr std::chrono::milliseconds kClosingCheckPeriod{20};

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -59,7 +61,7 @@ AbandonedExchanges& ProcessAbandonedExchanges() {
 
 HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exchange,
                                std::chrono::milliseconds deadline, const ThreadStart& start,
-                               AbandonedExchanges& abandoned) {
+                               AbandonedExchanges& abandoned, const std::atomic<bool>* closing) {
   if (abandoned.alive.load() >= kMaxAbandonedExchanges) return HttpReply{};
   auto pending = std::make_shared<PendingExchange>();
   HttpTransport* transport_ptr = &transport;
@@ -91,8 +93,15 @@ HttpReply ExchangeWithDeadline(HttpTransport& transport, const HttpExchange& exc
   }
   {
     std::unique_lock<std::mutex> hold(pending->lock);
-    if (pending->finished.wait_for(hold, deadline, [&] { return pending->done; })) {
-      return std::move(pending->reply);
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (pending->done) return std::move(pending->reply);
+      if (now >= until || (closing && closing->load())) break;
+      // Nothing wakes the wait when the program starts closing, so it looks now and then.
+      const auto slice = closing ? std::min<std::chrono::steady_clock::duration>(until - now, kClosingCheckPeriod)
+                                 : until - now;
+      pending->finished.wait_for(hold, slice);
     }
     pending->abandoned = true;
     abandoned.alive.fetch_add(1);
@@ -115,7 +124,8 @@ HttpReply HttpRequest(HttpTransport& transport, const std::atomic<bool>& closing
   exchange.timeout_s = timeout_s > 0 ? timeout_s : kDefaultTimeoutS;
   return ExchangeWithDeadline(
       transport, exchange, std::chrono::seconds(exchange.timeout_s),
-      [&transport](std::function<void()> body) { transport.StartHelper(std::move(body)); });
+      [&transport](std::function<void()> body) { transport.StartHelper(std::move(body)); },
+      ProcessAbandonedExchanges(), &closing);
 }
 
 HttpReply HttpGet(HttpTransport& transport, const std::atomic<bool>& closing, const std::string& url,

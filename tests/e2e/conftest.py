@@ -8,6 +8,7 @@ ended here, and `wineserver -k` ends whatever Wine left behind.
 Environment:
   SHOPFRONT_EXE       the program to test (default build/win64/shopfront.exe)
   SHOPFRONT_SHOP_PORT the port of the shop origin built into the program (default 18080)
+  SHOPFRONT_SHOP_CONTROL_PORT the demo shop's control port (default the shop port + 1)
   E2E_DISPLAY         use this X display instead of a private Xvfb (it must have no window manager)
 """
 
@@ -23,6 +24,7 @@ import harness
 from harness import App, ShopProcess, X, Xvfb, wine_setup
 
 SHOP_PORT = int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080"))
+CONTROL_PORT = int(os.environ.get("SHOPFRONT_SHOP_CONTROL_PORT", str(SHOP_PORT + 1)))
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -91,7 +93,7 @@ def exe():
 @pytest.fixture(scope="session")
 def shop_process(log_dir):
     shop = ShopProcess(SHOP_PORT, os.path.join(log_dir, "shop-requests.jsonl"),
-                       os.path.join(log_dir, "shop.out"))
+                       os.path.join(log_dir, "shop.out"), CONTROL_PORT)
     shop.start()
     try:
         yield shop

@@ -293,10 +293,12 @@ class App:
 # ----- the demo shop -----
 
 class ShopProcess:
-    """The demo shop as a separate process on a fixed port, with its request log."""
+    """The demo shop as a separate process on a fixed port, with its request log. It is controlled
+    through a second port, which stays open while the shop is away (its own port closed)."""
 
-    def __init__(self, port, log_path, out_path):
+    def __init__(self, port, log_path, out_path, control_port=None):
         self.port = port
+        self.control_port = control_port or port + 1
         self.log_path = log_path
         self.out_path = out_path
         self.proc = None
@@ -306,15 +308,21 @@ class ShopProcess:
     def base(self):
         return f"http://127.0.0.1:{self.port}"
 
+    @property
+    def control_base(self):
+        return f"http://127.0.0.1:{self.control_port}"
+
     def start(self):
         if port_in_use(self.port):
             raise RuntimeError(f"port {self.port} is taken; the program only talks to 127.0.0.1:{self.port}")
+        if port_in_use(self.control_port):
+            raise RuntimeError(f"port {self.control_port}, the shop's control port, is taken")
         out = open(self.out_path, "ab")
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(SHOP_DIR, "demo_shop.py"), "--port", str(self.port),
-             "--log", self.log_path], stdout=out, stderr=out, stdin=subprocess.DEVNULL)
+             "--control-port", str(self.control_port), "--log", self.log_path], stdout=out, stderr=out, stdin=subprocess.DEVNULL)
         out.close()
-        wait_until(lambda: self.proc.poll() is not None or port_in_use(self.port), 15,
+        wait_until(lambda: self.proc.poll() is not None or (port_in_use(self.port) and port_in_use(self.control_port)), 15,
                    what="the demo shop to listen")
         if self.proc.poll() is not None:
             raise RuntimeError(f"the demo shop ended at start; see {self.out_path}")
@@ -328,7 +336,7 @@ class ShopProcess:
         return self.proc is not None and self.proc.poll() is None
 
     def control(self, **changes):
-        req = urllib.request.Request(self.base + "/__control", data=json.dumps(changes).encode(),
+        req = urllib.request.Request(self.control_base + "/__control", data=json.dumps(changes).encode(),
                                      headers={"Content-Type": "application/json"}, method="POST")
         try:
             with urllib.request.urlopen(req, timeout=10) as r:
@@ -337,7 +345,7 @@ class ShopProcess:
             raise AssertionError(f"shop control {changes} refused: {json.load(e).get('error')}") from None
 
     def state(self):
-        with urllib.request.urlopen(self.base + "/__control", timeout=10) as r:
+        with urllib.request.urlopen(self.control_base + "/__control", timeout=10) as r:
             return json.load(r)
 
     def reset(self, **changes):

@@ -7,6 +7,7 @@ import http.client
 import io
 import json
 import os
+import socket
 import subprocess
 import sys
 import threading
@@ -291,3 +292,91 @@ def test_command_line_pay_reaches_the_running_shop(client):
     r = subprocess.run([sys.executable, os.path.join(SHOP_DIR, "demo_shop.py"), "--port", str(client.port),
                         "--pay", "no-such-order"], capture_output=True, text=True, timeout=30)
     assert r.returncode == 1
+
+
+@pytest.mark.parametrize("setting, action, check", [
+    ({"fail_actions": ["check_pay"]}, "check_pay", lambda status, body: status == 500),
+    ({"truncated": ["check_pay"]}, "check_pay",
+     lambda status, body: status == 200 and body.startswith(b'{"code": 1') and not body.endswith(b"}")),
+    ({"non_json": ["check_pay"]}, "check_pay", lambda status, body: body.startswith(b"<!DOCTYPE html>")),
+    ({"fail_actions": ["check_pay"]}, "order_info", lambda status, body: status == 200),
+])
+def test_per_action_faults_hit_their_action_only(client, setting, action, check):
+    assert client.control(**setting)[0] == 200
+    status, _, body = client.shop_raw(action, order_no="NONE")
+    assert check(status, body), (status, body[:80])
+
+
+def test_a_huge_reply_is_streamed_until_the_client_stops_reading(client):
+    client.control(huge=["check_pay"])
+    with socket.create_connection((client.host, client.port), timeout=10) as s:
+        s.sendall(b"POST /api/shop HTTP/1.1\r\nHost: x\r\nContent-Length: 16\r\n\r\naction=check_pay")
+        received = b""
+        while len(received) < 4 * 1024 * 1024:
+            received += s.recv(1 << 20)
+        assert f"Content-Length: {demo_shop.HUGE_BODY_BYTES}".encode() in received[:500]
+    # The client stopped reading after 4 MB of the 1 GB: the shop stops writing soon after.
+    sent = wait_for(lambda: client.control()[1]["huge_bytes_sent"])
+    assert 3 * 1024 * 1024 <= sent[0] < demo_shop.HUGE_BODY_BYTES // 4
+
+
+def test_pictures_take_faults_and_the_remote_picture_joins_the_scan_page(client):
+    client.control(remote_picture=True, fail_actions=["remote_picture"])
+    layout = json.loads(client.shop("product")["data"]["product"]["exe_layout"])
+    block = [b for b in layout["scan"]["blocks"] if b["id"] == "remote_picture"][0]
+    path = urllib.parse.urlsplit(block["src"]).path
+    assert client.request("GET", path)[0] == 500
+    client.control(fail_actions=[], truncated=["remote_picture"])
+    status, kind, body = client.request("GET", path)
+    assert (status, kind) == (200, "image/png") and body.startswith(b"\x89PNG") and b"IEND" not in body
+    client.control(truncated=[])
+    assert client.request("GET", path)[2].endswith(b"IEND\xaeB`\x82")
+    assert [e["action"] for e in client.log_lines() if e["path"] == path] == ["remote_picture"] * 3
+
+
+def test_every_second_request_of_an_alternating_action_hangs_for_its_time(client):
+    client.control(hang_alternate=["check_pay"], hang_seconds=0.5)
+    results = []
+    for _ in range(4):
+        try:
+            results.append(client.shop_raw("check_pay", order_no="NONE")[0])
+        except http.client.RemoteDisconnected:
+            results.append("dropped")
+    assert results == [200, "dropped", 200, "dropped"]
+
+
+def wait_for(get, timeout=10):
+    deadline = time.monotonic() + timeout
+    while not (value := get()):
+        assert time.monotonic() < deadline, "timed out"
+        time.sleep(0.05)
+    return value
+
+
+def test_away_refuses_connections_and_the_control_port_brings_the_shop_back(tmp_path):
+    ports = []
+    for _ in range(2):
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        ports.append(s.getsockname()[1])
+        s.close()
+    shop = subprocess.Popen([sys.executable, os.path.join(SHOP_DIR, "demo_shop.py"), "--port", str(ports[0]),
+                             "--control-port", str(ports[1])], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        def control(**changes):
+            conn = http.client.HTTPConnection("127.0.0.1", ports[1], timeout=10)
+            conn.request("POST", "/__control", json.dumps(changes))
+            return json.loads(conn.getresponse().read())
+
+        def refused():
+            with socket.socket() as s:
+                return s.connect_ex(("127.0.0.1", ports[0])) != 0
+
+        wait_for(lambda: not refused())
+        assert control(away=True)["ok"]
+        wait_for(refused)
+        assert control(away=False)["ok"]
+        wait_for(lambda: not refused())
+    finally:
+        shop.terminate()
+        shop.wait(10)

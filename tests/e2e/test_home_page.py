@@ -142,18 +142,19 @@ PHONE = "13800000000"
 class LayoutShop(ShopProcess):
     """The demo shop serving another layout document, on the program's port."""
 
-    def __init__(self, port, log_path, out_path, layout_path):
-        super().__init__(port, log_path, out_path)
+    def __init__(self, port, log_path, out_path, layout_path, control_port):
+        super().__init__(port, log_path, out_path, control_port)
         self.layout_path = layout_path
 
     def start(self):
         out = open(self.out_path, "ab")
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(SHOP_DIR, "demo_shop.py"), "--port", str(self.port),
-             "--log", self.log_path, "--layout", self.layout_path],
+             "--control-port", str(self.control_port), "--log", self.log_path, "--layout", self.layout_path],
             stdout=out, stderr=out, stdin=subprocess.DEVNULL)
         out.close()
-        wait_until(lambda: self.proc.poll() is not None or harness.port_in_use(self.port), 15,
+        wait_until(lambda: self.proc.poll() is not None or (harness.port_in_use(self.port)
+                                                             and harness.port_in_use(self.control_port)), 15,
                    what="the demo shop to listen")
         if self.proc.poll() is not None:
             raise RuntimeError(f"the demo shop ended at start; see {self.out_path}")
@@ -177,7 +178,7 @@ def picture_shop(shop_process, log_dir, tmp_path):
     layout_path.write_text(open(os.path.join(SHOP_DIR, "layout.json"), encoding="utf-8").read(),
                            encoding="utf-8")
     own = LayoutShop(shop_process.port, os.path.join(log_dir, "picture-shop-requests.jsonl"),
-                     os.path.join(log_dir, "picture-shop.out"), str(layout_path))
+                     os.path.join(log_dir, "picture-shop.out"), str(layout_path), shop_process.control_port)
     own.start()
     try:
         own.reset()
@@ -264,7 +265,7 @@ def silent_picture_shop(shop_process, log_dir, tmp_path):
                                      "z_index": 5000})
     layout_path.write_text(json.dumps(layout, ensure_ascii=False), encoding="utf-8")
     own = LayoutShop(shop_process.port, os.path.join(log_dir, "silent-shop-requests.jsonl"),
-                     os.path.join(log_dir, "silent-shop.out"), str(layout_path))
+                     os.path.join(log_dir, "silent-shop.out"), str(layout_path), shop_process.control_port)
     own.start()
     try:
         own.reset()

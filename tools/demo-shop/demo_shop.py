@@ -12,8 +12,14 @@ Other addresses:
   GET  /service                 the customer-service page
   GET  /download/<file>         the download of a download order
   GET  /__control               settings, request counts and orders as JSON
+  GET  /picture/remote.png      a small PNG, for the remote picture the layout can name
   POST /__control               change settings: {"reset": true, "fail_first": 2, ...},
-                                or act: {"pay": "<order_no>"}, {"refund": "<order_no>"}
+                                or act: {"pay": "<order_no>"}, {"refund": "<order_no>"},
+                                {"release_hung": true} (ends the requests held by "hang")
+
+Fault switches name shop actions ("check_pay", ...) or the two pictures, "qr_picture" (GET
+/qr/...) and "remote_picture" (GET /picture/...). With --control-port the control address is
+also served there, so the shop can be told to come back after {"away": true} closed its port.
 
 Command line: `demo_shop.py [--port P] [--log FILE] [fault options]` serves;
 `demo_shop.py --port P --pay ORDER_NO` or `--control JSON` talks to a running shop.
@@ -68,6 +74,13 @@ DEFAULT_SETTINGS = {
     "refuse": [],            # actions answered with code 1
     "refuse_msg": "演示商店拒绝了此请求",
     "non_json": [],          # actions answered with an HTML page
+    "fail_actions": [],      # actions answered with fail_status and a text body
+    "truncated": [],         # actions whose reply is cut in half
+    "huge": [],              # actions answered with a 1 GB body, streamed until the client stops
+    "hang_seconds": 0.0,     # a hung request is dropped after this long (0: held until released)
+    "hang_alternate": [],    # every second request of these actions hangs (the 2nd, the 4th, ...)
+    "remote_picture": False,  # the scan page shows a picture from /picture/remote.png
+    "away": False,           # the shop's port is closed: connections are refused
     "qr_matrix": "ok",
     "qr_image": "ok",
     "auto_pay_seconds": 0.0,  # orders count as paid this long after creation (0: never)
@@ -101,6 +114,12 @@ PAY_CONFIG = {
     "wechat_v1_expire": 120,
     "alipay_v1_expire": 180,
 }
+
+REMOTE_PICTURE_PATH = "/picture/remote.png"
+# Beside the scan page's back button, where the demo layout has nothing else.
+REMOTE_PICTURE_BLOCK = {"type": "image", "id": "remote_picture", "x": 830, "y": 470, "w": 40, "h": 40}
+HUGE_BODY_BYTES = 1 << 30
+HUGE_CHUNK = b"7" * 65536  # the 1 GB body is this chunk again and again, never held whole
 
 HTML_ERROR_PAGE = (
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -175,6 +194,8 @@ class Shop:
         self.orders = {}
         self.order_serial = 0
         self.release_hung = threading.Event()
+        self.huge_bytes_sent = []  # bytes of each 1 GB reply sent before the client stopped
+        self.on_away = None        # called with the new "away" value (set by the server's loop)
 
     # ----- settings -----
 
@@ -186,10 +207,12 @@ class Shop:
                 self.shop_requests = 0
                 self.counts = {}
                 self.orders = {}
+                self.huge_bytes_sent = []
+            if changes.get("reset") or changes.get("release_hung"):
                 hung, self.release_hung = self.release_hung, threading.Event()
                 hung.set()
             for key, value in changes.items():
-                if key in ("reset", "pay", "refund"):
+                if key in ("reset", "pay", "refund", "release_hung"):
                     continue
                 if key not in DEFAULT_SETTINGS:
                     return False, f"unknown setting {key}"
@@ -205,7 +228,10 @@ class Shop:
                     order["status"] = status
                     if status == 1:
                         order["paid_at"] = time.time()
-            return True, "ok"
+            away = self.settings["away"]
+        if self.on_away:
+            self.on_away(away)
+        return True, "ok"
 
     def snapshot(self):
         with self.lock:
@@ -213,6 +239,7 @@ class Shop:
                 "settings": copy.deepcopy(self.settings),
                 "shop_requests": self.shop_requests,
                 "counts": dict(self.counts),
+                "huge_bytes_sent": list(self.huge_bytes_sent),
                 "orders": [self.public_order(o) for o in self.orders.values()],
             }
 
@@ -226,11 +253,15 @@ class Shop:
             def applies(flag, actions_key):
                 return s[flag] and (not s[actions_key] or action in s[actions_key])
 
+            alternate = action in s["hang_alternate"] and self.counts[action] % 2 == 0
             return {
-                "fail": self.shop_requests <= s["fail_first"],
+                "fail": self.shop_requests <= s["fail_first"] or action in s["fail_actions"],
                 "fail_status": s["fail_status"],
                 "delay": s["delay"] if (not s["delay_actions"] or action in s["delay_actions"]) else 0,
-                "hang": applies("hang", "hang_actions"),
+                "hang": applies("hang", "hang_actions") or alternate,
+                "hang_seconds": s["hang_seconds"] or None,
+                "truncated": action in s["truncated"],
+                "huge": action in s["huge"],
                 "drop": applies("drop", "drop_actions"),
                 "refuse": action in s["refuse"],
                 "refuse_msg": s["refuse_msg"],
@@ -284,7 +315,10 @@ class Shop:
         elif mode == "empty_layout":
             product["exe_layout"] = "{}"
         elif mode != "no_layout":
-            product["exe_layout"] = json.dumps(self.read_layout(), ensure_ascii=False)
+            layout = self.read_layout()
+            if self.settings["remote_picture"]:
+                layout["scan"]["blocks"].append(dict(REMOTE_PICTURE_BLOCK, src=self.origin + REMOTE_PICTURE_PATH))
+            product["exe_layout"] = json.dumps(layout, ensure_ascii=False)
         data = {
             "product": product,
             "versions": [{k: v for k, v in ver.items() if k != "delivery"} for ver in VERSIONS],
@@ -498,7 +532,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": dict(self.headers.items()),
         })
 
+    truncate = False  # the fault "truncated": the body goes out cut in half
+
     def send(self, status, content_type, body):
+        if self.truncate:
+            body = body[: len(body) // 2]
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -524,30 +562,59 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         self.shop_request(action, params)
 
-    def shop_request(self, action, params):
+    def faulted(self, action, content_type):
+        """Serves the fault switched onto this action, if any; True when it did."""
         f = self.shop.faults_for(action)
         if f["hang"]:
-            f["hung_event"].wait()
+            f["hung_event"].wait(f["hang_seconds"])
             self.close_connection = True
-            return
+            return True
         if f["drop"]:
             self.close_connection = True
             try:
                 self.connection.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
-            return
+            return True
         if f["delay"]:
             time.sleep(f["delay"])
         if f["fail"]:
             self.send(f["fail_status"], "text/plain", b"demo shop: planned failure")
-            return
+            return True
         if f["non_json"]:
             self.send(200, "text/html; charset=utf-8", HTML_ERROR_PAGE.encode())
-            return
+            return True
+        if f["huge"]:
+            self.send_huge(content_type)
+            return True
         if f["refuse"]:
             data = {"exists": False} if action == "check_order" else None
             self.send(*reply(1, f["refuse_msg"], data))
+            return True
+        self.truncate = f["truncated"]
+        return False
+
+    def send_huge(self, content_type):
+        """A 1 GB body, written chunk by chunk until it is all sent or the client stops reading."""
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(HUGE_BODY_BYTES))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        sent = 0
+        try:
+            self.wfile.write(b'{"code":0,"msg":"')
+            while sent < HUGE_BODY_BYTES - len(HUGE_CHUNK):
+                self.wfile.write(HUGE_CHUNK)
+                sent += len(HUGE_CHUNK)
+        except OSError:
+            pass
+        with self.shop.lock:
+            self.shop.huge_bytes_sent.append(sent)
+
+    def shop_request(self, action, params):
+        if self.faulted(action, "application/json"):
             return
         handler = ACTIONS.get(action)
         if handler is None:
@@ -574,7 +641,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if parts.path == "/__control":
             self.send_json(200, self.shop.snapshot())
             return
-        self.record(b"", query, "")
+        picture = {"/qr/": "qr_picture", "/picture/": "remote_picture"}.get(
+            parts.path[: parts.path.find("/", 1) + 1] if parts.path.count("/") > 1 else "", "")
+        self.record(b"", query, picture)
+        if picture and self.faulted(picture, "image/png"):
+            return
         if parts.path == "/pay":
             order_no = query.get("order_no", "")
             if self.shop.pay(order_no):
@@ -588,6 +659,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(404, "text/plain", b"no such QR picture")
             else:
                 self.send(200, "image/png", png)
+        elif parts.path == REMOTE_PICTURE_PATH:
+            self.send(200, "image/png", png_from_rows(["101", "010", "101"], scale=4, quiet=1))
         elif parts.path == "/service":
             page = "<html><body><h1>演示商店客服</h1><p>这是演示用的客服页面。</p></body></html>"
             self.send(200, "text/html; charset=utf-8", page.encode())
@@ -637,6 +710,8 @@ def parse_args(argv):
     p = argparse.ArgumentParser(description="Demo shop service for the storefront client.")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--port", type=int, default=18080)
+    p.add_argument("--control-port", type=int, default=0,
+                   help="also serve the control address on this port (it stays open while the shop is away)")
     p.add_argument("--log", help="append one JSON line per request to this file")
     p.add_argument("--layout", default=DEFAULT_LAYOUT, help="the layout document to serve")
     p.add_argument("--fail-first", type=int, default=0, help="answer the first N shop requests with 500")
@@ -695,15 +770,42 @@ def main(argv=None):
         return 0 if state.get("ok") else 1
     server = make_server(args.host, args.port, settings_from_args(args), args.log, args.layout)
     host, port = server.server_address[:2]
+    if args.control_port:
+        control = Server((args.host, args.control_port), server.RequestHandlerClass)
+        threading.Thread(target=control.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True).start()
     print(f"demo shop listening on http://{host}:{port}", flush=True)
     try:
-        server.serve_forever(poll_interval=0.2)
+        serve_with_absences(server)
     except KeyboardInterrupt:
         pass
     finally:
         server.shop.release_hung.set()
         server.server_close()
     return 0
+
+
+def serve_with_absences(server):
+    """Serves until interrupted; while the setting "away" is on, the port is closed, so that
+    connections are refused as by a host that has gone, and it opens again when it is off."""
+    back = threading.Event()
+    back.set()
+
+    def on_away(away):
+        if away and back.is_set():
+            back.clear()
+            # shutdown waits for the serving loop, which may be running this very request.
+            threading.Thread(target=server.shutdown, daemon=True).start()
+        elif not away:
+            back.set()
+
+    server.shop.on_away = on_away
+    while True:
+        server.serve_forever(poll_interval=0.2)
+        server.socket.close()
+        back.wait()
+        server.socket = socket.socket(server.address_family, server.socket_type)
+        server.server_bind()
+        server.server_activate()
 
 
 if __name__ == "__main__":

@@ -130,6 +130,11 @@ bool CloseRequested(HWND window, SessionState& session, CloseRequestPath path) {
   return true;
 }
 
+// A close that proceeds ends the message loop and with it the process, which takes the window
+// along. The window is not destroyed first: hiding a window can wait on the window system
+// (Wine without a window manager waits 2 s for the unmap), time the closing buyer would wait.
+void EndMessageLoop() { PostQuitMessage(0); }
+
 // Only translates messages; what the program does lives in the core.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   SessionState& session = AppSession();
@@ -151,11 +156,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       OnPaint(window, session);
       return 0;
     case WM_CLOSE:
-      if (CloseRequested(window, session, CloseRequestPath::kCloseMessage)) DestroyWindow(window);
+      if (CloseRequested(window, session, CloseRequestPath::kCloseMessage)) EndMessageLoop();
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) != SC_CLOSE) return DefWindowProcW(window, message, wparam, lparam);
-      if (CloseRequested(window, session, CloseRequestPath::kSysCommand)) DestroyWindow(window);
+      if (CloseRequested(window, session, CloseRequestPath::kSysCommand)) EndMessageLoop();
       return 0;
     case WM_GETMINMAXINFO: {
       // Minimum and maximum are the same size: the window cannot be resized.

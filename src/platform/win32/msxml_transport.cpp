@@ -127,8 +127,14 @@ HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange, ExchangeCancel&
     if (com_joined) CoUninitialize();
     return fallback_.Exchange(exchange, cancel);
   }
+  // MSXML keeps a whole reply body in memory and goes on receiving it after the caller has given
+  // up: a host streaming an endless body would grow the process without end. Aborting the
+  // request is how the caller's deadline (and the window's closing) ends the reading.
+  cancel.SetAction([http] { http->abort(); });
   HttpReply reply = RunRequest(http, exchange);
+  const bool aborted = cancel.ClearAction();
   http->Release();
+  if (aborted) reply = HttpReply{};
   if (com_joined) CoUninitialize();
   return reply;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -276,6 +277,34 @@ TEST(HttpRequestTest, DeadlineCancelsWhereTheTransportCan) {
   HttpExchange exchange;
   ExpectFailed(ExchangeWithDeadline(transport, exchange, std::chrono::milliseconds(1), StartDetachedThread,
                                     abandoned));
+  while (abandoned.alive.load() != 0) std::this_thread::yield();  // the cancelled call returned
+}
+
+// The window closes while a request waits for a host that never answers: the wait ends and the
+// exchange is cancelled then, not at its deadline an hour later.
+TEST(HttpRequestTest, ClosingDuringTheWaitCancelsTheExchange) {
+  static std::atomic<bool> closing{false};
+  FakeTransport& transport = NewProcessLifetimeCountedGate().transport;
+  transport.SetCancellableHandler([](const HttpExchange&, ExchangeCancel& cancel) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool cancelled = false;
+    cancel.SetAction([&] {
+      std::lock_guard<std::mutex> hold(lock);
+      cancelled = true;
+      changed.notify_all();
+    });
+    closing.store(true);
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      changed.wait(hold, [&] { return cancelled; });
+    }
+    EXPECT_TRUE(cancel.ClearAction());
+    return MakeReply(200, "late");
+  });
+  AbandonedExchanges abandoned;
+  ExpectFailed(ExchangeWithDeadline(transport, HttpExchange{}, std::chrono::hours(1), StartDetachedThread,
+                                    abandoned, &closing));
   while (abandoned.alive.load() != 0) std::this_thread::yield();  // the cancelled call returned
 }
 
