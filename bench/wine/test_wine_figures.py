@@ -5,22 +5,19 @@ asserted about speed."""
 
 import json
 import os
-import re
 import statistics
-import subprocess
 import time
 
 import frame_counter
 import harness
-from frame_counter import cpu_seconds, reports, start_counting_frames
-from harness import LEFT_PANEL, PRODUCT_NAME, SUBMIT_SPOT, near, shot, wait_until
+from frame_counter import cpu_seconds, open_counted, reports, start_counting_frames, stop
+from harness import SUBMIT_SPOT, wait_until
 from test_purchase import PHONE_FIELD, orders, type_phone_and_submit, wait_action
 
 RUNS = 5
 REST_SECONDS = 10
 HOME_ON, HOME_OFF = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10), (600, 540)
 SCAN_ON, SCAN_OFF = (410, 489), (600, 560)  # the scan page's back button, and empty page below it
-TITLE = re.escape(PRODUCT_NAME)
 
 
 def save(name, figures):
@@ -61,22 +58,6 @@ def test_start_to_first_frame(shop, x, wine_prefix, exe, log_dir):
     })
 
 
-def open_counted(x, prefix, exe, log_dir, name):
-    log_path = os.path.join(log_dir, f"{name}.wine.log")
-    proc = start_counting_frames(x, prefix, exe, log_path)
-    window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel((10, 300)), LEFT_PANEL), 60,
-               interval=0.3, what="the home page to be drawn")
-    return proc, window, log_path
-
-
-def end(proc, x):
-    if proc.poll() is None:
-        proc.kill()
-        proc.wait(10)
-    wait_until(lambda: not x.search("."), 15, what="the window to disappear")
-
-
 def test_at_rest(shop, x, wine_prefix, exe, log_dir):
     proc, window, log_path = open_counted(x, wine_prefix, exe, log_dir, "bench-rest")
     try:
@@ -95,7 +76,7 @@ def test_at_rest(shop, x, wine_prefix, exe, log_dir):
         save("minimised", {"seconds": round(t_after - t_before, 2),
                            "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1)})
     finally:
-        end(proc, x)
+        stop(proc, x)
 
 
 def test_scan_page_at_rest(shop, x, wine_prefix, exe, log_dir):
@@ -107,4 +88,4 @@ def test_scan_page_at_rest(shop, x, wine_prefix, exe, log_dir):
         time.sleep(3)  # the QR code is up
         save("scan_page", frame_counter.at_rest(x, window, proc, log_path, REST_SECONDS, SCAN_ON, SCAN_OFF))
     finally:
-        end(proc, x)
+        stop(proc, x)

@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import harness
-from harness import wait_until
+from harness import LEFT_PANEL, PRODUCT_NAME, near, shot, wait_until
 
 _REPORT = re.compile(r"^([0-9]+\.[0-9]+):.*trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps", re.M)
 
@@ -21,6 +21,25 @@ def start_counting_frames(x, prefix, exe, log_path):
     with open(log_path, "wb") as err:
         return subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
                                 stdout=err, stderr=err, cwd=os.path.dirname(exe))
+
+
+def open_counted(x, prefix, exe, log_dir, name):
+    """Starts the program with its frames counted and waits for its home page; returns the
+    process, its window and the log of Wine's reports."""
+    log_path = os.path.join(log_dir, f"{name}.wine.log")
+    proc = start_counting_frames(x, prefix, exe, log_path)
+    window = x.wait_window(re.escape(PRODUCT_NAME), 60, exact_name=PRODUCT_NAME)
+    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel((10, 300)), LEFT_PANEL), 60,
+               interval=0.3, what="the home page to be drawn")
+    return proc, window, log_path
+
+
+def stop(proc, x):
+    """Ends a program started by open_counted and waits for its window to go."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait(10)
+    wait_until(lambda: not x.search("."), 15, what="the window to disappear")
 
 
 def reports(log_path):

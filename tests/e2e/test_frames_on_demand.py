@@ -5,16 +5,13 @@ log folder; only the limits are asserted."""
 
 import json
 import os
-import re
 import time
 
-import harness
 import frame_counter
-from frame_counter import cpu_seconds, reports, start_counting_frames
-from harness import LEFT_PANEL, PRODUCT_NAME, SUBMIT_BG, SUBMIT_SPOT, near, shot, wait_until
+from frame_counter import cpu_seconds, open_counted, reports, stop
+from harness import LEFT_PANEL, SUBMIT_BG, SUBMIT_SPOT, near, shot, wait_until
 from test_purchase import PHONE_FIELD
 
-TITLE = re.escape(PRODUCT_NAME)
 AT_REST_SECONDS = 10
 OFF_THE_PAGE = (600, 540)  # page background, away from every target of the demo home page
 
@@ -31,22 +28,6 @@ def record(log_dir, name, figures):
     with open(path, "w") as f:
         json.dump(saved, f, indent=1)
     print(name, figures)
-
-
-def open_counted(x, wine_prefix, exe, log_dir, name):
-    log_path = os.path.join(log_dir, f"{name}.wine.log")
-    proc = start_counting_frames(x, wine_prefix, exe, log_path)
-    window = x.wait_window(TITLE, 60, exact_name=PRODUCT_NAME)
-    wait_until(lambda: near(shot(x, window, log_dir, name).getpixel((10, 300)), LEFT_PANEL), 60,
-               interval=0.3, what="the home page to be drawn")
-    return proc, window, log_path
-
-
-def stop(proc, x):
-    if proc.poll() is None:
-        proc.kill()
-        proc.wait(10)
-    harness.wait_until(lambda: not x.search("."), 15, what="the window to disappear")
 
 
 def test_the_home_page_at_rest_draws_at_most_one_frame_a_second(shop, x, wine_prefix, exe, log_dir):

@@ -203,40 +203,6 @@ size_t LocatePointer(std::string_view text, std::string_view pointer, bool membe
   return JsonLocator(text).Locate(pointer, member_value);
 }
 
-TextPosition PositionOf(std::string_view text, size_t offset) {
-  TextPosition position;
-  if (offset > text.size()) offset = text.size();
-  for (size_t i = 0; i < offset; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      ++position.line;
-      position.column = 1;
-    } else if ((c & 0xC0) != 0x80) {
-      ++position.column;
-    }
-  }
-  return position;
-}
-
-size_t RawOffsetInString(std::string_view text, size_t literal, size_t decoded) {
-  size_t pos = literal + 1;
-  size_t count = 0;
-  std::string scratch;
-  while (pos < text.size() && text[pos] != '"' && count < decoded) {
-    if (text[pos] == '\\') {
-      scratch.clear();
-      const size_t raw = DecodeEscape(text, pos, scratch);
-      if (count + scratch.size() > decoded) break;
-      count += scratch.size();
-      pos += raw;
-    } else {
-      ++count;
-      ++pos;
-    }
-  }
-  return pos;
-}
-
 namespace {
 std::vector<size_t> AscendingOrder(const std::vector<size_t>& values) {
   std::vector<size_t> order(values.size());

@@ -40,13 +40,10 @@ class JsonLocator {
   std::unordered_set<std::string> scanned_;
 };
 
-// The line and column of a byte offset.
-TextPosition PositionOf(std::string_view text, size_t offset);
+// The line and column of each byte offset, in one pass over `text`.
+std::vector<TextPosition> PositionsOf(std::string_view text, const std::vector<size_t>& offsets);
 
 // For a JSON string literal that starts (at its opening quote) at `literal` in `text`: the
-// byte offset in `text` of the byte `decoded` bytes into the string's decoded value.
-size_t RawOffsetInString(std::string_view text, size_t literal, size_t decoded);
-
-// PositionOf and RawOffsetInString for many offsets in one pass each.
-std::vector<TextPosition> PositionsOf(std::string_view text, const std::vector<size_t>& offsets);
+// byte offset in `text` of each byte `decoded` bytes into the string's decoded value, in one
+// pass over the literal.
 std::vector<size_t> RawOffsetsInString(std::string_view text, size_t literal, const std::vector<size_t>& decoded);

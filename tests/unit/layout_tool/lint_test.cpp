@@ -182,7 +182,7 @@ TEST(LayoutLint, AFindingInsideExeLayoutIsPlacedInTheReply) {
   EXPECT_EQ(result.findings[0].pointer, "/home/blocks/0/type");
   const std::string reply = Reply(Document("home", R"json({"type": "txet", "x": 0, "y": 0, "w": 10, "h": 30})json"));
   const size_t at = reply.find("\\\"type\\\": \\\"txet\\\"");
-  const TextPosition expected = PositionOf(reply, at);
+  const TextPosition expected = PositionsOf(reply, {at}).at(0);
   EXPECT_EQ(result.findings[0].line, expected.line);
   EXPECT_EQ(result.findings[0].column, expected.column);
   EXPECT_EQ(result.findings[0].line, 3u);
