@@ -8,7 +8,7 @@ target_link_options(shopfront PRIVATE -municode -mwindows -static -static-libgcc
 target_link_libraries(shopfront PRIVATE shopfront_core
   d2d1 dwrite windowscodecs winhttp ole32 oleaut32 uuid shell32 shlwapi imm32 gdi32 user32)
 # windres does not report the files the script pulls in, so name them for rebuilds.
-file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS resources/*.manifest resources/*.ico resources/pictures/*)
+file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS resources/*.manifest resources/*.ico resources/*.rc resources/pictures/*)
 set_source_files_properties(resources/shopfront.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
 # The reference of the start-up benchmark: a bare Direct2D window that draws one frame.

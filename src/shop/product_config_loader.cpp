@@ -45,14 +45,6 @@ bool FetchSeries(SessionState& session, HttpTransport& transport, Desktop& deskt
   return false;
 }
 
-// The layout text: the product's own, else the one beside it in "data"; null when neither
-// is a string.
-const char* FindLayoutText(const cJSON* data) {
-  const cJSON* layout = JsonMember(JsonMember(data, "product"), "exe_layout");
-  if (!cJSON_IsString(layout)) layout = JsonMember(data, "exe_layout");
-  if (!cJSON_IsString(layout)) return nullptr;
-  return layout->valuestring;
-}
 }  // namespace
 
 bool LoadProductConfig(SessionState& session, HttpTransport& transport, Desktop& desktop,

@@ -127,3 +127,10 @@ std::string ChoosePayChannel(const ProductConfig& config) {
   if (config.alipay_enabled) return "alipay";
   return std::string();
 }
+
+const char* FindLayoutText(const cJSON* data) {
+  const cJSON* layout = JsonMember(JsonMember(data, "product"), "exe_layout");
+  if (!cJSON_IsString(layout)) layout = JsonMember(data, "exe_layout");
+  if (!cJSON_IsString(layout)) return nullptr;
+  return layout->valuestring;
+}

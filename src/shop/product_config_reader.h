@@ -20,6 +20,10 @@ std::vector<VersionOption> ReadVersions(const cJSON* versions);
 // "html_settings": service_url and show_service_button_non_order.
 void ReadHtmlSettings(const cJSON* html_settings, ProductConfig& config);
 
+// The layout text of "data": the product's own "exe_layout", else the one beside it in "data";
+// null when neither is a string.
+const char* FindLayoutText(const cJSON* data);
+
 // "pay_config": default channel, QR lifetimes and the two enabled flags.
 void ReadPayConfig(const cJSON* pay_config, ProductConfig& config);
 

@@ -730,6 +730,8 @@ def parse_args(argv):
     p.add_argument("--delivery", choices=DELIVERY_MODES, default="auto")
     p.add_argument("--pay", metavar="ORDER_NO", help="complete a payment in the running shop and exit")
     p.add_argument("--control", metavar="JSON", help="send a control request to the running shop and exit")
+    p.add_argument("--print-sample", action="store_true",
+                   help="print the sample replies the layout preview draws from, and exit")
     return p.parse_args(argv)
 
 
@@ -761,8 +763,41 @@ def send_control(host, port, changes):
         return json.load(e)
 
 
+SAMPLE_PHONE = "13800138000"
+SAMPLE_ORIGIN = "http://127.0.0.1:18080"
+
+
+def preview_sample():
+    """The replies the layout preview draws from, made by this shop's own actions and sent as
+    they would be: the product reply, a new order per channel for the first version, and the
+    order_info of a paid card order and of a paid download order."""
+    shop = Shop(DEFAULT_SETTINGS, None, DEFAULT_LAYOUT, SAMPLE_ORIGIN)
+
+    def order(version, channel):
+        return shop.action_create_order({"version_id": str(version["id"]), "phone": SAMPLE_PHONE,
+                                         "pay_channel": channel})[2].decode("utf-8")
+
+    first = min(VERSIONS, key=lambda v: v["sort"])
+    sample = {
+        "phone": SAMPLE_PHONE,
+        "product": shop.action_product({})[2].decode("utf-8"),
+        "create_order": {channel: order(first, channel) for channel in ("wechat", "alipay")},
+        "order_info": {},
+    }
+    for delivery in ("card", "download"):
+        version = min((v for v in VERSIONS if v["delivery"] == delivery), key=lambda v: v["sort"])
+        order_no = json.loads(order(version, "wechat"))["data"]["order_no"]
+        shop.pay(order_no)
+        sample["order_info"][delivery] = shop.action_order_info(
+            {"order_no": order_no, "phone": SAMPLE_PHONE})[2].decode("utf-8")
+    return sample
+
+
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
+    if args.print_sample:
+        print(json.dumps(preview_sample(), ensure_ascii=False, indent=1))
+        return 0
     if args.pay or args.control:
         changes = {"pay": args.pay} if args.pay else json.loads(args.control)
         state = send_control(args.host, args.port, changes)

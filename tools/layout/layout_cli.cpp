@@ -1,46 +1,19 @@
 #include "layout_cli.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "input_file.h"
 #include "layout_lint.h"
+#include "preview_command.h"
 
 namespace {
 
-constexpr uintmax_t kMaxFileBytes = uintmax_t{256} << 20;
-
 constexpr char kUsage[] =
     "usage: shopfront-layout lint [--json] FILE\n"
+    "       shopfront-layout preview FILE --out DIR [--config REPLY.json]\n"
     "  FILE is a layout document or a whole product reply (its exe_layout is read too).\n"
-    "  Exit code: 0 no errors, 1 errors, 2 the file cannot be read.\n";
-
-std::optional<std::string> ReadFile(const std::string& name, std::string& error) {
-  const std::filesystem::path path = std::filesystem::u8path(name);
-  std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
-    error = "is a directory";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
-    return std::nullopt;
-  }
-  const uintmax_t size = std::filesystem::file_size(path, code);
-  if (!code && size > kMaxFileBytes) {
-    error = "is over 256 MB";
-    return std::nullopt;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  return bytes.str();
-}
+    "  lint exit code: 0 no errors, 1 errors, 2 the file cannot be read.\n"
+    "  preview draws every page into DIR (PNG files and index.html); Windows build only.\n";
 
 int Lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   bool json = false;
@@ -60,7 +33,7 @@ int Lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kLintUnreadable;
   }
   std::string error;
-  const std::optional<std::string> text = ReadFile(file, error);
+  const std::optional<std::string> text = ReadInputFile(file, error);
   if (!text) {
     err << file << ": " << error << "\n";
     return kLintUnreadable;
@@ -78,6 +51,7 @@ int Lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int RunLayoutCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && args[0] == "lint") return Lint(args, out, err);
+  if (!args.empty() && args[0] == "preview") return RunPreview(args, out, err);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << kUsage;
     return kLintClean;

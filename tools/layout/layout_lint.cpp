@@ -523,6 +523,33 @@ void Place(std::string_view text, const std::vector<LayoutFinding>& items, LintR
   }
 }
 
+// The page a page pointer names; the reader finds page members without regard to ASCII case.
+const LayoutPage* PageAt(const LayoutDocument& document, const std::string& pointer, std::string& name) {
+  std::string lower;
+  for (char c : pointer) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  name = lower;
+  if (lower == "/home") return &document.home;
+  if (lower == "/scan") return &document.scan;
+  if (lower == "/order") return &document.order;
+  return nullptr;
+}
+
+void KeepPlaces(const LayoutDocument& document, const LayoutFindings& findings, LintResult& result) {
+  std::string name;
+  for (const auto& [pointer, blocks] : findings.block_pointers) {
+    const LayoutPage* page = PageAt(document, pointer, name);
+    if (!page) continue;
+    for (size_t i = 0; i < page->blocks.size() && i < blocks.size(); ++i) {
+      const LayoutBlock& block = page->blocks[i];
+      result.blocks.push_back(LintedBlock{name, blocks[i], block.x, block.y, block.w, block.h});
+    }
+  }
+  for (const auto& [pointer, modals] : findings.modal_pointers) {
+    if (!PageAt(document, pointer, name)) continue;
+    for (const auto& [id, at] : modals) result.modals.push_back(LintedModal{name, id, at});
+  }
+}
+
 void SortByPosition(LintResult& result) {
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const LintFinding& a, const LintFinding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -559,6 +586,7 @@ LintResult LintText(std::string_view text) {
     const LayoutDocument document = ParseLayoutDocument(text, {}, std::string(), &findings);
     Checker(findings, nullptr).CheckDocument(document);
     Place(text, findings.items, result);
+    KeepPlaces(document, findings, result);
     SortByPosition(result);
     return result;
   }
@@ -574,6 +602,7 @@ LintResult LintText(std::string_view text) {
   const LayoutDocument document = ParseLayoutDocument(layout_text, config.version_names, config.service_url, &findings);
   Checker(findings, &config).CheckDocument(document);
   Place(layout_text, findings.items, result, text, LocatePointer(text, layout_at, true));
+  KeepPlaces(document, findings, result);
   SortByPosition(result);
   return result;
 }

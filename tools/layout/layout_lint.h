@@ -5,6 +5,7 @@
 // every finding at its line and column.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,26 @@ struct LintFinding {
   std::string message;
 };
 
+// A block the reader kept, where its findings point, and where it is drawn (DIPs).
+struct LintedBlock {
+  std::string page;     // "/home", "/scan" or "/order"
+  std::string pointer;  // into the layout document, as the findings' pointers
+  int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// A discount modal the reader kept.
+struct LintedModal {
+  std::string page;
+  std::string id;
+  std::string pointer;
+};
+
 struct LintResult {
   bool is_reply = false;  // a product reply; its "exe_layout" was unpacked and read too
   std::vector<LintFinding> findings;
+  // Of the layout read (for a reply, the pointers are into its "exe_layout" text).
+  std::vector<LintedBlock> blocks;
+  std::vector<LintedModal> modals;
   size_t errors = 0;
   size_t warnings = 0;
 };
