@@ -19,19 +19,6 @@ sys.path.insert(0, HERE)
 import wine_setup  # noqa: E402
 
 
-def start_xvfb(log):
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd], stdout=log, stderr=log)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as r:
-        number = r.readline().strip()
-    if not number:
-        proc.kill()
-        raise SystemExit("Xvfb did not start")
-    return proc, ":" + number
-
-
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--exe", default=os.path.join(REPO, "build", "win64", "shopfront.exe"))
@@ -52,7 +39,7 @@ def main():
     xvfb = None
     display = os.environ.get("DISPLAY")
     if not display:
-        xvfb, display = start_xvfb(log)
+        xvfb, display = wine_setup.start_xvfb(log)
         print(f"no DISPLAY: running on Xvfb {display}; the screen is saved to {work}/screen.png", flush=True)
 
     shop_log = os.path.join(work, "shop-requests.jsonl")

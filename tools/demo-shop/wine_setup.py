@@ -67,3 +67,18 @@ def ensure_prefix(prefix, log=None):
             raise RuntimeError(f"font replacements did not reach {prefix}/user.reg")
     open(os.path.join(prefix, READY_MARK), "w").close()
     return prefix
+
+
+def start_xvfb(log):
+    """A private virtual display; returns (process, ":N"). Wine draws Direct2D through OpenGL,
+    which needs an X server even when nothing is shown."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=[write_fd], stdout=log, stderr=log)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as r:
+        number = r.readline().strip()
+    if not number:
+        proc.kill()
+        raise SystemExit("Xvfb did not start")
+    return proc, ":" + number

@@ -97,10 +97,13 @@ void AddScene(std::vector<PreviewScene>& scenes, std::set<std::string>& names, P
   scenes.push_back(std::move(scene));
 }
 
-// The buyer typed `text` into every input of the home page, the way keys reach the inputs.
+// The buyer typed `text` into every input of the home page, the way keys reach the inputs of
+// a page drawn once.
 void TypeIntoHomeInputs(const SessionState& session, WidgetState& widgets, const std::string& text) {
   for (const LayoutBlock& block : session.layout.home.blocks) {
     if (BlockKindOf(block, false) != BlockKind::kInput) continue;
+    DoInput(widgets, InputNameOf(block), static_cast<float>(block.x), static_cast<float>(block.y),
+            static_cast<float>(block.w), static_cast<float>(block.h), kPhoneMaxLength, PointF{-10000, -10000});
     FocusInput(widgets, InputNameOf(block));
     for (unsigned char c : text) OnChar(widgets, c);
   }
