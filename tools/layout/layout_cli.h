@@ -1,6 +1,6 @@
 #pragma once
-// The command line of shopfront-layout. `lint [--json] FILE` here; `preview` is the Windows
-// build's (see the README of tools/layout).
+// The command line of shopfront-layout: `lint [--json] FILE`, and `preview FILE --out DIR`,
+// which only the Windows build can draw (see the README of tools/layout).
 
 #include <ostream>
 #include <string>

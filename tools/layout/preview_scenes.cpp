@@ -9,6 +9,7 @@
 #include "layout/block_kind.h"
 #include "layout/json.h"
 #include "net/http_transport.h"
+#include "session/price_text.h"
 #include "shop/create_order.h"
 #include "shop/order_info.h"
 #include "shop/product_config_loader.h"
@@ -252,9 +253,14 @@ std::vector<PreviewScene> PreviewScenes(const SessionState& loaded) {
   }
   AddScene(scenes, names, {"order-card", "订单页：卡密订单", SceneState::kCardOrder, "", 0, Page::kOrder});
   AddScene(scenes, names, {"order-download", "订单页：下载订单", SceneState::kDownloadOrder, "", 0, Page::kOrder});
+  // A level without a discount amount, or whose modal is switched off, is never offered.
   for (int32_t level : {1, 2}) {
     const std::string id = level == 1 ? kFirstDiscountModalId : kSecondDiscountModalId;
-    if (!loaded.layout.scan.modals.count(id)) continue;
+    const auto modal = loaded.layout.scan.modals.find(id);
+    if (modal == loaded.layout.scan.modals.end() || modal->second.enabled == 0 ||
+        !(DiscountAmount(loaded.config, level) > 0)) {
+      continue;
+    }
     AddScene(scenes, names, {"modal-" + FileNamePart(id), "支付页：优惠弹窗 " + id, SceneState::kDiscount, id, level,
                              Page::kScan});
   }
@@ -310,8 +316,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
       const std::string channel = sample.created.count(s.pay_channel) ? s.pay_channel : sample.created.begin()->first;
       if (!OpenScanOrder(shop, s, sample, channel, error)) return false;
       if (!PrepareDiscountModal(s, scene.discount_level)) {
-        error = "the program does not offer this modal: its level's discount amount, the version's price or "
-                "the modal's \"enabled\" leaves nothing to offer";
+        error = "the program does not offer this modal: the chosen version has no price above 0";
         return false;
       }
       // Shown, its fade-in over.

@@ -55,7 +55,7 @@ struct PreviewScene {
 
 // The scenes of a product as loaded (LoadPreviewProduct): the home page, its states and each
 // of its dropdowns open; the scan page for each enabled channel; both kinds of order page; and
-// the discount modal of each level the scan page can offer.
+// the discount modal of each level that has a discount amount and an enabled modal.
 std::vector<PreviewScene> PreviewScenes(const SessionState& loaded);
 
 // The frame tick every scene is drawn at; the scene's clocks are set from it.

@@ -24,7 +24,8 @@ def windows_path(path):
 
 
 def run_preview(exe, layout, out_dir, config=None, prefix=None, log_dir=None, timeout=600):
-    """Runs the preview; returns the CompletedProcess (stdout and stderr as text)."""
+    """Runs the preview; returns (exit code, stdout, stderr), the outputs as text. They go
+    through files: Wine's helper processes keep inherited pipes open after the tool ends."""
     log_dir = log_dir or out_dir
     os.makedirs(log_dir, exist_ok=True)
     prefix = wine_setup.ensure_prefix(prefix or os.path.join(REPO, "build", "preview", "wineprefix"),
@@ -35,8 +36,14 @@ def run_preview(exe, layout, out_dir, config=None, prefix=None, log_dir=None, ti
             command = [wine_setup.WINE, exe, "preview", windows_path(layout), "--out", windows_path(out_dir)]
             if config:
                 command += ["--config", windows_path(config)]
-            return subprocess.run(command, env=wine_setup.wine_env(prefix, display), capture_output=True,
-                                  timeout=timeout, encoding="utf-8", errors="replace")
+            out_path = os.path.join(log_dir, "preview.out")
+            err_path = os.path.join(log_dir, "preview.err")
+            with open(out_path, "wb") as out, open(err_path, "wb") as err:
+                code = subprocess.run(command, env=wine_setup.wine_env(prefix, display), stdin=subprocess.DEVNULL,
+                                      stdout=out, stderr=err, timeout=timeout).returncode
+            with open(out_path, encoding="utf-8", errors="replace") as out, \
+                    open(err_path, encoding="utf-8", errors="replace") as err:
+                return code, out.read().replace("\r\n", "\n"), err.read().replace("\r\n", "\n")
         finally:
             xvfb.kill()
             xvfb.wait()
@@ -52,14 +59,15 @@ def main():
     for path in [args.file] + ([args.config] if args.config else []):
         if not os.path.isfile(path):
             raise SystemExit(f"{path}: no such file")
-    result = run_preview(args.exe, args.file, args.out, args.config)
+    code, out, err = run_preview(args.exe, args.file, args.out, args.config,
+                                 log_dir=os.path.join(REPO, "build", "preview"))
     # Wine's own chatter stays out of the way; the tool's lines are shown.
-    sys.stdout.write(result.stdout)
-    sys.stderr.write("".join(line + "\n" for line in result.stderr.splitlines()
+    sys.stdout.write(out)
+    sys.stderr.write("".join(line + "\n" for line in err.splitlines()
                              if not line.startswith(("wine:", "err:", "fixme:", "warn:"))))
-    if result.returncode == 0:
+    if os.path.isfile(os.path.join(args.out, "index.html")):
         print(f"open {os.path.join(os.path.abspath(args.out), 'index.html')}")
-    return result.returncode
+    return code
 
 
 if __name__ == "__main__":

@@ -266,16 +266,24 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
   }
 }
 
-TEST(PreviewScenes, AModalTheProgramWouldNotOpenIsNotDrawnAndSaysWhy) {
+TEST(PreviewScenes, OnlyModalsTheProgramCanOfferAreScenes) {
   std::string reply = ReplyWith(LayoutOf(Sample().product_reply));
   // No amount for the second level: the program never offers its modal.
   const size_t at = reply.find("\"discount_amount_2\":\"14.90\"");
   ASSERT_NE(at, std::string::npos) << reply;
   reply.replace(at, 27, "\"discount_amount_2\":\"0\"");
+  std::vector<std::string> names = NamesOf(ScenesOf(reply));
+  EXPECT_EQ(names.back(), "modal-first_discount_modal");
+
+  // The first version sold without a price: a modal is listed, but the program would not open
+  // it, and the scene says why.
+  const size_t price = reply.find("\"price\":29.9");
+  ASSERT_NE(price, std::string::npos) << reply;
+  reply.replace(price, 12, "\"price\":\"\"");
   const std::vector<PreviewScene> scenes = ScenesOf(reply);
-  DrawnScene drawn(reply, Named(scenes, "modal-second_discount_modal"));
+  DrawnScene drawn(reply, Named(scenes, "modal-first_discount_modal"));
   EXPECT_FALSE(drawn.set_up);
-  EXPECT_NE(drawn.error.find("does not offer this modal"), std::string::npos) << drawn.error;
+  EXPECT_NE(drawn.error.find("no price"), std::string::npos) << drawn.error;
 }
 
 TEST(PreviewScenes, AReplyTheProgramCannotLoadGivesItsMessage) {
