@@ -33,6 +33,9 @@ namespace {
 
 // Outside the window, where a list reaches beyond it.
 const D2D1_COLOR_F kBeyondWindow = {0.78f, 0.78f, 0.78f, 1.0f};
+// How far beyond the window a picture grows to show a list; a list placed farther away (a
+// dropdown far outside the window, which lint reports) is cut there.
+constexpr float kMostBeyondWindow = 600;
 
 template <typename T>
 struct ComRef {
@@ -319,6 +322,10 @@ class D2dPreviewCanvas final : public PreviewCanvas {
       bottom = std::max(bottom, static_cast<float>(at.top) + static_cast<float>(at.height));
     }
     if (!any) return true;
+    left = std::max(left, -kMostBeyondWindow);
+    top = std::max(top, -kMostBeyondWindow);
+    right = std::min(right, client.width + kMostBeyondWindow);
+    bottom = std::min(bottom, client.height + kMostBeyondWindow);
     if (!composed.Make(wic_, factory_, Pixels(right - left, dpi), Pixels(bottom - top, dpi), dpi, error)) return false;
     ID2D1RenderTarget* target = composed.target.p;
     target->BeginDraw();
