@@ -1,6 +1,7 @@
 #include "ui/block_targets.h"
 
 #include "render/block_box.h"
+#include "ui/action_names.h"
 #include "ui/text_input.h"
 
 namespace {
@@ -31,9 +32,9 @@ ClickAction ActionOfRole(ButtonRole role) {
 
 ClickAction ButtonActionOf(const LayoutBlock& block) {
   // The `action` field speaks for the block first, as it always has for "open_url".
-  if (block.action == "open_url") return ClickAction::kOpenLink;
+  if (block.action == kOpenUrlAction) return ClickAction::kOpenLink;
   const ButtonRole role = ButtonRoleOf(block.type);
-  if (role == ButtonRole::kPlain && block.action == "activate") return ClickAction::kSubmit;
+  if (role == ButtonRole::kPlain && block.action == kActivateAction) return ClickAction::kSubmit;
   return ActionOfRole(role);
 }
 

@@ -6,6 +6,7 @@
 #include "gfx/hit_list.h"
 #include "images/desktop.h"
 #include "session/price_text.h"
+#include "ui/action_names.h"
 #include "shop/product_config_reader.h"
 #include "ui/page_flow.h"
 
@@ -57,28 +58,28 @@ void RejectDiscount(UiContext& ui, int32_t next_level, Tick now) {
 
 void ActOnAccept(UiContext& ui, const std::string& action, int32_t level, Tick now) {
   SessionState& s = *ui.session;
-  if (action == "accept_discount") {
+  if (action == kAcceptDiscountAction) {
     AcceptDiscount(ui, level, now);
-  } else if (action == "close_window") {
+  } else if (action == kCloseWindowAction) {
     CloseFromModal(ui);
-  } else if (action == "back_to_home") {
+  } else if (action == kBackToHomeAction) {
     HideModal(s);
     ReturnToHome(ui);
   }
 }
 
 void ActOnReject(UiContext& ui, const std::string& action, int32_t next_level, Tick now) {
-  if (action == "reject_discount") {
+  if (action == kRejectDiscountAction) {
     RejectDiscount(ui, next_level, now);
-  } else if (action == "close_window") {
+  } else if (action == kCloseWindowAction) {
     CloseFromModal(ui);
   }
 }
 
 void ActOnOutside(UiContext& ui, const std::string& action, int32_t next_level, Tick now) {
-  if (action == "close_modal") {
+  if (action == kCloseModalAction) {
     CloseFromModal(ui);
-  } else if (action == "reject") {
+  } else if (action == kRejectAction) {
     RejectDiscount(ui, next_level, now);
   }
 }

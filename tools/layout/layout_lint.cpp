@@ -20,6 +20,7 @@
 #include "render/templates.h"
 #include "render/text_block.h"
 #include "session/session_state.h"
+#include "ui/action_names.h"
 #include "shop/product_config_reader.h"
 #include "ui/discount_offer.h"
 
@@ -29,12 +30,6 @@ namespace {
 constexpr float kClientWidth = kDefaultSurfaceSize.width;
 constexpr float kClientHeight = kDefaultSurfaceSize.height;
 
-// The actions the program acts on, as its click handling compares them (src/ui/block_targets.cpp,
-// src/ui/discount_offer.cpp).
-const std::vector<std::string_view> kBlockActions = {"open_url", "activate"};
-const std::vector<std::string_view> kAcceptActions = {"accept_discount", "close_window", "back_to_home"};
-const std::vector<std::string_view> kRejectActions = {"reject_discount", "close_window"};
-const std::vector<std::string_view> kOutsideActions = {"none", "close_modal", "reject"};
 const std::vector<std::string_view> kPriceTemplateNames = {"original_price", "new_price", "discount_amount",
                                                            "discount_amount_1", "discount_amount_2"};
 
@@ -185,9 +180,9 @@ class Checker {
   }
 
   void CheckAction(const LayoutBlock& block, const std::string& at) {
-    if (!block.action.empty() && !Contains(kBlockActions, block.action)) {
+    if (!block.action.empty() && !Contains(kBlockActionNames, block.action)) {
       findings_.Warning(PointerTo(at, "action"), "unknown action " + Quoted(block.action) + "; ignored" +
-                                                     DidYouMean(block.action, kBlockActions));
+                                                     DidYouMean(block.action, kBlockActionNames));
     }
     if (block.action == "open_url" && block.action_url.empty() && config_ && config_->service_url.empty()) {
       findings_.Error(PointerTo(at, "action"),
@@ -396,10 +391,10 @@ class Checker {
       CheckModalColor(b.shadow_color, PointerTo(box, "shadow_color"));
       const std::string overlay = PointerTo(at, "overlay");
       CheckModalColor(modal.overlay.bg_color, PointerTo(overlay, "bg_color"));
-      if (!Contains(kOutsideActions, modal.overlay.click_outside_action)) {
+      if (!Contains(kOutsideActionNames, modal.overlay.click_outside_action)) {
         findings_.Error(PointerTo(overlay, "click_outside_action"),
                         "unknown action " + Quoted(modal.overlay.click_outside_action) + "; a click outside does nothing" +
-                            DidYouMean(modal.overlay.click_outside_action, kOutsideActions));
+                            DidYouMean(modal.overlay.click_outside_action, kOutsideActionNames));
       }
       CheckTextStyle(modal.title, PointerTo(at, "title"));
       CheckTextStyle(modal.subtitle, PointerTo(at, "subtitle"));
@@ -407,8 +402,8 @@ class Checker {
       CheckPriceRow(modal.price_row_original, PointerTo(at, "price_row_original"));
       CheckPriceRow(modal.price_row_new, PointerTo(at, "price_row_new"));
       const int32_t inner_width = static_cast<int32_t>(std::clamp<int64_t>(inner, 0, INT32_MAX));
-      CheckButton(modal.primary_button, PointerTo(at, "primary_button"), &kAcceptActions, inner_width);
-      CheckButton(modal.secondary_button, PointerTo(at, "secondary_button"), &kRejectActions, inner_width);
+      CheckButton(modal.primary_button, PointerTo(at, "primary_button"), &kAcceptActionNames, inner_width);
+      CheckButton(modal.secondary_button, PointerTo(at, "secondary_button"), &kRejectActionNames, inner_width);
       CheckButton(modal.close_x_button, PointerTo(at, "close_x_button"), nullptr, inner_width);
       const std::string badge = PointerTo(at, "badge");
       CheckModalColor(modal.badge.bg_color, PointerTo(badge, "bg_color"));
