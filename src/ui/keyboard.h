@@ -8,14 +8,8 @@
 #include <cstdint>
 
 #include "session/session_state.h"
+#include "ui/key_codes.h"
 #include "ui/ui_context.h"
-
-inline constexpr uint32_t kKeyTab = 0x09;
-inline constexpr uint32_t kKeyReturn = 0x0D;
-inline constexpr uint32_t kKeyEscape = 0x1B;
-inline constexpr uint32_t kKeySpace = 0x20;
-inline constexpr uint32_t kKeyUp = 0x26;
-inline constexpr uint32_t kKeyDown = 0x28;
 
 // A key pressed (virtual-key code) at tick `now`, in this order:
 //  1. a list of a dropdown drawn in the last frame is open: Up/Down move its highlight, Enter

@@ -16,15 +16,8 @@
 #include "gfx/hit_list.h"
 #include "images/desktop.h"
 #include "layout/layout_block.h"
+#include "ui/key_codes.h"
 #include "ui/widget_state.h"
-
-// Virtual keys the input acts on.
-inline constexpr uint32_t kKeyBackspace = 0x08;
-inline constexpr uint32_t kKeyEnd = 0x23;
-inline constexpr uint32_t kKeyHome = 0x24;
-inline constexpr uint32_t kKeyLeft = 0x25;
-inline constexpr uint32_t kKeyRight = 0x27;
-inline constexpr uint32_t kKeyDelete = 0x2E;
 
 inline constexpr int32_t kPhoneMaxLength = 11;
 
