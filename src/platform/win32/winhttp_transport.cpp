@@ -125,7 +125,7 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
 
   InternetHandle session(WinHttpOpen(L"Shopfront/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session.get()) return failed;
+  if (!session.get()) return fallback_.Exchange(exchange, cancel);
   const int limit_ms = TimeoutMs(exchange.timeout_s);
   WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
