@@ -12,8 +12,10 @@ After each step the fault goes off and the program must carry on: the remote pic
 payment status are asked again, the order details load. Throughout, the window must keep
 painting and answering input (the pointer over the customer-service button lights it up), the
 order number on the scan page must stay the same pixels, and the peak working set of the
-program (VmHWM of its Wine process) must stay bounded. The run with the hanging shop ends by
-closing the window while order_info hangs; the process must end within 2 s.
+program (VmHWM of its Wine process) must stay bounded. Of each 1 GB reply the shop may send
+little: the program gives up on a reply whose length is past its limit at the headers. The run
+with the hanging shop ends by closing the window while order_info hangs; the process must end
+within 2 s.
 
 A refusal closes the shop's port, which refuses every action at once, so its walk leaves out
 the steps that need the shop for something else meanwhile (the QR picture, right after the
@@ -40,6 +42,7 @@ SERVICE_BUTTON = (160, 460)       # the left panel's customer-service button, on
 SERVICE_SPOT = (36, 448)          # inside that button, clear of its text and icon
 AWAY_FROM_BUTTONS = (160, 560)    # the left panel below the button
 MEMORY_LIMIT_KB = 200 * 1024      # growth of the peak working set over the home page's
+HUGE_REPLY_CUT_BYTES = 64 << 20   # what the shop may send of a 1 GB reply (socket buffers included)
 
 # Time-outs of the program's requests, in seconds.
 TIMEOUTS = {"check_order": 10, "create_order": 15, "check_pay": 8, "order_info": 8,
@@ -58,11 +61,6 @@ FAULTS = {
     "body_of_1_gb": (lambda actions: {"huge": actions}, ALL_STEPS),
     "refused": (lambda actions: {"away": True},
                 {"check_order", "create_order", "remote_picture", "check_pay"}),
-}
-# Faults the program does not survive yet, with the reason.
-KNOWN_FAULTS = {
-    "body_of_1_gb": "MSXML keeps a whole reply in memory while it arrives: the window stops answering "
-                    "for seconds while 1 GB replies stream in, until each is aborted at its deadline",
 }
 NO_FAULT = {"hang": False, "hang_actions": [], "fail_actions": [], "non_json": [], "truncated": [],
             "drop": False, "drop_actions": [], "huge": [], "away": False, "release_hung": True}
@@ -126,6 +124,12 @@ def on_home_page(x, window, log_dir):
     return near(shot(x, window, log_dir, "page").getpixel(SUBMIT_SPOT), SUBMIT_BG)
 
 
+def ended_huge_replies(shop, at_least):
+    """The bytes the shop sent of each 1 GB reply that has ended, once at least that many have."""
+    sent = shop.state()["huge_bytes_sent"]
+    return sent if len(sent) >= at_least else None
+
+
 def record_figures(log_dir, **figures):
     with open(os.path.join(log_dir, "fault-figures.jsonl"), "a", encoding="utf-8") as f:
         f.write(json.dumps(figures) + "\n")
@@ -143,8 +147,7 @@ def close_window(x, app, window):
 
 # ----- the walk -----
 
-@pytest.mark.parametrize("fault", [pytest.param(name, marks=pytest.mark.xfail(reason=KNOWN_FAULTS[name]))
-                                   if name in KNOWN_FAULTS else name for name in FAULTS])
+@pytest.mark.parametrize("fault", list(FAULTS))
 def test_purchase_survives_the_fault_on_each_action(fault, shop, start_app, x, log_dir):
     fault_on, targets = FAULTS[fault]
 
@@ -256,8 +259,17 @@ def test_purchase_survives_the_fault_on_each_action(fault, shop, start_app, x, l
     assert_answers_input(x, window, log_dir, f"{name}-order-page")
     peak = peak_working_set_kb(app)
     exit_s = close_window(x, app, window)
-    record_figures(log_dir, fault=fault, home_peak_kb=home_peak, peak_kb=peak, exit_s=round(exit_s, 2))
+    figures = dict(fault=fault, home_peak_kb=home_peak, peak_kb=peak, exit_s=round(exit_s, 2))
+    if fault == "body_of_1_gb":
+        # Every 1 GB reply was given up at its headers, so the shop could send little of each;
+        # once the process is gone, each of them (one per action at least) has ended.
+        sent = wait_until(lambda: ended_huge_replies(shop, len(targets)), 15, interval=0.5,
+                          what="every 1 GB reply to end")
+        figures["huge_bytes_sent"] = sent
+    record_figures(log_dir, **figures)
     assert peak - home_peak < MEMORY_LIMIT_KB, (home_peak, peak)
+    if fault == "body_of_1_gb":
+        assert max(sent) < HUGE_REPLY_CUT_BYTES, sent
 
 
 def test_polling_resumes_when_the_shop_comes_back(shop, start_app, x, log_dir):

@@ -140,10 +140,10 @@ def test_retry_after_the_shop_comes_back_loads_the_product(shop, start_app, x):
 
 
 def test_a_shop_that_never_answers_is_given_up_after_15_s_per_attempt(shop, start_app, x):
-    # Wine's MSXML ignores its own time-outs, so this proves the program's deadline. Under
-    # Wine a request stuck in MSXML also holds back the later ones to the same server: while
-    # the shop keeps the first connection open, attempts 2 and 3 never reach it. So only the
-    # first request is certain to be logged, and the question comes after 15 + 3 + 15 + 6 + 15 s.
+    # Wine's HTTP stacks ignore their own time-outs, so this proves the program's deadline. A
+    # request stuck in Wine's MSXML (the fallback transport) also holds back the later ones to
+    # the same server while the shop keeps the first connection open, so only the first request
+    # is certain to be logged, and the question comes after 15 + 3 + 15 + 6 + 15 s.
     shop.reset(hang=True)
     app = start_app()
     box = app.wait_message_box("提示", timeout=100)

@@ -125,11 +125,10 @@ HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange, ExchangeCancel&
                                            kServerXmlHttpRequest, reinterpret_cast<void**>(&http));
   if (FAILED(created) || !http) {
     if (com_joined) CoUninitialize();
-    return fallback_.Exchange(exchange, cancel);
+    return HttpReply{};
   }
-  // MSXML keeps a whole reply body in memory and goes on receiving it after the caller has given
-  // up: a host streaming an endless body would grow the process without end. Aborting the
-  // request is how the caller's deadline (and the window's closing) ends the reading.
+  // The component goes on receiving after the caller has given up; aborting the request is how
+  // the caller's deadline (and the window's closing) ends it where the component allows that.
   cancel.SetAction([http] { http->abort(); });
   HttpReply reply = RunRequest(http, exchange);
   const bool aborted = cancel.ClearAction();

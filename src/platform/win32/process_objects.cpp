@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "images/runtime_pictures.h"
-#include "platform/win32/msxml_transport.h"
 #include "platform/win32/win32_desktop.h"
+#include "platform/win32/winhttp_transport.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
 
@@ -19,7 +19,7 @@ union NeverDestroyed {
 };
 
 NeverDestroyed<SessionState> session;
-NeverDestroyed<MsxmlTransport> transport;
+NeverDestroyed<WinhttpTransport> transport;
 NeverDestroyed<Win32Desktop> desktop;
 NeverDestroyed<ShopContext> shop;
 

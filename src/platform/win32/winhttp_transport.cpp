@@ -5,8 +5,10 @@
 #include <winhttp.h>
 
 #include <climits>
+#include <string>
 #include <utility>
 
+#include "net/declared_length.h"
 #include "net/exchange_deadline.h"
 #include "platform/win32/small_stack_thread.h"
 #include "platform/win32/text_conversion.h"
@@ -98,6 +100,22 @@ bool ReadBody(HINTERNET request, std::string* body) {
   }
 }
 
+// Whether the reply names a body past kMaxReplyBodyBytes in its Content-Length header, so that
+// none of it need be received. A reply without the header is judged by its bytes as they come.
+bool AnnouncesOversizedBody(HINTERNET request) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                      &size, WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return false;  // no such header
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, &value[0], &size,
+                           WINHTTP_NO_HEADER_INDEX)) {
+    return false;
+  }
+  value.resize(size / sizeof(wchar_t));
+  return DeclaresOversizedBody(WideToUtf8(value));
+}
+
 }  // namespace
 
 HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
@@ -107,7 +125,7 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
 
   InternetHandle session(WinHttpOpen(L"Shopfront/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session.get()) return failed;
+  if (!session.get()) return fallback_.Exchange(exchange, cancel);
   const int limit_ms = TimeoutMs(exchange.timeout_s);
   WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
@@ -141,6 +159,7 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
     return failed;
   }
+  if (AnnouncesOversizedBody(request.get())) return failed;
   HttpReply reply;
   if (!ReadBody(request.get(), &reply.body)) return failed;
   reply.status = static_cast<int32_t>(status);
