@@ -92,6 +92,19 @@ def card_drawn(x, window, log_dir, name):
     return any(near(colour, CARD_COLOUR, 8) for _, colour in image.getcolors(maxcolors=1 << 20))
 
 
+def choose_second_version(x, window, log_dir):
+    """Opens the version list and chooses its second row; returns once the list has gone, since
+    the list covers the submit button and a click meant for that would land on the list."""
+    def list_shown():
+        return not near(x.client_image(window, os.path.join(log_dir, "popup.png")).getpixel(LIST_FIRST_ROW), PAGE_BG)
+    x.click(window, *VERSION_BOX)
+    # The list is a popup window of its own over the page (its first row, the selected
+    # version, is highlighted); the click at these window coordinates lands on it.
+    wait_until(list_shown, 10, interval=0.2, what="the dropdown's popup list")
+    x.click(window, *SECOND_VERSION_ROW)
+    wait_until(lambda: not list_shown(), 10, interval=0.2, what="the dropdown's popup list to close")
+
+
 def type_phone_and_submit(x, window, log_dir, phone=PHONE, second_version=False, paste=False):
     x.click(window, *PHONE_FIELD)
     if paste:
@@ -100,12 +113,7 @@ def type_phone_and_submit(x, window, log_dir, phone=PHONE, second_version=False,
         # Letters and spaces typed among the digits never enter the field.
         x.key(window, "a", "space", *phone[:3], "x", *phone[3:])
     if second_version:
-        x.click(window, *VERSION_BOX)
-        # The list is a popup window of its own over the page (its first row, the selected
-        # version, is highlighted); the click at these window coordinates lands on it.
-        wait_until(lambda: not near(x.client_image(window, os.path.join(log_dir, "popup.png")).getpixel(
-            LIST_FIRST_ROW), PAGE_BG), 10, interval=0.2, what="the dropdown's popup list")
-        x.click(window, *SECOND_VERSION_ROW)
+        choose_second_version(x, window, log_dir)
     x.click(window, *SUBMIT)
 
 
@@ -247,10 +255,7 @@ def test_back_and_resubmit_while_the_first_creation_runs_shows_the_second_order(
     x.click(window, *BACK_BUTTON)
     wait_until(lambda: near(shot(x, window, log_dir, "resubmit-home").getpixel(SUBMIT_SPOT), SUBMIT_BG), 15,
                interval=0.3, what="the home page after going back")
-    x.click(window, *VERSION_BOX)
-    wait_until(lambda: not near(x.client_image(window, os.path.join(log_dir, "popup.png")).getpixel(
-        LIST_FIRST_ROW), PAGE_BG), 10, interval=0.2, what="the dropdown's popup list")
-    x.click(window, *SECOND_VERSION_ROW)
+    choose_second_version(x, window, log_dir)
     x.click(window, *SUBMIT)
     created = wait_action(shop, "create_order", count=2)
     assert [p["version_id"] for p in created] == ["1", "2"]
