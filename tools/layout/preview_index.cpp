@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -15,11 +16,8 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-// The page pointer a finding's pointer lies in, spelt as the index compares pages.
-bool InPage(const std::string& pointer, const std::string& page) {
-  return IsAtOrBelow(LowerAscii(pointer.substr(0, page.size())) + pointer.substr(std::min(pointer.size(), page.size())),
-                     page);
-}
+// Whether a finding's pointer lies in the page; page members are found without regard to case.
+bool InPage(const std::string& pointer, const std::string& page) { return IsAtOrBelow(LowerAscii(pointer), page); }
 
 const LintedModal* ModalOf(const LintResult& lint, const std::string& pointer) {
   for (const LintedModal& modal : lint.modals) {
@@ -88,6 +86,8 @@ void AppendPicture(std::string& html, const PreviewPicture& picture, const std::
           std::to_string(picture.height) + " · " + Fixed(picture.milliseconds, 0) + " ms</figcaption></figure>\n";
 }
 
+constexpr Page kPages[] = {Page::kHome, Page::kScan, Page::kOrder};
+
 constexpr char kStyle[] =
     "body{font-family:sans-serif;margin:24px;color:#222}"
     "section{margin:0 0 40px}h2{font-size:18px;margin:0 0 8px}"
@@ -143,9 +143,9 @@ std::string PreviewIndexHtml(const std::string& file, const LintResult& lint, co
   // What belongs to no page: the reply's configuration and the document as a whole.
   std::vector<const LintFinding*> general;
   for (const LintFinding& finding : lint.findings) {
-    if (!InPage(finding.pointer, "/home") && !InPage(finding.pointer, "/scan") && !InPage(finding.pointer, "/order")) {
-      general.push_back(&finding);
-    }
+    const bool in_a_page = std::any_of(std::begin(kPages), std::end(kPages),
+                                       [&](Page page) { return InPage(finding.pointer, PagePointer(page)); });
+    if (!in_a_page) general.push_back(&finding);
   }
   if (!general.empty()) {
     html += "<section><h2>Whole file</h2><ul class=\"findings\">\n";
