@@ -86,6 +86,14 @@ class TreeReader {
       error = "resource directory outside the resource section";
       return false;
     }
+    // Distinct directory entries occupy distinct bytes of the section, so a tree whose walk
+    // reads more entries than the section can hold reaches some directories many times. Such
+    // a tree could take billions of visits; no tree a linker or this tool writes does that.
+    entries_visited_ += count;
+    if (entries_visited_ > (limit_ - base_) / kDirectoryEntrySize) {
+      error = "resource directories are reached more than once";
+      return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
       const uint64_t entry = at + kDirectoryHeaderSize + kDirectoryEntrySize * i;
       const uint32_t name = ReadU32(d, entry);
@@ -145,6 +153,7 @@ class TreeReader {
   const uint64_t base_;   // file offset of the root directory
   const uint64_t limit_;  // end of the section's raw data
   uint64_t total_bytes_ = 0;
+  uint64_t entries_visited_ = 0;
 };
 
 void AppendDirectoryHeader(Bytes& out, uint16_t named, uint16_t ids) {

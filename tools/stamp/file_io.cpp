@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #ifdef _WIN32
@@ -34,6 +37,45 @@ std::string TemporaryName(const fs::path& target) {
   return target.filename().u8string() + suffix;
 }
 
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OpenFile = std::unique_ptr<std::FILE, CloseFile>;
+
+std::optional<Bytes> ReadOpenFile(std::FILE* f, uintmax_t announced_size, uint64_t max_size,
+                                  const std::string& limit_text, std::string& error, size_t spare) {
+  Bytes bytes;
+  if (announced_size > max_size) {
+    error = "is over " + limit_text;
+    return std::nullopt;
+  }
+  // The file and the room behind it must fit this process's address space: on a 32-bit host
+  // the sum of a file near 4 GB and the spare room would wrap around.
+  if (announced_size > bytes.max_size() || spare > bytes.max_size() - announced_size) {
+    error = "is too large to read into memory";
+    return std::nullopt;
+  }
+  // Straight into place: one copy, no growing.
+  bytes.reserve(static_cast<size_t>(announced_size) + spare);
+  bytes.resize(static_cast<size_t>(announced_size));
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  // Whatever the size did not announce (a growing file, a pipe).
+  uint8_t chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > max_size) {
+      error = "is over " + limit_text;
+      return std::nullopt;
+    }
+  }
+  if (std::ferror(f) != 0) {
+    error = "cannot be read: read error";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadWholeFile(const fs::path& path, uint64_t max_size, const std::string& limit_text,
@@ -44,45 +86,24 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, uint64_t max_size, cons
     return std::nullopt;
   }
 #ifdef _WIN32
-  std::FILE* f = _wfopen(path.wstring().c_str(), L"rb");
+  const OpenFile f(_wfopen(path.wstring().c_str(), L"rb"));
 #else
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const OpenFile f(std::fopen(path.c_str(), "rb"));
 #endif
-  if (f == nullptr) {
+  if (!f) {
     error = std::string("cannot be read: ") + std::strerror(errno);
     return std::nullopt;
   }
-  Bytes bytes;
+  // A file whose size cannot be told is read as it comes.
   const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > max_size) {
-    std::fclose(f);
-    error = "is over " + limit_text;
-    return std::nullopt;
+  try {
+    return ReadOpenFile(f.get(), ec ? 0 : size, max_size, limit_text, error, spare);
+  } catch (const std::bad_alloc&) {
+    error = "cannot be read: not enough memory";
+  } catch (const std::length_error&) {
+    error = "is too large to read into memory";
   }
-  if (!ec) {
-    // Straight into place: one copy, no growing.
-    bytes.reserve(static_cast<size_t>(size) + spare);
-    bytes.resize(static_cast<size_t>(size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  }
-  // Whatever the size did not announce (a growing file, a pipe).
-  uint8_t chunk[1 << 16];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > max_size) {
-      std::fclose(f);
-      error = "is over " + limit_text;
-      return std::nullopt;
-    }
-  }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = "cannot be read: read error";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 bool WriteFileAtomically(const fs::path& target, const Bytes& bytes, const fs::path& permissions_from,

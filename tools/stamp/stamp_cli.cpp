@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "file_io.h"
@@ -45,6 +47,10 @@ class Failure {
   }
   int Usage(const std::string& problem) const {
     err_ << "shopfront-stamp: " << problem << " (see --help)\n";
+    return kExitBadInput;
+  }
+  int Alone(const std::string& problem) const {
+    err_ << "shopfront-stamp: " << problem << "\n";
     return kExitBadInput;
   }
 
@@ -196,8 +202,16 @@ int RunStampCommand(const std::vector<std::string>& args, std::ostream& out, std
     out << kUsage;
     return kExitOk;
   }
-  for (const std::string& arg : args) {
-    if (arg == "--inspect") return Inspect(args, out, fail);
+  // Files too large for this process's memory (a 32-bit host) end as any bad input does: the
+  // output is written last, so nothing is left behind.
+  try {
+    for (const std::string& arg : args) {
+      if (arg == "--inspect") return Inspect(args, out, fail);
+    }
+    return Stamp(args, out, fail);
+  } catch (const std::bad_alloc&) {
+    return fail.Alone("not enough memory for these files");
+  } catch (const std::length_error&) {
+    return fail.Alone("these files are too large to hold in memory");
   }
-  return Stamp(args, out, fail);
 }

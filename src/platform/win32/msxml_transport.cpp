@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "net/exchange_deadline.h"
-#include "platform/win32/small_stack_thread.h"
+#include "platform/win32/network_thread.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
@@ -138,4 +138,4 @@ HttpReply MsxmlTransport::Exchange(const HttpExchange& exchange, ExchangeCancel&
   return reply;
 }
 
-void MsxmlTransport::StartHelper(std::function<void()> body) { StartSmallStackThread(std::move(body)); }
+void MsxmlTransport::StartHelper(std::function<void()> body) { StartNetworkThread(std::move(body)); }

@@ -10,7 +10,7 @@
 
 #include "net/declared_length.h"
 #include "net/exchange_deadline.h"
-#include "platform/win32/small_stack_thread.h"
+#include "platform/win32/network_thread.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
@@ -116,6 +116,19 @@ bool AnnouncesOversizedBody(HINTERNET request) {
   return DeclaresOversizedBody(WideToUtf8(value));
 }
 
+// Windows 7 offers TLS 1.2 only when asked, so a shop that accepts nothing older would fail
+// there. Each set is tried in turn: a system without TLS 1.3 refuses the first, and one
+// without the TLS 1.2 update refuses both and keeps its own default.
+void AskForCurrentTls(HINTERNET session) {
+  const DWORD choices[] = {
+      WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3,
+      WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2,
+  };
+  for (DWORD protocols : choices) {
+    if (WinHttpSetOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols))) return;
+  }
+}
+
 }  // namespace
 
 HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
@@ -126,6 +139,7 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
   InternetHandle session(WinHttpOpen(L"Shopfront/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                      WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session.get()) return fallback_.Exchange(exchange, cancel);
+  if (url.secure) AskForCurrentTls(session.get());
   const int limit_ms = TimeoutMs(exchange.timeout_s);
   WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
@@ -167,4 +181,4 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
   return reply;
 }
 
-void WinhttpTransport::StartHelper(std::function<void()> body) { StartSmallStackThread(std::move(body)); }
+void WinhttpTransport::StartHelper(std::function<void()> body) { StartNetworkThread(std::move(body)); }

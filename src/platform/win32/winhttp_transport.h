@@ -4,7 +4,7 @@
 // fails before its body is read, and any other stops being read at that limit. A call past its
 // deadline is cancelled by closing its request handle from the waiting thread, which ends the
 // exchange on the spot. Where WinHTTP cannot be opened, the exchange goes through MSXML.
-// Helper threads get a small stack, since abandoned ones may pile up.
+// Secure exchanges ask for TLS 1.2 and 1.3 where the system can speak them.
 
 #include "net/http_transport.h"
 #include "platform/win32/msxml_transport.h"

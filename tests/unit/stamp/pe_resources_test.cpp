@@ -125,6 +125,42 @@ TEST(PeResourcesTest, DamagedImagesAreRefusedWithAReason) {
   }
 }
 
+// A tree whose directories all point at one another's children: every type names the same
+// name directory, every name the same empty language directory. Walked naively that is the
+// square of the entries in visits (billions for a 2 MB section); it is refused after reading
+// at most as many entries as the section can hold.
+TEST(PeResourcesTest, ATreeThatReachesItsDirectoriesOverAndOverIsRefused) {
+  Bytes exe = ReadBytes(TemplatePath("win64"));
+  std::string error;
+  const std::optional<PeImage> image = ReadPeImage(exe, error);
+  ASSERT_TRUE(image) << error;
+  const DataDirectory resources = image->Directory(kResourceDirectoryIndex);
+  const std::optional<size_t> section = image->SectionHolding(resources.address, 16);
+  ASSERT_TRUE(section);
+  const uint64_t root = *image->FileOffset(resources.address, 16);
+  const PeSection& s = image->sections[*section];
+  const uint64_t room = s.raw_offset + s.raw_size - root;
+  const uint32_t entries = static_cast<uint32_t>(std::min<uint64_t>((room - 48) / 16, 0xFFFF));
+  ASSERT_GT(entries, 1000u) << "the template's resource section is too small to show the fault";
+  const uint32_t names = 16 + 8 * entries;        // the one name directory
+  const uint32_t languages = names + 16 + 8 * entries;  // the one language directory, empty
+  auto directory = [&](uint64_t at, uint32_t count, uint32_t child) {
+    std::fill(exe.begin() + static_cast<std::ptrdiff_t>(at), exe.begin() + static_cast<std::ptrdiff_t>(at + 16), 0);
+    WriteU16(exe.data(), at + 14, static_cast<uint16_t>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+      WriteU32(exe.data(), at + 16 + 8 * i, i + 1);
+      WriteU32(exe.data(), at + 20 + 8 * i, 0x80000000u | child);
+    }
+  };
+  directory(root, entries, names);
+  directory(root + names, entries, languages);
+  directory(root + languages, 0, 0);
+
+  std::string reason;
+  EXPECT_FALSE(ReadResources(exe, *image, reason));
+  EXPECT_EQ(reason, "resource directories are reached more than once");
+}
+
 const std::filesystem::path kKeptFuzzInputs =
     std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests" / "fuzz" / "regressions" / "stamp";
 

@@ -1,4 +1,4 @@
-#include "platform/win32/small_stack_thread.h"
+#include "platform/win32/network_thread.h"
 
 #include <windows.h>
 
@@ -20,9 +20,9 @@ DWORD WINAPI RunBody(void* parameter) {
 
 }  // namespace
 
-void StartSmallStackThread(std::function<void()> body) {
+void StartNetworkThread(std::function<void()> body) {
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
-  HANDLE thread = CreateThread(nullptr, kSmallStackReserveBytes, RunBody, owned.get(),
+  HANDLE thread = CreateThread(nullptr, kNetworkStackReserveBytes, RunBody, owned.get(),
                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!thread) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateThread");
