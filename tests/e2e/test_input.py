@@ -81,7 +81,8 @@ def test_keys_on_the_scan_page_leave_the_phone_number_alone(shop, start_app, x, 
     # Submitted with Enter, the phone field keeps the keyboard focus into the scan page.
     x.click(window, *PHONE_FIELD)
     x.key(window, *PHONE, "Return")
-    submitted = time.monotonic()
+    wait_action(shop, "check_order")
+    submitted = time.monotonic()  # the submit came before its lookup reached the shop
     wait_action(shop, "create_order")
     wait_until(lambda: orders(shop), 10, what="the order in the shop")
 
