@@ -22,7 +22,7 @@ def program_windows(x):
     return set(int(w) for w in out.split())
 
 
-def test_press_released_outside_the_window_leaves_no_drag(start_app, x, log_dir):
+def test_press_released_outside_the_window_leaves_no_drag(shop, start_app, x, log_dir):
     app, window, _ = open_home(start_app, x, log_dir, "capture")
     x.click(window, *PHONE_FIELD)
     x.key(window, "1", "2", "3")
