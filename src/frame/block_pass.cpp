@@ -116,12 +116,12 @@ const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, Se
     // still stands for its action (the card copy has no button in the panel).
     if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kDrawnByPanel &&
         TypeKindOf(block->type) == BlockKind::kButton) {
-      RecordBlockTarget(hits, *block, BlockKind::kButton, true);
+      RecordBlockTarget(hits, *block, BlockKind::kButton);
       continue;
     }
     if (kind == BlockKind::kText) {
       DrawTextBlock(surface, *block);
-      RecordBlockTarget(hits, *block, kind, on_order_page);
+      RecordBlockTarget(hits, *block, kind);
       continue;
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
@@ -164,7 +164,7 @@ const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, Se
       case BlockKind::kNone:
         break;
     }
-    RecordBlockTarget(hits, *block, kind, on_order_page);
+    RecordBlockTarget(hits, *block, kind);
   }
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {

@@ -14,7 +14,8 @@
 enum class ClickAction {
   kSubmit,          // start the purchase (home page)
   kOpenLink,        // open `payload`, the service address when empty
-  kPlainButton,     // a button without a role: back to the home page from the scan page
+  kBackHome,        // the scan page's plain button: back to the home page
+  kPlainButton,     // a button with nothing to do on its page; it still takes the click
   kDownload,        // the order's download link
   kServiceOpen,     // the service address
   kCopyService,     // copy the service address

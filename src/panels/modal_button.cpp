@@ -18,8 +18,8 @@ ModalButtonResult DrawModalButton(DrawingSurface& surface, const ModalDrawContex
   const int32_t height = style.height < 1 ? 40 : style.height;
   result.rect = RectFromXywh(left, top, static_cast<float>(width), static_cast<float>(height));
   const PointF pointer = context.pointer.position;
-  result.hovered = pointer.x >= result.rect.left && pointer.x < result.rect.right &&
-                   pointer.y >= result.rect.top && pointer.y < result.rect.bottom;
+  // The same test as the click's: a point that would take the click draws the button hovered.
+  result.hovered = RectContains(result.rect, pointer.x, pointer.y);
   result.pressed = result.hovered && context.pointer.button_held;
 
   const std::string& bg_text = result.pressed   ? style.bg_color_active

@@ -14,7 +14,7 @@ int32_t MeasureButtonWidth(DrawingSurface& surface, const ModalButtonStyle& styl
 
 struct ModalButtonResult {
   RectF rect;
-  bool hovered = false;  // pointer inside: left and top edges in, right and bottom edges out
+  bool hovered = false;  // pointer inside by RectContains (edges in), as a click is tested
   bool pressed = false;  // hovered with the button held
 };
 

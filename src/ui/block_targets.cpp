@@ -6,12 +6,9 @@
 
 namespace {
 
-ClickAction ActionOfRole(ButtonRole role) {
+// The action of one of the order page's own buttons there.
+ClickAction OrderActionOf(ButtonRole role) {
   switch (role) {
-    case ButtonRole::kSubmit:
-      return ClickAction::kSubmit;
-    case ButtonRole::kOpenLink:
-      return ClickAction::kOpenLink;
     case ButtonRole::kDownload:
       return ClickAction::kDownload;
     case ButtonRole::kServiceOpen:
@@ -23,6 +20,8 @@ ClickAction ActionOfRole(ButtonRole role) {
     case ButtonRole::kCopyCard:
       return ClickAction::kCopyCard;
     case ButtonRole::kPlain:
+    case ButtonRole::kSubmit:
+    case ButtonRole::kOpenLink:
       break;
   }
   return ClickAction::kPlainButton;
@@ -30,19 +29,20 @@ ClickAction ActionOfRole(ButtonRole role) {
 
 }  // namespace
 
-ClickAction ButtonActionOf(const LayoutBlock& block) {
-  // The `action` field speaks for the block first, as it always has for "open_url".
-  if (block.action == kOpenUrlAction) return ClickAction::kOpenLink;
+ClickAction ButtonActionOf(const LayoutBlock& block, Page page) {
   const ButtonRole role = ButtonRoleOf(block.type);
-  if (role == ButtonRole::kPlain && block.action == kActivateAction) return ClickAction::kSubmit;
-  return ActionOfRole(role);
+  if (page == Page::kOrder && IsOrderPageRole(role)) return OrderActionOf(role);
+  if (block.action == kOpenUrlAction || role == ButtonRole::kOpenLink) return ClickAction::kOpenLink;
+  if (page == Page::kScan && role == ButtonRole::kPlain) return ClickAction::kBackHome;
+  if (block.action == kActivateAction || role == ButtonRole::kSubmit) return ClickAction::kSubmit;
+  return ClickAction::kPlainButton;
 }
 
-void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind, bool on_order_page) {
+void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind) {
   const RectF rect = RectOf(BoxOf(block));
   switch (kind) {
     case BlockKind::kButton: {
-      const ClickAction action = ButtonActionOf(block);
+      const ClickAction action = ButtonActionOf(block, hits.page);
       AddTarget(hits, rect, action, action == ClickAction::kOpenLink ? block.action_url : block.id);
       return;
     }
@@ -53,7 +53,7 @@ void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind, 
       AddTarget(hits, rect, ClickAction::kToggleDropdown, block.id);
       return;
     case BlockKind::kText:
-      if (!on_order_page) return;
+      if (hits.page != Page::kOrder) return;
       // A block without an id is keyed by its type, so that it still needs two clicks.
       if (block.type == "phone_text") {
         AddTarget(hits, rect, ClickAction::kCopyPhone, block.id.empty() ? block.type : block.id);

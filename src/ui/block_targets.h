@@ -6,12 +6,16 @@
 #include "layout/block_kind.h"
 #include "layout/layout_block.h"
 
-// The action of a block drawn as a button, given by its type when the type has a role of its
-// own, else by its `action` field: "open_url" opens `action_url`, "activate" submits; any other
-// button is a plain one.
-ClickAction ButtonActionOf(const LayoutBlock& block);
+// What a click on a block drawn as a button on `page` does, the first rule that applies:
+//  1. on the order page, the order page's own buttons (download, service, copy) do their order
+//     action, whatever their `action` says;
+//  2. `action` "open_url", or a service type, opens `action_url` (the service address when empty);
+//  3. on the scan page a plain button leads back to the home page;
+//  4. `action` "activate", or a submit type, submits (on the home page only);
+//  5. any other button does nothing, but still takes the click from the buttons under it.
+ClickAction ButtonActionOf(const LayoutBlock& block, Page page);
 
-// Records the target of `block`, drawn as `kind`: buttons, inputs and dropdowns; on the order
-// page also the phone and order-number texts, which copy on a double click. Nothing for the
-// other kinds.
-void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind, bool on_order_page);
+// Records the target of `block`, drawn as `kind` in the frame of `hits.page`: buttons, inputs
+// and dropdowns; on the order page also the phone and order-number texts, which copy on a double
+// click. Nothing for the other kinds.
+void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind);

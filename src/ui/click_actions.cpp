@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,6 @@ void CopyWithToast(UiContext& ui, const std::string& text, const char* done, con
   // The toast shows whatever the clipboard said: a busy clipboard is not worth a second message.
   CopyToClipboard(*ui.desktop, text);
   ShowToast(*ui.session, done, now);
-}
-
-bool IsOrderAction(ClickAction action) {
-  return action == ClickAction::kDownload || action == ClickAction::kServiceOpen ||
-         action == ClickAction::kCopyService || action == ClickAction::kCopyDownload ||
-         action == ClickAction::kCopyCard;
 }
 
 // The order page's actions, from the panel's buttons or the page's own button blocks.
@@ -109,37 +104,42 @@ bool ClickCopyText(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Tic
   return true;
 }
 
-void ActOnButton(UiContext& ui, const ClickTarget& button, Tick now) {
+// The buttons step: the topmost button under the click acts. True when the click ends here (the
+// order page's own buttons). A link to open is left in `link` for the end of the click (empty:
+// none is configured).
+bool ClickButtons(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Tick now,
+                  std::optional<std::string>& link) {
   SessionState& s = *ui.session;
-  if (button.action == ClickAction::kOpenLink) {
-    const std::string& link = button.payload.empty() ? s.config.service_url : button.payload;
-    if (link.empty()) {
-      ShowNotice(ui, kServiceNotConfigured, true);
-    } else {
-      OpenLink(ui, link);
-    }
-  } else if (button.action == ClickAction::kPlainButton && s.page == Page::kScan) {
-    ReturnToHome(ui);
-  } else if (button.action == ClickAction::kSubmit && s.page == Page::kHome && s.submit_state == SubmitState::kIdle) {
-    SubmitPurchase(ui, now);
-  }
-}
-
-// The buttons step; true when the click ends here.
-bool ClickButtons(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Tick now) {
   const ClickTarget* button =
       TopmostAt(hits, x, y,
-                {ClickAction::kSubmit, ClickAction::kOpenLink, ClickAction::kPlainButton,
+                {ClickAction::kSubmit, ClickAction::kOpenLink, ClickAction::kBackHome, ClickAction::kPlainButton,
                  ClickAction::kDownload, ClickAction::kServiceOpen, ClickAction::kCopyService,
                  ClickAction::kCopyDownload, ClickAction::kCopyCard});
   if (!button) return false;
-  if (IsOrderAction(button->action)) {
-    if (ui.session->page != Page::kOrder) return false;
-    ActOnOrderAction(ui, button->action, now);
-    return true;
+  switch (button->action) {
+    case ClickAction::kOpenLink:
+      link = button->payload.empty() ? s.config.service_url : button->payload;
+      return false;
+    case ClickAction::kBackHome:
+      ReturnToHome(ui);
+      return false;
+    case ClickAction::kSubmit:
+      if (s.page == Page::kHome && s.submit_state == SubmitState::kIdle) SubmitPurchase(ui, now);
+      return false;
+    case ClickAction::kPlainButton:
+      return false;  // the click goes on to the widgets
+    default:
+      ActOnOrderAction(ui, button->action, now);
+      return true;
   }
-  ActOnButton(ui, *button, now);
-  return false;  // the click goes on to the widgets
+}
+
+void OpenButtonLink(UiContext& ui, const std::string& link) {
+  if (link.empty()) {
+    ShowNotice(ui, kServiceNotConfigured, true);
+  } else {
+    OpenLink(ui, link);
+  }
 }
 
 void ClickQrRefresh(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Tick now) {
@@ -182,7 +182,11 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
     if (ClickOrderPanel(ui, hits, x, y, now)) return;
     if (ClickCopyText(ui, hits, x, y, now)) return;
   }
-  if (ClickButtons(ui, hits, x, y, now)) return;
+  // A link that cannot be opened shows a message box, whose message loop may draw frames and
+  // re-create the graphics device, and with it the widgets and targets read here. So a button's
+  // link is opened last, and nothing of the frame is touched after an action that can show a box.
+  std::optional<std::string> link;
+  if (ClickButtons(ui, hits, x, y, now, link)) return;
   if (ui.widgets) {
     FocusInputAt(*ui.widgets, hits, x, y);
     ToggleDropdownAt(*ui.widgets, hits, x, y);
@@ -191,4 +195,5 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
     ClickQrRefresh(ui, hits, x, y, now);
     ClickPayMethod(ui, hits, x, y, now);
   }
+  if (link) OpenButtonLink(ui, *link);
 }

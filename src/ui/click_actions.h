@@ -20,10 +20,14 @@ inline constexpr uint32_t kCopyDoubleClickMs = 500;
 //  then, while a discount modal is visible, the click is the modal's alone (ModalClick);
 //  2. order page: the order panel's buttons;
 //  3. order page: the copy double click on the phone or order-number text;
-//  4. the topmost button (order-page actions act and end the click; otherwise open a link,
-//     go back from the scan page, or submit on the home page);
+//  4. the topmost button, by ButtonActionOf (the order page's own buttons act and end the
+//     click; otherwise open a link, go back from the scan page, or submit on the home page);
 //  5. focus of the text inputs; 6. dropdowns open or close (both only with widgets);
-//  7. scan page: refresh of an expired QR code; 8. scan page: a payment channel.
+//  7. scan page: refresh of an expired QR code; 8. scan page: a payment channel;
+//  and last, the link of the button of step 4.
 // Steps 2 to 8 need the last frame's targets, and only while they show the page named by
 // `page`: after a page change and before the next frame the click is only recorded.
+// An action that can show a message box (opening a link, a missing link's notice) comes after
+// every use of the widgets and targets: the box's message loop may re-create the render
+// context that owns them.
 void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now);

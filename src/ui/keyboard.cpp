@@ -72,6 +72,28 @@ bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, bool ctrl, bool s
   return false;
 }
 
+// The focused input is on screen when the last frame, showing the current page, drew it.
+bool FocusedInputDrawn(const WidgetState& widgets, const HitList& hits) {
+  if (widgets.focused_input.empty()) return false;
+  for (const ClickTarget& target : hits.targets) {
+    if (target.action == ClickAction::kFocusInput && target.payload == widgets.focused_input) return true;
+  }
+  return false;
+}
+
+// The targets of the last frame when it shows the page the buyer is on and no discount modal
+// lies over it; null otherwise.
+const HitList* KeyTargets(const UiContext& ui) {
+  if (!ui.widgets || !ui.hits || ui.session->modal_visible) return nullptr;
+  return ui.hits->page == ui.session->page ? ui.hits : nullptr;
+}
+
+// The widgets when the focused input is on screen; null otherwise.
+WidgetState* OnScreenInputWidgets(const UiContext& ui) {
+  const HitList* hits = KeyTargets(ui);
+  return hits && FocusedInputDrawn(*ui.widgets, *hits) ? ui.widgets : nullptr;
+}
+
 }  // namespace
 
 void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step) {
@@ -98,16 +120,22 @@ void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step) 
 }
 
 void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
-  if (!ui.widgets) return;
-  WidgetState& widgets = *ui.widgets;
   // Like a click, a key acts on what is on screen: not before a frame has shown the page.
-  const HitList* hits = ui.hits && ui.hits->page == ui.session->page ? ui.hits : nullptr;
-  if (hits) {
-    if (const std::string* open = OpenDrawnList(widgets, *hits)) {
-      const std::string id = *open;
-      if (ListKey(widgets, id, key)) return;
-    }
-    if (hits->page == Page::kHome && HomeKey(ui, *hits, key, ctrl, shift, now)) return;
+  const HitList* hits = KeyTargets(ui);
+  if (!hits) return;
+  WidgetState& widgets = *ui.widgets;
+  if (const std::string* open = OpenDrawnList(widgets, *hits)) {
+    const std::string id = *open;
+    if (ListKey(widgets, id, key)) return;
   }
-  OnKeyDown(widgets, *ui.desktop, key, ctrl, shift);
+  if (hits->page == Page::kHome && HomeKey(ui, *hits, key, ctrl, shift, now)) return;
+  if (FocusedInputDrawn(widgets, *hits)) OnKeyDown(widgets, *ui.desktop, key, ctrl, shift);
+}
+
+void HandleChar(UiContext& ui, uint32_t code) {
+  if (WidgetState* widgets = OnScreenInputWidgets(ui)) OnChar(*widgets, code);
+}
+
+void HandleDoubleClick(UiContext& ui) {
+  if (WidgetState* widgets = OnScreenInputWidgets(ui)) OnDoubleClick(*widgets);
 }

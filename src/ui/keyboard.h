@@ -3,7 +3,10 @@
 // this is the rest, for people who use the keyboard: on the home page Enter submits, Tab and
 // Shift+Tab move the focus between the text inputs and dropdowns in the order the last frame
 // drew them; in an open list Up and Down move the highlight, Enter chooses, Escape closes.
-// Every key acts on what the last frame drew, as a click does.
+// Every key acts on what the last frame drew, as a click does: a text input takes keys only
+// while the last frame drew it on the page shown, so the phone number typed on the home page
+// cannot be edited unseen from another page. While a discount modal is on screen no key acts,
+// as every click is the modal's.
 
 #include <cstdint>
 
@@ -17,9 +20,16 @@
 //  2. on the home page (as drawn): Tab/Shift+Tab (without Ctrl) move the focus; Enter submits
 //     once as the submit button would, only when the frame drew one and nothing is under way;
 //     Space or Down opens the list of the dropdown that has the focus;
-//  3. every other key goes to the focused text input (OnKeyDown).
+//  3. every other key goes to the focused text input (OnKeyDown) while it is on screen.
 // Nothing happens without widgets (no render context).
 void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now);
+
+// A typed character, for the focused text input while it is on screen (OnChar).
+void HandleChar(UiContext& ui, uint32_t code);
+
+// The second press of a double click: select all in the focused text input while it is on
+// screen (OnDoubleClick).
+void HandleDoubleClick(UiContext& ui);
 
 // Tab (`step` 1) or Shift+Tab (-1): the focus moves to the next or previous text input or
 // dropdown (with an id) among the frame's targets in drawing order, around the end; from no

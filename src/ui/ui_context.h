@@ -14,6 +14,8 @@ struct UiContext {
   SessionState* session = nullptr;
   ShopContext* shop = nullptr;     // lives for the whole process: its tasks keep a pointer to it
   Desktop* desktop = nullptr;      // message boxes, clipboard, links
+  // Both belong to the render context, which the message loop of a message box may replace:
+  // neither is used after a call that can show one.
   WidgetState* widgets = nullptr;  // null while there is no render context (device lost)
   const HitList* hits = nullptr;   // the last frame's targets; null with the widgets
 };

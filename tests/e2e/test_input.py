@@ -1,12 +1,14 @@
-"""The pointer and lists as people use them, under Wine with real X input: a press on the phone
-field released outside the window leaves no drag behind, and a list opened while the order is
-looked up goes away when the scan page comes.
+"""The pointer, lists and keys as people use them, under Wine with real X input: a press on the
+phone field released outside the window leaves no drag behind, a list opened while the order is
+looked up goes away when the scan page comes, and keys pressed on the scan page leave the phone
+number of the home page as it was.
 """
 
 import time
 
 from harness import open_home, wait_until
-from test_purchase import PHONE, PHONE_FIELD, SUBMIT, VERSION_BOX, clipboard, set_clipboard, wait_action
+from test_faulty_shop import BACK_BUTTON, on_home_page
+from test_purchase import PHONE, PHONE_FIELD, SUBMIT, VERSION_BOX, clipboard, orders, set_clipboard, wait_action
 
 FIELD_RIGHT = (860, 215)  # inside the phone field, right of any text: the caret goes to the end
 FIELD_LEFT = (356, 215)   # inside the field, left of any text: the start
@@ -20,7 +22,7 @@ def program_windows(x):
     return set(int(w) for w in out.split())
 
 
-def test_press_released_outside_the_window_leaves_no_drag(start_app, x, log_dir):
+def test_press_released_outside_the_window_leaves_no_drag(shop, start_app, x, log_dir):
     app, window, _ = open_home(start_app, x, log_dir, "capture")
     x.click(window, *PHONE_FIELD)
     x.key(window, "1", "2", "3")
@@ -71,4 +73,28 @@ def test_list_opened_during_the_lookup_closes_when_the_scan_page_comes(shop, sta
     wait_action(shop, "create_order", timeout=30)
     wait_until(lambda: program_windows(x) == {window}, 10, interval=0.2,
                what="the popup list to be hidden on the scan page")
+    assert app.running()
+
+
+def test_keys_on_the_scan_page_leave_the_phone_number_alone(shop, start_app, x, log_dir):
+    app, window, _ = open_home(start_app, x, log_dir, "keys-elsewhere")
+    # Submitted with Enter, the phone field keeps the keyboard focus into the scan page.
+    x.click(window, *PHONE_FIELD)
+    x.key(window, *PHONE, "Return")
+    wait_action(shop, "check_order")
+    submitted = time.monotonic()  # the submit came before its lookup reached the shop
+    wait_action(shop, "create_order")
+    wait_until(lambda: orders(shop), 10, what="the order in the shop")
+
+    # The field is not on this page: these keys edit nothing.
+    x.key(window, "BackSpace", "BackSpace", "BackSpace", "9", "9", "9")
+    time.sleep(0.5)
+    x.click(window, *BACK_BUTTON)
+    wait_until(lambda: on_home_page(x, window, log_dir), 15, interval=0.3, what="the home page after going back")
+
+    # The next submit (after the 3 s that absorb a repeated one) asks about the number typed.
+    time.sleep(max(0.0, submitted + 3.5 - time.monotonic()))
+    x.click(window, *SUBMIT)
+    lookups = wait_action(shop, "check_order", count=2)
+    assert [p["phone"] for p in lookups] == [PHONE, PHONE]
     assert app.running()

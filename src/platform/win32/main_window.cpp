@@ -12,7 +12,6 @@
 #include "shop/shop_context.h"
 #include "ui/click_actions.h"
 #include "ui/keyboard.h"
-#include "ui/text_input.h"
 #include "ui/tick.h"
 #include "ui/ui_context.h"
 #include "ui/widget_state.h"
@@ -177,11 +176,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       Invalidate(window);
       return 0;
     }
-    case WM_CHAR:
-      if (RenderContext* context = CurrentRenderContext())
-        OnChar(context->widgets, static_cast<uint32_t>(wparam));
+    case WM_CHAR: {
+      UiContext ui = CurrentUi(session);
+      HandleChar(ui, static_cast<uint32_t>(wparam));
       Invalidate(window);
       return 0;
+    }
     case WM_TIMER: {
       const Tick now = GetTickCount();
       UiContext ui = CurrentUi(session);
@@ -220,11 +220,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
         Invalidate(window);
       }
       return 0;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       // The second press of a double click is not recorded as a press; its release still is.
-      if (RenderContext* context = CurrentRenderContext()) OnDoubleClick(context->widgets);
+      UiContext ui = CurrentUi(session);
+      HandleDoubleClick(ui);
       Invalidate(window);
       return 0;
+    }
     case WM_MOUSEWHEEL:
       if (RenderContext* context = CurrentRenderContext()) {
         AddWheel(context->widgets, static_cast<int16_t>(HIWORD(wparam)));

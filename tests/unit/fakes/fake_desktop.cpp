@@ -8,6 +8,7 @@ void FakeDesktop::SleepMs(uint32_t ms) {
 
 MessageAnswer FakeDesktop::ShowMessageBox(const MessageBoxRequest& request) {
   boxes.push_back(request);
+  if (on_message_box) on_message_box();
   if (!answers.empty()) {
     MessageAnswer answer = answers.front();
     answers.pop_front();

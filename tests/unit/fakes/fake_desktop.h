@@ -18,6 +18,9 @@ class FakeDesktop : public Desktop {
   std::vector<MessageBoxRequest> boxes;        // every message box shown, in order
   std::deque<MessageAnswer> answers;           // next answers; when empty see below
   std::function<void(uint32_t now)> on_sleep;  // runs after each sleep with the new tick
+  // Runs while each message box is up, as the window's messages would in the box's own
+  // message loop.
+  std::function<void()> on_message_box;
   std::string clipboard;                       // the clipboard's text
   bool clipboard_busy = false;                 // the clipboard cannot be opened
   std::vector<std::string> clipboard_writes;   // every SetClipboardText argument, also refused ones

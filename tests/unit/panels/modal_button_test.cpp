@@ -105,13 +105,14 @@ TEST(PanelsModalButton, GeometryFromTheMeasuredWidthAndDefaultHeight) {
   EXPECT_FALSE(result.pressed);
 }
 
-TEST(PanelsModalButton, HoverIncludesLeftAndTopEdgesOnly) {
+TEST(PanelsModalButton, HoverIncludesEveryEdgeAsTheClickDoes) {
   // The button spans (100, 50) to (154, 90).
   const struct {
     float x, y;
     bool hovered;
-  } cases[] = {{100, 50, true},  {153.9f, 89.9f, true}, {154, 60, false},
-               {120, 90, false}, {99.9f, 60, false},    {120, 49.9f, false}};
+  } cases[] = {{100, 50, true},     {153.9f, 89.9f, true}, {154, 60, true},     {120, 90, true},
+               {154, 90, true},     {154.1f, 60, false},   {120, 90.1f, false}, {99.9f, 60, false},
+               {120, 49.9f, false}};
   for (const auto& c : cases) {
     RecordingSurface surface;
     const ModalButtonResult result = DrawModalButton(surface, Pointer(c.x, c.y, true), Button(), 100, 50);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -296,6 +297,102 @@ TEST_F(UiClick, LinkButtons) {
       EXPECT_TRUE(fresh.boxes.empty());
     }
     EXPECT_EQ(session.page, c.page_after);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedForReal = true;
+#else
+constexpr bool kFreedForReal = false;
+#endif
+
+// The widgets and targets of the last frame, owned as the render context owns them. Replace()
+// is what a re-created graphics device does to them. Under ASan the old ones are freed, so that
+// any later touch is reported; elsewhere they stay allocated, emptied and marked, so that a
+// later touch shows as a changed mark.
+struct ReplaceableFrame {
+  static constexpr const char* kMark = "replaced";
+  std::unique_ptr<WidgetState> widgets;
+  std::unique_ptr<HitList> hits;
+
+  void Replace() {
+    if (kFreedForReal) {
+      widgets.reset();
+      hits.reset();
+      return;
+    }
+    *widgets = WidgetState{};
+    widgets->focused_input = kMark;
+    widgets->focused_dropdown = kMark;
+    widgets->inputs[kMark].text = kMark;
+    *hits = HitList{};
+  }
+  bool TouchedAfterReplace() const {
+    if (kFreedForReal) return false;  // ASan has reported any touch already
+    return widgets->focused_input != kMark || widgets->focused_dropdown != kMark || widgets->mouse_up_pending ||
+           widgets->inputs.size() != 1;
+  }
+};
+
+// A message box runs a message loop of its own, where a frame may find the graphics device
+// lost and re-create it with a new render context. The click that showed the box touches
+// nothing of the old context afterwards, whatever lies under the button.
+TEST_F(UiClick, NothingOfTheFrameIsTouchedAfterAMessageBox) {
+  const struct {
+    Page page;
+    const char* type;
+    const char* action;
+    const char* action_url;
+    const char* service_url;
+    const char* download_link;
+    const char* copied;  // the link put on the clipboard for the buyer to paste
+  } cases[] = {
+      // the shell cannot open the link
+      {Page::kHome, "button", "open_url", "https://a.test", "", "", "https://a.test"},
+      {Page::kScan, "button", "open_url", "https://a.test", "", "", "https://a.test"},
+      {Page::kOrder, "submit_button", "open_url", "https://a.test", "", "", "https://a.test"},
+      // a link that is not given to the shell at all
+      {Page::kHome, "service_button", "", "file:///C:/x.exe", "", "", "file:///C:/x.exe"},
+      // no link configured: the warning
+      {Page::kHome, "service_button", "", "", "", "", ""},
+      {Page::kScan, "contact_service", "", "", "", "", ""},
+      // the order page's own button, which ends the click
+      {Page::kOrder, "download_button", "", "", "", "https://dl.test/x", "https://dl.test/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.page) << " " << c.type);
+    FakeDesktop fresh;
+    fresh.open_result = OpenUrlResult{false, 2};
+    ui.desktop = &fresh;
+    session.page = c.page;
+    session.config.service_url = c.service_url;
+    SetDetails(session, c.download_link, "");
+    {
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      session.order_info.details.loaded = true;
+      session.order_info.details.is_card_order = false;
+    }
+    // The button lies over an input and a dropdown, which the rest of the click would reach.
+    LayoutBlock input = ButtonBlock("phone_input", 100, 100);
+    LayoutBlock dropdown = ButtonBlock("dropdown", 100, 100);
+    LayoutBlock button = ButtonBlock(c.type, 100, 100);
+    button.action = c.action;
+    button.action_url = c.action_url;
+    for (LayoutPage* page : {&session.layout.home, &session.layout.scan, &session.layout.order}) {
+      page->blocks = {input, dropdown, button};
+    }
+    DrawFrame();
+    ReplaceableFrame frame{std::make_unique<WidgetState>(widgets), std::make_unique<HitList>(context.hits)};
+    ui.widgets = frame.widgets.get();
+    ui.hits = frame.hits.get();
+    fresh.on_message_box = [&frame] { frame.Replace(); };
+
+    HandleClick(ui, 150, 110, clock_now);
+    ASSERT_EQ(fresh.boxes.size(), 1u);
+    EXPECT_EQ(fresh.clipboard, c.copied);
+    EXPECT_FALSE(frame.TouchedAfterReplace());
+    ui.widgets = &widgets;
+    ui.hits = &context.hits;
   }
 }
 

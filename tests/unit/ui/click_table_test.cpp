@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 #include "flow_fixture.h"
+#include "ui/text_input.h"
 
 namespace flow_test {
 namespace {
 
-enum class Effect { kNothing, kSubmits, kOpensLink, kGoesHome, kFocuses, kOpensList };
+enum class Effect { kNothing, kSubmits, kOpensLink, kGoesHome, kFocuses, kOpensList, kOrderAction };
 
 const char* NameOf(Effect effect) {
   switch (effect) {
@@ -27,6 +29,8 @@ const char* NameOf(Effect effect) {
       return "focuses";
     case Effect::kOpensList:
       return "opens the list";
+    case Effect::kOrderAction:
+      return "does its order action";
   }
   return "";
 }
@@ -130,6 +134,111 @@ TEST_F(UiClickTable, EveryKindAndAliasActsAsItIsDrawn) {
     session.layout.scan.blocks = {block};
     Click(550, 420);
     EXPECT_STREQ(NameOf(Observed(session, c.page, fresh, widgets)), NameOf(c.effect));
+  }
+}
+
+// Buttons x `action` x page -> what the click does. The rules apply in their order: on the order
+// page the order page's own buttons do their order action and end the click; then "open_url"
+// (or a service type) opens the block's link; then the scan page's plain button goes home; then
+// "activate" (or a submit type) submits on the home page. Every click that is not ended goes
+// on to the fields: an input under the button takes the focus.
+struct ButtonCase {
+  const char* type;
+  const char* action;
+  Page page;
+  Effect effect;
+  bool goes_on;  // the input under the button takes the focus
+};
+
+const ButtonCase kButtonCases[] = {
+    // The order page's own buttons act there whatever their `action` says, and end the click.
+    {"download_button", "open_url", Page::kOrder, Effect::kOrderAction, false},
+    {"service_button_order", "open_url", Page::kOrder, Effect::kOrderAction, false},
+    {"copy_service_button", "open_url", Page::kOrder, Effect::kOrderAction, false},
+    {"copy_download_button", "open_url", Page::kOrder, Effect::kOrderAction, false},
+    {"copy_card_button", "open_url", Page::kOrder, Effect::kOrderAction, false},
+    {"copy_card_button", "activate", Page::kOrder, Effect::kOrderAction, false},
+    {"download_button", "", Page::kOrder, Effect::kOrderAction, false},
+    // Elsewhere they are buttons like any other.
+    {"copy_card_button", "open_url", Page::kHome, Effect::kOpensLink, true},
+    {"download_button", "activate", Page::kHome, Effect::kSubmits, true},
+    {"download_button", "", Page::kHome, Effect::kNothing, true},
+    {"copy_service_button", "", Page::kScan, Effect::kNothing, true},  // not a way back
+    {"download_button", "open_url", Page::kScan, Effect::kOpensLink, true},
+    // The other buttons on the order page.
+    {"submit_button", "open_url", Page::kOrder, Effect::kOpensLink, true},
+    {"button", "open_url", Page::kOrder, Effect::kOpensLink, true},
+    {"service_button", "", Page::kOrder, Effect::kOpensLink, true},
+    {"button", "activate", Page::kOrder, Effect::kNothing, true},
+    // The scan page: its plain button goes back, even when it asks to submit; a link comes first.
+    {"button", "activate", Page::kScan, Effect::kGoesHome, true},
+    {"按钮", "activate", Page::kScan, Effect::kGoesHome, true},
+    {"button", "", Page::kScan, Effect::kGoesHome, true},
+    {"button", "open_url", Page::kScan, Effect::kOpensLink, true},
+    {"activate_button", "", Page::kScan, Effect::kNothing, true},
+    {"submit_button", "activate", Page::kScan, Effect::kNothing, true},
+    // The home page: a link wins over a submit.
+    {"button", "activate", Page::kHome, Effect::kSubmits, true},
+    {"submit_button", "", Page::kHome, Effect::kSubmits, true},
+    {"submit_button", "open_url", Page::kHome, Effect::kOpensLink, true},
+    {"service_button", "activate", Page::kHome, Effect::kOpensLink, true},
+    {"button", "", Page::kHome, Effect::kNothing, true},
+    {"button", "something_else", Page::kHome, Effect::kNothing, true},
+};
+
+constexpr const char* kBlockLink = "https://block.test";
+
+Effect ObservedButton(const SessionState& session, Page page_before, const FakeDesktop& desktop) {
+  if (session.submit_state != SubmitState::kIdle) return Effect::kSubmits;
+  for (const std::string& url : desktop.opened_urls) {
+    if (url == kBlockLink) return Effect::kOpensLink;
+  }
+  // Whatever the order page's actions do: open the download or service link, copy, or say
+  // what is missing.
+  if (!desktop.opened_urls.empty() || !desktop.clipboard_writes.empty()) return Effect::kOrderAction;
+  if (session.page != page_before) return Effect::kGoesHome;
+  return Effect::kNothing;
+}
+
+TEST_F(UiClickTable, ButtonRulesInTheirOrder) {
+  hold_tasks = true;
+  session.config.service_url = "https://service.test";
+  {
+    std::lock_guard<std::mutex> hold(session.order_info.lock);
+    session.order_info.details.loaded = true;
+    session.order_info.details.download_link = "https://download.test";
+    session.order_info.details.card_content = "CARD-1";
+  }
+  for (const ButtonCase& c : kButtonCases) {
+    SCOPED_TRACE(testing::Message() << c.type << " / " << c.action << " on page " << static_cast<int>(c.page));
+    FakeDesktop fresh;
+    ui.desktop = &fresh;
+    session.page = c.page;
+    session.submit_state = SubmitState::kIdle;
+    {
+      // The card button shows on a card order, the download buttons on the others.
+      std::lock_guard<std::mutex> hold(session.order_info.lock);
+      session.order_info.details.is_card_order = std::string(c.type) == "copy_card_button";
+    }
+    BlurAllInputs(widgets);
+    LayoutBlock under;
+    under.type = "input";
+    under.id = "under";
+    under.x = 500;
+    under.y = 400;
+    under.w = 100;
+    under.h = 40;
+    LayoutBlock button = under;
+    button.type = c.type;
+    button.id = "target";
+    button.action = c.action;
+    button.action_url = kBlockLink;
+    session.layout.home.blocks = {under, button};
+    session.layout.scan.blocks = {under, button};
+    session.layout.order.blocks = {under, button};
+    Click(550, 420);
+    EXPECT_STREQ(NameOf(ObservedButton(session, c.page, fresh)), NameOf(c.effect));
+    EXPECT_EQ(widgets.focused_input == "under", c.goes_on);
   }
 }
 

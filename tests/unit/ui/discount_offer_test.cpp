@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flow_fixture.h"
+#include "gfx/colors.h"
 #include "frame/page_rules.h"
 #include "ui/tick.h"
 
@@ -436,6 +438,46 @@ TEST_F(UiDiscountFlow, PaymentWhileTheOfferIsShownLeavesNoModal) {
   EXPECT_FALSE(session.modal_visible);
   EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
   EXPECT_EQ(CloseBy(CloseRequestPath::kSysCommand), CloseRequestDecision::kProceed);
+}
+
+// Wherever the accepting button takes a click, it is drawn hovered, its last column and row
+// included; one step beyond, neither.
+TEST_F(UiDiscountFlow, TheButtonLooksHoveredExactlyWhereItTakesTheClick) {
+  OpenOffer();
+  DrawFrame();
+  RectF accept;
+  for (const ClickTarget& target : context.hits.targets) {
+    if (target.action == ClickAction::kModalAccept) accept = target.rect;
+  }
+  ASSERT_LT(accept.left, accept.right);
+  const int32_t left = static_cast<int32_t>(std::ceil(accept.left));
+  const int32_t top = static_cast<int32_t>(std::ceil(accept.top));
+  const int32_t right = static_cast<int32_t>(std::floor(accept.right));
+  const int32_t bottom = static_cast<int32_t>(std::floor(accept.bottom));
+  const Color hover = ParseColor(Definition(kFirstDiscountModalId).primary_button.bg_color_hover);
+  const struct {
+    int32_t x, y;
+    bool on;
+  } points[] = {{left, top, true},       {right, top, true},      {left, bottom, true},
+                {right, bottom, true},   {right + 1, top, false}, {left, bottom + 1, false},
+                {left - 1, top, false},  {right, top - 1, false}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    DrawFrame(PointF{static_cast<float>(p.x), static_cast<float>(p.y)});
+    bool hovered = false;
+    for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kFillRoundedRect)) {
+      if (command.rect == accept) hovered = command.color == hover;
+    }
+    EXPECT_EQ(hovered, p.on);
+    EXPECT_EQ(TopmostAt(context.hits, p.x, p.y, {ClickAction::kModalAccept}) != nullptr, p.on);
+  }
+
+  // The click on the last column and row accepts.
+  Reply("create_order", CreatedReply("D1"));
+  DrawFrame(PointF{static_cast<float>(right), static_cast<float>(bottom)});
+  ClickWithoutFrame(right, bottom);
+  EXPECT_EQ(Count("create_order"), 2);
+  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
 }
 
 // The modal lies over the page's blocks and under the toast message, and while it is on screen

@@ -224,7 +224,7 @@ TEST(UiDropdownState, ClicksToggleTheTopmostDropdownHitOrCloseAll) {
   text.h = 600;
   HitList blocks;  // the targets of a frame that drew these blocks in this order
   for (const LayoutBlock& block : {text, first, overlapping, other, by_render}) {
-    RecordBlockTarget(blocks, block, BlockKindOf(block, false), false);
+    RecordBlockTarget(blocks, block, BlockKindOf(block, false));
   }
   WidgetState widgets;
 

@@ -97,12 +97,12 @@ void FlowTest::UseDefaultLayout(int32_t duration) {
   session.layout.order = order;
 }
 
-void FlowTest::DrawFrame() {
+void FlowTest::DrawFrame(PointF cursor) {
   surface.ClearCommands();
   // These tests rewrite the layout and the configuration between frames, which the program
   // never does after start-up: the page kept from the last frame is made again.
   context.shown.drawn = false;
-  ComposeFrame(context, session, clock_now, PointF{-100, -100});
+  ComposeFrame(context, session, clock_now, cursor);
 }
 
 PointF FlowTest::CentreOf(ClickAction action) {

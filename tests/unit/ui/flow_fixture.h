@@ -81,8 +81,9 @@ class FlowTest : public ::testing::Test {
   void TickAt(Tick at);
   // Ticks every 16 ms from the current clock up to and including `until`.
   void RunUntil(Tick until);
-  // Draws a frame of the session's page, as the window does before the buyer can click.
-  void DrawFrame();
+  // Draws a frame of the session's page, as the window does before the buyer can click, with
+  // the pointer at `cursor` (outside the window unless told).
+  void DrawFrame(PointF cursor = PointF{-100, -100});
   // A frame, then the release at (x, y): what is clicked is what that frame drew.
   void Click(int32_t x, int32_t y) {
     DrawFrame();

@@ -178,5 +178,56 @@ TEST_F(UiKeyboard, OtherKeysGoToTheFocusedInput) {
   EXPECT_EQ(widgets.inputs["phone"].sel_end, 2);
 }
 
+// The phone number typed on the home page is edited only where the buyer sees it: keys, typed
+// characters and the double click reach the focused field only while the last frame drew it on
+// the page shown, with no discount modal over it.
+TEST_F(UiKeyboard, OnlyAFieldOnScreenTakesKeys) {
+  const struct {
+    const char* name;
+    Page page;
+    bool scan_field;   // the scan page has a field of the same name
+    bool hidden;       // the field's block is not visible
+    bool modal;        // a discount modal is on screen
+    bool stale_frame;  // the page changed after the last frame
+    bool edits;
+  } cases[] = {
+      {"the home page", Page::kHome, false, false, false, false, true},
+      {"the scan page", Page::kScan, false, false, false, false, false},
+      {"the order page", Page::kOrder, false, false, false, false, false},
+      {"a hidden field", Page::kHome, false, true, false, false, false},
+      {"a page not yet drawn", Page::kScan, false, false, false, true, false},
+      {"a field of the scan page", Page::kScan, true, false, false, false, true},
+      {"a field under the modal", Page::kScan, true, false, true, false, false},
+  };
+  const LayoutBlock field = session.layout.home.blocks[1];  // "phone"
+  const std::vector<LayoutBlock> home = session.layout.home.blocks;
+  const std::vector<LayoutBlock> scan = session.layout.scan.blocks;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.layout.home.blocks = home;
+    session.layout.home.blocks[1].visible = !c.hidden;
+    session.layout.scan.blocks = scan;
+    if (c.scan_field) session.layout.scan.blocks.push_back(field);
+    session.modal_visible = c.modal;
+    InputState& phone = widgets.inputs["phone"];
+    phone.text = "13800138000";
+    phone.caret = 11;
+    phone.sel_start = phone.sel_end = -1;
+    FocusInput(widgets, "phone");
+    session.page = c.stale_frame ? Page::kHome : c.page;
+    DrawFrame();
+    session.page = c.page;
+
+    HandleKey(ui, kKeyBackspace, false, false, clock_now);
+    HandleKey(ui, kKeyBackspace, false, false, clock_now);
+    HandleChar(ui, '7');
+    EXPECT_EQ(InputText(widgets, "phone"), c.edits ? "1380013807" : "13800138000");
+    HandleDoubleClick(ui);
+    EXPECT_EQ(HasSelection(widgets.inputs["phone"]), c.edits);
+    HandleKey(ui, 'X', true, false, clock_now);  // Ctrl+X
+    EXPECT_EQ(InputText(widgets, "phone"), c.edits ? "" : "13800138000");
+  }
+}
+
 }  // namespace
 }  // namespace flow_test

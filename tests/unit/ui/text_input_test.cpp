@@ -259,7 +259,7 @@ TEST(UiTextInputFocus, ClicksFocusTheTopmostInputHit) {
   for (const LayoutBlock& b :
        {block("text", "label", 0), block("phone_input", "", 0), block("input", "second", 50),
         block("email_input", "mail", 300), block("dropdown", "d", 500), block("输入框", "alias", 600)}) {
-    RecordBlockTarget(blocks, b, BlockKindOf(b, false), false);
+    RecordBlockTarget(blocks, b, BlockKindOf(b, false));
   }
   const struct {
     int32_t x, y;
