@@ -10,7 +10,7 @@ auto FieldsOf(const FlowState& s) {
                   s.page, s.submit_state, s.submit_state_since, s.lookup_progress_ms, s.lookup_progress,
                   s.last_submit_at, s.last_refresh_at, s.order_creating, s.order_no, s.qrcode_url,
                   s.qrcode_image_url, s.qr_matrix_size, s.qr_matrix, s.qr_shown_at, s.qr_lifetime_ms,
-                  s.qr_expired, s.pay_check_order_no, s.last_pay_poll_at, s.paid, s.toast_message,
+                  s.qr_expired, s.pay_check_order_no, s.last_pay_poll_at, s.paid, s.watched_orders, s.toast_message,
                   s.toast_message_until, s.modal_visible, s.modal_phase, s.modal_phase_since, s.next_modal_id,
                   s.next_modal_level, s.active_modal_id, s.offered_level, s.original_price, s.new_price,
                   s.discount_amount, s.close_intercepted_at, s.syscommand_close_intercepted_at,

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "layout/layout_block.h"
 #include "session/purchase_page.h"
@@ -42,6 +43,22 @@ struct StartupState {
   std::atomic<int32_t> pending_tasks{0};       // shop tasks still running, for the exit wait
   std::atomic<bool> transport_closing{false};  // set once at exit; tasks stop waiting for replies
 };
+
+// An order whose QR code was on screen and was then replaced (channel switch, accepted discount)
+// or left (back to the home page) while the code was still valid: the buyer may have scanned it
+// and still pay it, so the scan page goes on asking about it until the code's lifetime ends.
+struct WatchedOrder {
+  std::string order_no;
+  std::string phone;       // the number it was made for; order_info asks with it
+  Tick shown_at = 0;       // its code's qr_shown_at and qr_lifetime_ms
+  uint32_t lifetime_ms = 0;
+  Tick last_asked_at = 0;  // its last check_pay start
+};
+
+inline bool operator==(const WatchedOrder& a, const WatchedOrder& b) {
+  return a.order_no == b.order_no && a.phone == b.phone && a.shown_at == b.shown_at &&
+         a.lifetime_ms == b.lifetime_ms && a.last_asked_at == b.last_asked_at;
+}
 
 // The purchase as the user interface thread moves it along; no other thread touches it.
 struct FlowState {
@@ -81,6 +98,7 @@ struct FlowState {
   std::string pay_check_order_no;  // the order the last check started asked about
   Tick last_pay_poll_at = 0;
   bool paid = false;
+  std::vector<WatchedOrder> watched_orders;  // oldest first
 
   // The toast message
   std::string toast_message;

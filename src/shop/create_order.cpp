@@ -59,14 +59,14 @@ std::string CreateOrderParameters(const std::string& product_code, const std::st
          "&pay_scene=exe&force_new=1&discount_level=" + std::to_string(discount_level);
 }
 
-// Writes the result and raises the flags, unless the creation has become stale meanwhile. The
-// flags are raised inside the lock so that a start cannot slip between the generation test
-// and the publication.
-void PublishCreated(ShopContext& ctx, uint64_t generation, CreatedOrder created) {
+// Writes the result and raises the flags, unless the creation has become stale meanwhile; true
+// when it was published. The flags are raised inside the lock so that a start cannot slip
+// between the generation test and the publication.
+bool PublishCreated(ShopContext& ctx, uint64_t generation, CreatedOrder created) {
   SessionState& s = *ctx.session;
   const bool ok = !created.order_no.empty();
   std::lock_guard<std::mutex> hold(s.create.lock);
-  if (ctx.session->create.generation != generation) return;
+  if (ctx.session->create.generation != generation) return false;
   s.create.order_no = std::move(created.order_no);
   s.create.qrcode_url = std::move(created.qrcode_url);
   s.create.qrcode_image_url = std::move(created.qrcode_image_url);
@@ -75,6 +75,7 @@ void PublishCreated(ShopContext& ctx, uint64_t generation, CreatedOrder created)
   s.create.ok.exchange(ok);
   s.create.done.exchange(true);
   s.create.running.exchange(false);
+  return true;
 }
 
 void RunCreateOrderTask(ShopContext* ctx, uint64_t generation, const std::string& phone, int32_t version_id,
@@ -86,9 +87,15 @@ void RunCreateOrderTask(ShopContext* ctx, uint64_t generation, const std::string
       ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "create_order",
                   CreateOrderParameters(s.product_code, phone, version_id, channel, discount_level),
                   kCreateOrderTimeoutS));
-  if (created.order_no.empty()) BlockPhone(s, phone, ctx->tick());
-  PublishCreated(*ctx, generation, std::move(created));
+  // A stale creation changes nothing, its failure included: only a failure that was published
+  // as the creation the buyer waits for puts the phone on cool-down. (The block follows the
+  // publication because no code holds two of the session's locks at once; the tick that takes
+  // the failure over may run before the block lands, which at worst lets one more creation
+  // start.)
+  const bool failed_order = created.order_no.empty();
+  const bool published = PublishCreated(*ctx, generation, std::move(created));
   failed.Dismiss();
+  if (published && failed_order) BlockPhone(s, phone, ctx->tick());
 }
 }  // namespace
 

@@ -15,7 +15,8 @@ inline constexpr int32_t kMaxQrMatrixSize = 200;
 
 // Starts a creation of the order asked for now. A creation still running from an earlier start
 // becomes stale: it runs on, but its result is dropped, so only the newest request can become
-// the order. Sets create.running, clears create.done and create.ok and empties the create.* results
+// the order; a stale creation that fails does not put the phone on cool-down either. A current
+// one that fails does, just after publishing the failure. Sets create.running, clears create.done and create.ok and empties the create.* results
 // fields before the task exists. False when no thread could be started: the creation is then
 // published at once as failed (without putting the phone on cool-down, since the shop never
 // refused it).

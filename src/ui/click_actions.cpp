@@ -151,6 +151,8 @@ void ClickQrRefresh(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Ti
     ShowToast(s, kNetworkErrorToast, now);
     return;
   }
+  // The order refreshed away is not watched (WatchShownOrder): its code's lifetime is over. The
+  // orders watched before stay watched.
   s.qr_expired = false;
   s.order_creating = true;
   s.qr_shown_at = 0;

@@ -41,6 +41,7 @@ void AcceptDiscount(UiContext& ui, int32_t level, Tick now) {
   SessionState& s = *ui.session;
   if ((level != 1 && level != 2) || s.order_creating) return;
   s.order_discount_level = level;
+  WatchShownOrder(s);
   s.qr_expired = false;
   s.order_no.clear();
   s.qr_shown_at = 0;

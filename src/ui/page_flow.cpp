@@ -48,6 +48,7 @@ void StepLookup(UiContext& ui, Tick now) {
       s.page = Page::kOrder;
       s.submit_state = SubmitState::kIdle;
       s.order_no = found;
+      s.watched_orders.clear();  // an order page ends the watch
       StartOrderInfo(*ui.shop, s.order_no, s.phone);
       return;
     }
@@ -81,12 +82,36 @@ void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
   SessionState& s = *ui.session;
   s.order_no = paid_order_no;
   s.paid = true;
+  s.watched_orders.clear();
   s.page = Page::kOrder;
   s.order_creating = false;
   s.pending_channel.clear();
   DiscardOrderCreation(*ui.shop);
   DropShownQrCode(ui);
   StartOrderInfo(*ui.shop, s.order_no, s.phone);
+}
+
+// The watch of an order ends with its code's lifetime; one made for another phone number than
+// the buyer's now ends too (its details are asked for with its own number, and the lookup by
+// that number finds it once paid).
+void DropEndedWatches(SessionState& s, Tick now) {
+  auto& watched = s.watched_orders;
+  watched.erase(std::remove_if(watched.begin(), watched.end(),
+                               [&](const WatchedOrder& w) {
+                                 return now - w.shown_at >= w.lifetime_ms || w.phone != s.phone;
+                               }),
+                watched.end());
+}
+
+// The watched order to ask about next: of those not asked for 2 s, the one asked longest ago,
+// the oldest on a tie; null when none is due.
+WatchedOrder* NextWatchedOrder(SessionState& s, Tick now) {
+  WatchedOrder* next = nullptr;
+  for (WatchedOrder& w : s.watched_orders) {
+    if (now - w.last_asked_at < kPayPollPeriodMs) continue;
+    if (!next || now - w.last_asked_at > now - next->last_asked_at) next = &w;
+  }
+  return next;
 }
 
 }  // namespace
@@ -170,12 +195,37 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
       return;
     }
   }
-  // An expired code is not polled; a status already on its way was still taken above.
-  if (s.order_no.empty() || s.qr_expired) return;
-  if (!s.pay_check.running.load() && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
+  DropEndedWatches(s, now);
+  // One check at a time. The order on screen keeps its 2 s rhythm and goes first whenever it is
+  // due; between its checks the watched orders are asked in turn, each at most every 2 s (with
+  // a shop that answers within the period, each of them right after the current order's
+  // check). An expired code is not polled; a status already on its way was still taken above.
+  if (s.pay_check.running.load()) return;
+  if (!s.order_no.empty() && !s.qr_expired && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
     s.last_pay_poll_at = now;
     if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
+    return;
   }
+  WatchedOrder* watched = NextWatchedOrder(s, now);
+  if (!watched) return;
+  watched->last_asked_at = now;
+  if (StartPayCheck(*ui.shop, watched->order_no)) s.pay_check_order_no = watched->order_no;
+}
+
+void WatchShownOrder(SessionState& s) {
+  if (s.page != Page::kScan || s.paid) return;
+  if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired) return;
+  for (const WatchedOrder& w : s.watched_orders) {
+    if (w.order_no == s.order_no) return;
+  }
+  WatchedOrder watched;
+  watched.order_no = s.order_no;
+  watched.phone = s.phone;
+  watched.shown_at = s.qr_shown_at;
+  watched.lifetime_ms = s.qr_lifetime_ms;
+  // Its rhythm goes on from its last check as the order on screen.
+  watched.last_asked_at = s.last_pay_poll_at;
+  s.watched_orders.push_back(std::move(watched));
 }
 
 void StepQrExpiry(UiContext& ui, Tick now) {
@@ -227,6 +277,7 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
     return;
   }
   s.pay_channel = channel;
+  WatchShownOrder(s);
   s.order_no.clear();
   s.qr_expired = false;
   s.qr_shown_at = 0;
@@ -238,10 +289,13 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
 void ReturnToHome(UiContext& ui) {
   SessionState& s = *ui.session;
   // What is still on its way for the order left behind must not reach the next purchase: its
-  // creation, its details, and a payment status about it.
+  // creation, its details, and a payment status about it. Its code may have been scanned,
+  // though: while that code is valid the order stays watched, asked about again once a scan
+  // page of the same phone number shows (the home page finds a paid order by the lookup).
   DiscardOrderCreation(*ui.shop);
   DiscardOrderDetails(*ui.shop);
   s.pay_check_order_no.clear();
+  WatchShownOrder(s);
   ResetToHome(s, [&] { ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture); });
 }
 

@@ -36,8 +36,14 @@ void StepOrderCreated(UiContext& ui, Tick now);
 
 // On the scan page until paid: takes a payment status over (paid: the order page, with the
 // order that was paid even when it was replaced since) and starts check_pay every 2 s while
-// an order's QR code is valid.
+// an order's QR code is valid, for the order on screen and for each watched order of the
+// buyer's phone number, one check at a time (the order on screen first).
 void StepPaymentPoll(UiContext& ui, Tick now);
+
+// The scan page's unpaid order is about to be replaced or left: while its code is valid it
+// joins `watched_orders` (a code that was never shown, or has expired, is not watched). Watches end
+// with their code's lifetime, on an order page, and with the process.
+void WatchShownOrder(SessionState& s);
 
 // On the scan page: the QR code expires once its lifetime has passed.
 void StepQrExpiry(UiContext& ui, Tick now);
@@ -52,6 +58,7 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now);
 
 // Back to the home page: ResetToHome with the runtime QR picture dropped, and the creation,
 // the details and the payment status still on their way for the order left behind discarded.
+// A scan page's order whose code is still valid is watched (WatchShownOrder).
 void ReturnToHome(UiContext& ui);
 
 // A new order is about to be created: the QR code on screen belongs to the order it replaces,

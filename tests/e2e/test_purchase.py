@@ -1,9 +1,9 @@
 """The purchase under Wine with real input: the phone number typed into the phone field, the
 second version chosen in the dropdown's popup list, submit, the scan page's QR code read back
 from a screenshot, the payment completed by the shop, the order page with its card content
-and copy action; the return of a buyer who already paid, the switch to Alipay, the shop's QR
-picture in place of a malformed matrix, an expired QR code refreshed, a refunded order, and a
-link that is not a web address.
+and copy action; the return of a buyer who already paid, the switch to Alipay (and the order it
+replaced, paid anyway), the shop's QR picture in place of a malformed matrix, an expired QR code
+refreshed, a refunded order, and a link that is not a web address.
 
 The program runs at 96 dpi, so one DIP of the demo layout (tools/demo-shop/layout.json) is one
 pixel of the client area.
@@ -175,6 +175,32 @@ def test_switching_to_alipay_creates_an_alipay_order(shop, start_app, x, log_dir
     second = orders(shop)[-1]
     assert second["order_no"] != first["order_no"] and second["pay_channel"] == "alipay"
     wait_qr(x, window, log_dir, "alipay-scan", second["qrcode_url"])
+
+
+def test_replaced_order_that_is_paid_anyway_shows_its_order_page(shop, start_app, x, log_dir):
+    # The buyer scans the WeChat code, hesitates and switches to Alipay (a new order and code),
+    # then completes the first order's payment after all: the program still asks about the
+    # first order and shows that order's page, with its own card.
+    shop.control(delivery="card")
+    app, window, _ = reach_scan_page(shop, start_app, x, log_dir, "replaced-paid")
+    first_no = wait_action(shop, "check_pay")[0]["order_no"]  # the order whose code was shown
+    first = [o for o in orders(shop) if o["order_no"] == first_no][0]
+    x.click(window, *ALIPAY_BOX)
+    wait_action(shop, "create_order", count=2)
+    second = orders(shop)[-1]
+    assert second["order_no"] != first_no and second["pay_channel"] == "alipay"
+    wait_qr(x, window, log_dir, "replaced-paid-alipay", second["qrcode_url"])
+
+    shop.control(pay=first_no)
+    details = wait_action(shop, "order_info", timeout=20)
+    assert details[0]["order_no"] == first_no
+    wait_until(lambda: card_drawn(x, window, log_dir, "replaced-paid-order-page"), 30, interval=0.5,
+               what="the card content of the first order")
+    x.click(window, *COPY_CARD)
+    wait_until(lambda: clipboard(x) == first["card_content"], 15, interval=0.3,
+               what=f"the clipboard to hold the first order's card {first['card_content']!r}")
+    assert second["card_content"] != first["card_content"]
+    assert [o["status"] for o in orders(shop) if o["order_no"] == second["order_no"]] == [0]  # not paid twice
 
 
 def test_malformed_qr_matrix_falls_back_to_the_shops_qr_picture(shop, start_app, x, log_dir):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,49 @@ TEST_F(CreateOrderTest, DiscardedCreationPublishesNothing) {
   EXPECT_FALSE(session.create.ok.load());
   std::lock_guard<std::mutex> hold(session.create.lock);
   EXPECT_EQ(session.create.order_no, "");
+}
+
+// A stale creation changes nothing, its failure included: the same phone submitted again while
+// creation 1 hangs gets creation 2's order, and creation 1's time-out afterwards leaves the
+// phone free (a block would refuse the next channel switch or refresh for a minute).
+TEST_F(CreateOrderTest, StaleCreationThatFailsLeavesThePhoneFree) {
+  Gate first_gate;
+  std::atomic<int> asked{0};
+  transport.SetHandler([&](const HttpExchange&) {
+    if (++asked == 1) {
+      first_gate.Pass();
+      return HttpReply{};  // no answer: the first creation timed out
+    }
+    return MakeReply(200, R"({"code":0,"data":{"order_no":"SECOND"}})");
+  });
+  UseThreads();
+  ASSERT_TRUE(Start());
+  first_gate.WaitForArrivals(1);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Eventually([&] { return session.create.done.load(); }));
+  first_gate.Open();
+  ASSERT_TRUE(AllTasksEnded());
+  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_FALSE(Blocked());
+  std::lock_guard<std::mutex> hold(session.create.lock);
+  EXPECT_EQ(session.create.order_no, "SECOND");
+}
+
+// The same for a creation that the buyer left (back to the home page) before it failed.
+TEST_F(CreateOrderTest, DiscardedCreationThatFailsLeavesThePhoneFree) {
+  Gate gate;
+  transport.SetHandler([&](const HttpExchange&) {
+    gate.Pass();
+    return MakeReply(200, R"({"code":1,"msg":"busy"})");
+  });
+  UseThreads();
+  ASSERT_TRUE(Start());
+  gate.WaitForArrivals(1);
+  DiscardOrderCreation(ctx);
+  gate.Open();
+  ASSERT_TRUE(AllTasksEnded());
+  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(Blocked());
 }
 
 // A reader that sees create.done must find the results in place: the task writes them under

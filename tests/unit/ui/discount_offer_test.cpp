@@ -219,6 +219,24 @@ TEST_F(UiDiscountFlow, AcceptingRecreatesTheOrderAtTheFirstLevel) {
   EXPECT_EQ(ScanPriceText(session), "9.90");
 }
 
+// The discounted order D1 replaces A1, whose code the buyer may have scanned already: A1 stays
+// watched, and its payment shows A1's order page.
+TEST_F(UiDiscountFlow, OrderReplacedByAnAcceptedDiscountIsStillWatched) {
+  Reply("check_pay", flow_test::PayReply(0));
+  OpenOffer();
+  Reply("create_order", CreatedReply("D1"));
+  ClickOn(ClickAction::kModalAccept);
+  RunUntil(clock_now + 3000);
+  ASSERT_EQ(session.order_no, "D1");
+  ASSERT_EQ(session.page, Page::kScan);
+  ReplyAbout("check_pay", "A1", flow_test::PayReply(1));
+  Reply("order_info", flow_test::OrderInfoReply("http://dl.test/a1"));
+  RunUntil(clock_now + 3000);
+  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.order_no, "A1");
+  EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
+}
+
 TEST_F(UiDiscountFlow, AcceptingOrdersTheButtonsOwnLevel) {
   Definition(kFirstDiscountModalId).primary_button.discount_level = 2;
   OpenOffer();

@@ -56,6 +56,10 @@ void FlowTest::SetUp() {
   };
   transport.SetHandler([this](const HttpExchange& exchange) {
     std::lock_guard<std::mutex> hold(script_lock_);
+    if (exchange.post) {
+      auto about = script_.find(ActionOf(exchange.body) + " about " + ParamOf(exchange.body, "order_no"));
+      if (about != script_.end()) return about->second;
+    }
     auto found = script_.find(exchange.post ? ActionOf(exchange.body) : exchange.url);
     return found == script_.end() ? HttpReply{} : found->second;
   });
@@ -119,6 +123,19 @@ PointF FlowTest::CentreOf(ClickAction action) {
 void FlowTest::Reply(const std::string& action, const std::string& body) {
   std::lock_guard<std::mutex> hold(script_lock_);
   script_[action] = MakeReply(200, body);
+}
+
+void FlowTest::ReplyAbout(const std::string& action, const std::string& order_no, const std::string& body) {
+  std::lock_guard<std::mutex> hold(script_lock_);
+  script_[action + " about " + order_no] = MakeReply(200, body);
+}
+
+std::vector<std::string> FlowTest::Params(const std::string& action, const std::string& name) const {
+  std::vector<std::string> values;
+  for (const HttpExchange& exchange : transport.Exchanges()) {
+    if (ActionOf(exchange.body) == action) values.push_back(ParamOf(exchange.body, name));
+  }
+  return values;
 }
 
 void FlowTest::Fail(const std::string& action) {

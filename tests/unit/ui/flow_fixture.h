@@ -66,6 +66,11 @@ class FlowTest : public ::testing::Test {
   // its address (failure when none).
   void Reply(const std::string& action_or_url, const std::string& body);
   void Fail(const std::string& action);
+  // The reply to `action` about order `order_no` alone (its "order_no" parameter), before the
+  // action's own reply; Fail(action) does not remove it.
+  void ReplyAbout(const std::string& action, const std::string& order_no, const std::string& body);
+  // The values of the form parameter `name` of every exchange of `action`, in order.
+  std::vector<std::string> Params(const std::string& action, const std::string& name) const;
   // The actions asked so far, in order, and how many times one was asked.
   std::vector<std::string> Actions() const;
   int Count(const std::string& action) const;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "flow_fixture.h"
 #include "ui/page_flow.h"
@@ -336,6 +337,179 @@ TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) 
   EXPECT_EQ(session.page, Page::kOrder);
   RunHeldTasks();
   EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
+}
+
+// --- Watched orders: replaced or left while their code was valid ---
+
+// How many check_pay requests asked about `order_no`.
+int ChecksOf(const std::vector<std::string>& asked, const std::string& order_no) {
+  int count = 0;
+  for (const std::string& one : asked) count += one == order_no;
+  return count;
+}
+
+TEST_F(UiPageFlow, WatchOfAReplacedOrderEndsWithItsCodesLifetime) {
+  session.config.qr_expire_wechat_s = 30;
+  session.config.qr_expire_alipay_s = 100;
+  ReachScanPage("W1");
+  const Tick w1_shown = session.qr_shown_at;
+  Reply("check_pay", PayReply(0));
+  clock_now += 1000;
+  Reply("create_order", CreatedReply("A1"));
+  SelectPayChannel(ui, "alipay", clock_now);
+  ASSERT_EQ(session.watched_orders.size(), 1u);
+  RunUntil(w1_shown + 30000 - 1);
+  // Asked every 2 s while its code lives (about 14 times in 29 s), like the order on screen.
+  const int while_valid = ChecksOf(Params("check_pay", "order_no"), "W1");
+  EXPECT_GE(while_valid, 14);
+  EXPECT_GE(ChecksOf(Params("check_pay", "order_no"), "A1"), 14);
+
+  RunUntil(w1_shown + 60000);
+  EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), while_valid);
+  EXPECT_TRUE(session.watched_orders.empty());
+  EXPECT_GE(ChecksOf(Params("check_pay", "order_no"), "A1"), 29);  // the order on screen goes on
+}
+
+TEST_F(UiPageFlow, OneCheckAtATimeWithTheOrderOnScreenFirst) {
+  ReachScanPage("W1");
+  const Tick first = session.last_pay_poll_at;  // W1's first check, already answered
+  Reply("check_pay", PayReply(0));
+  hold_tasks = true;
+  Reply("create_order", CreatedReply("A1"));
+  clock_now = first + 500;
+  SelectPayChannel(ui, "alipay", clock_now);
+  RunHeldTasks();
+  TickAt(first + 516);
+  ASSERT_EQ(session.order_no, "A1");
+
+  // At the 2 s mark both are due: A1, the order on screen, is asked; W1 waits for its answer.
+  RunUntil(first + 2000);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(session.pay_check_order_no, "A1");
+  RunUntil(first + 3000);
+  EXPECT_EQ(held.size(), 1u);  // never two at once, however long the answer takes
+  RunHeldTasks();
+  TickAt(first + 3016);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(session.pay_check_order_no, "W1");
+  RunHeldTasks();
+
+  // A1 keeps its own rhythm: asked again 2 s after its last check, not after W1's.
+  RunUntil(first + 3999);
+  EXPECT_TRUE(held.empty());
+  TickAt(first + 4000);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(session.pay_check_order_no, "A1");
+  RunHeldTasks();
+  // W1 in turn 2 s after its own last check.
+  RunUntil(first + 5015);
+  EXPECT_TRUE(held.empty());
+  TickAt(first + 5016);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(session.pay_check_order_no, "W1");
+  RunHeldTasks();
+  EXPECT_EQ(Params("check_pay", "order_no"), (std::vector<std::string>{"W1", "A1", "W1", "A1", "W1"}));
+}
+
+TEST_F(UiPageFlow, WatchedOrdersAreAskedOldestFirst) {
+  session.config.qr_expire_wechat_s = 600;
+  session.config.qr_expire_alipay_s = 600;
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  Reply("create_order", CreatedReply("A1"));
+  clock_now += 1000;
+  SelectPayChannel(ui, "alipay", clock_now);
+  TickAt(clock_now + 16);
+  Reply("create_order", CreatedReply("W2"));
+  clock_now += 1000;
+  SelectPayChannel(ui, "wechat", clock_now);
+  TickAt(clock_now + 16);
+  ASSERT_EQ(session.order_no, "W2");
+  ASSERT_EQ(session.watched_orders.size(), 2u);
+  // Line them up as due together: W2 (on screen), then W1, then A1, then W2 again.
+  session.last_pay_poll_at = clock_now;
+  session.watched_orders[0].last_asked_at = clock_now;
+  session.watched_orders[1].last_asked_at = clock_now;
+  const size_t before = Params("check_pay", "order_no").size();
+  RunUntil(clock_now + 2100);
+  std::vector<std::string> asked = Params("check_pay", "order_no");
+  asked.erase(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(before));
+  EXPECT_EQ(asked, (std::vector<std::string>{"W2", "W1", "A1"}));
+}
+
+TEST_F(UiPageFlow, PaidAnswerAboutTheOrderOnScreenEndsTheWatch) {
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  clock_now += 1000;
+  Reply("create_order", CreatedReply("A1"));
+  SelectPayChannel(ui, "alipay", clock_now);
+  RunUntil(clock_now + 3000);
+  ReplyAbout("check_pay", "A1", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/a1"));
+  RunUntil(clock_now + 3000);
+  ASSERT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.order_no, "A1");
+  EXPECT_TRUE(session.watched_orders.empty());
+  const int checks = Count("check_pay");
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(Count("check_pay"), checks);
+}
+
+TEST_F(UiPageFlow, AnExpiredCodeReplacedByARefreshIsNotWatched) {
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  RunUntil(session.qr_shown_at + 120000);
+  ASSERT_TRUE(session.qr_expired);
+  Reply("create_order", CreatedReply("W2"));
+  Click(400, 260);
+  TickAt(clock_now + 16);
+  ASSERT_EQ(session.order_no, "W2");
+  EXPECT_TRUE(session.watched_orders.empty());
+  const int w1_checks = ChecksOf(Params("check_pay", "order_no"), "W1");
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), w1_checks);
+}
+
+// The buyer goes back with W1's code still valid and buys again with the same number: the home
+// page asks nothing (its lookup finds a paid order), and the new scan page watches W1 again.
+TEST_F(UiPageFlow, OrderLeftForTheHomePageIsWatchedOnTheNextScanPageOfItsPhone) {
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  RunUntil(clock_now + 1000);
+  Click(kBackX, kBackY);
+  ASSERT_EQ(session.page, Page::kHome);
+  ASSERT_EQ(session.watched_orders.size(), 1u);
+  const int checks = Count("check_pay");
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(Count("check_pay"), checks);
+
+  Reply("create_order", CreatedReply("O2"));
+  Submit("13800138000");
+  RunUntil(clock_now + 2100);
+  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_EQ(session.order_no, "O2");
+  ReplyAbout("check_pay", "W1", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/w1"));
+  RunUntil(clock_now + 3000);
+  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.order_no, "W1");
+  EXPECT_EQ(LastParam("order_info", "order_no"), "W1");
+  EXPECT_EQ(LastParam("order_info", "phone"), "13800138000");
+}
+
+TEST_F(UiPageFlow, AnotherPhoneNumberEndsTheWatch) {
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  Click(kBackX, kBackY);
+  clock_now += 3000;
+  Reply("create_order", CreatedReply("O2"));
+  Submit("13900139000");
+  RunUntil(clock_now + 2100);
+  ASSERT_EQ(session.order_no, "O2");
+  const int w1_checks = ChecksOf(Params("check_pay", "order_no"), "W1");
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), w1_checks);
+  EXPECT_TRUE(session.watched_orders.empty());
 }
 
 // --- Order page: details and refund ---

@@ -117,6 +117,92 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     EXPECT_EQ(LastParam("check_pay", "order_no"), "W1");  // A1 was never polled
   }
 
+  // The buyer scans W1's code, hesitates and switches to Alipay; A1's code shows, and both
+  // orders are asked about. Then the buyer completes W1's payment after all.
+  void PaidReplacedOrderAfterAChannelSwitch() {
+    ReachScanPage("W1");
+    Reply("check_pay", PayReply(0));
+    RunUntil(clock_now + 3000);
+    Reply("create_order", CreatedReply("A1", /*with_matrix=*/false));
+    Reply(QrPictureUrl("A1"), QrPicture("A1"));
+    SelectPayChannel(ui, "alipay", clock_now);
+    RunUntil(clock_now + 5000);
+    ASSERT_EQ(session.order_no, "A1");
+    ASSERT_EQ(GetRuntimePicture(pictures, kRuntimeQrPicture), QrPicture("A1"));
+    ASSERT_EQ(LastParam("check_pay", "order_no"), "W1");  // still watched
+
+    ReplyAbout("check_pay", "W1", PayReply(1));
+    Reply("order_info", OrderInfoReply("http://dl.test/w1", "CARD-W1"));
+    RunUntil(clock_now + 4000);
+    EXPECT_EQ(LastParam("order_info", "order_no"), "W1");
+  }
+
+  // W1's WeChat code lives 300 s. The buyer switches to Alipay, whose A1 code lives 60 s,
+  // expires and is refreshed (A2); W1's code is still valid when the buyer pays it.
+  void PaidReplacedOrderAfterARefresh() {
+    session.config.qr_expire_wechat_s = 300;
+    session.config.qr_expire_alipay_s = 60;
+    ReachScanPage("W1");
+    Reply("check_pay", PayReply(0));
+    clock_now += 1000;
+    Reply("create_order", CreatedReply("A1"));
+    SelectPayChannel(ui, "alipay", clock_now);
+    TickAt(clock_now + 16);
+    ASSERT_EQ(session.order_no, "A1");
+    RunUntil(session.qr_shown_at + 60000);
+    ASSERT_TRUE(session.qr_expired);
+    Reply("create_order", CreatedReply("A2", /*with_matrix=*/false));
+    Reply(QrPictureUrl("A2"), QrPicture("A2"));
+    Click(400, 260);  // the refresh button
+    RunUntil(clock_now + 3000);
+    ASSERT_EQ(session.order_no, "A2");
+    ASSERT_EQ(GetRuntimePicture(pictures, kRuntimeQrPicture), QrPicture("A2"));
+
+    ReplyAbout("check_pay", "W1", PayReply(1));
+    Reply("order_info", OrderInfoReply("http://dl.test/w1", "CARD-W1"));
+    RunUntil(clock_now + 4000);
+    EXPECT_EQ(LastParam("order_info", "order_no"), "W1");
+  }
+
+  // Back and submit the same phone again while creation 1 hangs: creation 2 shows its code, and
+  // creation 1 then times out. That stale failure must not put the phone on cool-down: the
+  // buyer's switch to Alipay gets a new order, not "网络错误，请稍后再试".
+  void StaleFailedCreationLeavesThePhoneFree() {
+    hold_tasks = true;
+    Reply("check_order", LookupReply(false));
+    Reply("check_pay", PayReply(0));
+    Submit("13800138000");
+    RunHeldTask();  // the lookup
+    TickAt(clock_now + 1000);
+    TickAt(clock_now + 1000);
+    ASSERT_EQ(session.page, Page::kScan);
+    ASSERT_EQ(held.size(), 1u);  // creation 1 hangs
+
+    Click(kBackX, kBackY);
+    clock_now += 3000;
+    Submit("13800138000");
+    RunHeldTask(1);  // the second lookup
+    TickAt(clock_now + 1000);
+    TickAt(clock_now + 1000);
+    ASSERT_EQ(held.size(), 2u);  // creations 1 and 2
+    Reply("create_order", CreatedReply("O2"));
+    RunHeldTask(1);  // creation 2
+    TickAt(clock_now + 16);
+    ASSERT_EQ(session.order_no, "O2");
+    Fail("create_order");
+    RunHeldTask(0);  // creation 1 times out
+    hold_tasks = false;
+    RunHeldTasks();  // O2's first check
+    TickAt(clock_now + 16);
+    ASSERT_EQ(session.order_no, "O2");
+
+    Reply("create_order", CreatedReply("A1"));
+    clock_now += 1000;
+    SelectPayChannel(ui, "alipay", clock_now);
+    TickAt(clock_now + 16);
+    EXPECT_EQ(LastParam("create_order", "pay_channel"), "alipay");
+  }
+
   // An earlier delivered order's card is still in the session; this purchase is refunded, and
   // the next one's first details request fails.
   void RefundThenSecondPurchase() {
@@ -203,6 +289,12 @@ const RaceCase kRaces[] = {
     {"RefundThenSecondPurchase", &PurchaseRaces::RefundThenSecondPurchase, Page::kOrder, "R2", "", "CARD-R2"},
     {"QrPictureOfALeftOrderArrivesLate", &PurchaseRaces::QrPictureOfALeftOrderArrivesLate, Page::kScan, "O2", "O2",
      ""},
+    {"PaidReplacedOrderAfterAChannelSwitch", &PurchaseRaces::PaidReplacedOrderAfterAChannelSwitch, Page::kOrder,
+     "W1", "", "CARD-W1"},
+    {"PaidReplacedOrderAfterARefresh", &PurchaseRaces::PaidReplacedOrderAfterARefresh, Page::kOrder, "W1", "",
+     "CARD-W1"},
+    {"StaleFailedCreationLeavesThePhoneFree", &PurchaseRaces::StaleFailedCreationLeavesThePhoneFree, Page::kScan,
+     "A1", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PurchaseRaces, ::testing::ValuesIn(kRaces),
