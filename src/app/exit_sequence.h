@@ -15,7 +15,7 @@
 void WaitForPendingTasks(SessionState& session, Desktop& desktop);
 
 struct ExitSteps {
-  std::function<void()> shut_down;                      // COM is uninitialised here
+  std::function<void()> shut_down;                      // graphics released, COM uninitialised
   std::function<void(uint32_t exit_code)> end_process;  // ends the process; does not return
 };
 

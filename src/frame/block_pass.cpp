@@ -25,8 +25,9 @@ namespace {
 // Each lookup captures only the context, so the std::function holds it without allocating.
 ImageBlockInputs ImageInputsOf(RenderContext& context, const SessionState& session, Tick now) {
   ImageBlockInputs inputs;
+  // A picture that waits out a failure asks for the frame that tries it again.
   inputs.picture = [&context](const std::string& src) {
-    return GetImage(context.pictures, *context.surface, context.services, src);
+    return GetImage(context.pictures, *context.surface, context.services, src, &context.shown.schedule);
   };
   inputs.loading_frame = [&context] {
     return CurrentLoadingFrame(context.pictures, *context.surface, context.services);

@@ -11,8 +11,12 @@ bool PointerChangesFrame(const RenderContext& context, PointF cursor) {
 
 bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
   const ShownFrame& shown = context.shown;
-  if (!shown.drawn) return true;
+  if (!shown.drawn || shown.occluded) return true;
   if (static_cast<const FlowState&>(session) != shown.flow) return true;
   if (FrameWantedBy(shown.schedule, now)) return true;
   return PointerChangesFrame(context, cursor);
+}
+
+void FramePresented(RenderContext& context, FramePresentation presentation) {
+  context.shown.occluded = presentation == FramePresentation::kOccluded;
 }

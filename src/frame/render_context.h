@@ -20,11 +20,13 @@
 // details it was made from are the same.
 struct ShownFrame {
   bool drawn = false;
+  bool occluded = false;  // the last frame drawn was presented while occluded: it was never seen
   FlowState flow;
   OrderDetails details;  // as the order page showed them
   FramePage page;        // adapted from `flow` and `details`
   PointF cursor;         // the pointer its hover was drawn with
-  FrameSchedule schedule;  // when its moving parts (caret, spinner, fades, toast) change next
+  FrameSchedule schedule;  // when its moving parts (caret, spinner, fades, toast) change next,
+                           // or a failed picture is tried again
 };
 
 struct RenderContext {

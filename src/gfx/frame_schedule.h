@@ -1,7 +1,8 @@
 #pragma once
 // When the frame on screen will look different by itself: each painter that draws something
 // moving (the caret, the spinner, the loading animation, a fade) says when its next change is
-// due, and the window asks for no frame before the earliest of them.
+// due, as does a picture lookup that waits out a failure (when it is tried again), and the
+// window asks for no frame before the earliest of them.
 
 #include <cstdint>
 

@@ -134,10 +134,18 @@ bool TakeDownloadedPicture(PictureServices& services, const std::string& src, st
   return TakeRuntimePicture(*services.runtime, RemotePictureName(src), bytes);
 }
 
+// While the address cools down after a failure, a frame is asked for at the cool-down's end.
+void WantFrameAfterCooldown(PictureServices& services, const std::string& src, FrameSchedule* schedule) {
+  uint32_t until = 0;
+  if (schedule && RemotePictureCoolsDown(*services.cooldown, src, services.clock->TickMs(), &until)) {
+    WantFrameAt(*schedule, until);
+  }
+}
+
 // Never waits for the network: on a miss the download starts in the background and the caller
 // draws the placeholder until the picture has arrived.
 BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                          const std::string& src) {
+                          const std::string& src, FrameSchedule* schedule) {
   if (BitmapHandle hit = Cached(cache, ComposeKey(cache, kUrlPrefix, src)); hit.valid()) return hit;
   if (services.transport == nullptr || services.closing == nullptr || services.cooldown == nullptr ||
       services.clock == nullptr || services.runtime == nullptr || services.start_thread == nullptr) {
@@ -149,13 +157,17 @@ BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureS
                                           services.clock,          services.runtime,   services.start_thread,
                                           services.request_repaint};
     // A download that ends before its start returns (a test's inline start) is drawn at once.
-    if (!StartRemotePictureDownload(download, src) || !TakeDownloadedPicture(services, src, &bytes))
+    if (!StartRemotePictureDownload(download, src) || !TakeDownloadedPicture(services, src, &bytes)) {
+      // Refused while the address cools down, or failed at once (a test's inline start).
+      WantFrameAfterCooldown(services, src, schedule);
       return {};
+    }
   }
   const BitmapHandle bitmap = DecodePicture(surface, services, bytes);
   if (!bitmap.valid()) {
     // Without this the address would be downloaded again at once.
     CoolDownRemotePicture(*services.cooldown, src, services.clock->TickMs());
+    WantFrameAfterCooldown(services, src, schedule);
     return {};
   }
   Store(cache, surface, ComposeKey(cache, kUrlPrefix, src), bitmap);
@@ -165,11 +177,12 @@ BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureS
 }  // namespace
 
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                      const std::string& src) {
+                      const std::string& src, FrameSchedule* schedule) {
   if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (BitmapHandle bitmap = GetEmbeddedImage(cache, surface, services, src); bitmap.valid()) return bitmap;
-  if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src);
-  if (!src.empty() && !StartsWith(src, "http")) return DecodePictureFile(cache, surface, services, src);
+  if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src, schedule);
+  if (!src.empty() && !StartsWith(src, "http"))
+    return DecodePictureFile(cache, surface, services, src, schedule);
   return {};
 }
 
@@ -190,7 +203,7 @@ BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, s
 }
 
 BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                               const std::string& path) {
+                               const std::string& path, FrameSchedule* schedule) {
   if (!IsLocalPicturePath(path)) return {};
   if (BitmapHandle hit = Cached(cache, path); hit.valid()) return hit;
   if (services.decoder == nullptr) return {};
@@ -199,6 +212,7 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
   const bool clock = services.clock != nullptr;
   if (retry != cache.file_retry_at.end() &&
       (!clock || static_cast<int32_t>(services.clock->TickMs() - retry->second) < 0)) {
+    if (clock && schedule) WantFrameAt(*schedule, retry->second);
     return {};
   }
   const std::optional<DecodedPicture> picture = services.decoder->DecodeFile(path);
@@ -207,7 +221,9 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
     Store(cache, surface, path, bitmap);
     if (retry != cache.file_retry_at.end()) cache.file_retry_at.erase(retry);
   } else {
-    cache.file_retry_at.insert_or_assign(path, clock ? services.clock->TickMs() + kLocalFileRetryMs : 0);
+    const uint32_t next_try = clock ? services.clock->TickMs() + kLocalFileRetryMs : 0;
+    cache.file_retry_at.insert_or_assign(path, next_try);
+    if (clock && schedule) WantFrameAt(*schedule, next_try);
   }
   return bitmap;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gfx/drawing_surface.h"
+#include "gfx/frame_schedule.h"
 #include "images/embedded_pictures.h"
 #include "images/picture_cache.h"
 #include "images/picture_decoder.h"
@@ -28,9 +29,12 @@ inline constexpr uint32_t kLocalFileRetryMs = 5000;
 //      starts and nothing is drawn until it has handed the bytes over; a 5 s cool-down after a
 //      failure or bytes that do not decode),
 //   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile).
-// An invalid handle means no picture: the caller draws the placeholder.
+// An invalid handle means no picture: the caller draws the placeholder. When the picture waits
+// out a failure (an address's cool-down, a file's retry time), `schedule` (when given) is asked
+// for a frame at the wait's end, so that a window at rest tries it again then. A download under
+// way asks for its frame itself (request_repaint).
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                      const std::string& src);
+                      const std::string& src, FrameSchedule* schedule = nullptr);
 
 // The embedded picture of the table name `name` alone (cached as "embedded:name"): no runtime
 // picture, address or file can stand in for it. Invalid when the program carries none.
@@ -46,7 +50,8 @@ BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, s
 
 // A picture file, cached under the path itself. After a failure the file is not opened again
 // for kLocalFileRetryMs (until ReleaseAll without a clock), so a file that appears later shows
-// up without being looked for on every frame. Paths that are not local (see
-// local_picture_path.h) give nothing.
+// up without being looked for on every frame; `schedule` (when given, with a clock) is asked
+// for a frame at the retry time. Paths that are not local (see local_picture_path.h) give
+// nothing.
 BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                               const std::string& path);
+                               const std::string& path, FrameSchedule* schedule = nullptr);

@@ -71,6 +71,14 @@ void CoolDownRemotePicture(RemoteCooldown& cooldown, const std::string& address,
   cooldown.next_attempt[address] = now + kRemoteCooldownMs;
 }
 
+bool RemotePictureCoolsDown(RemoteCooldown& cooldown, const std::string& address, uint32_t now,
+                            uint32_t* until) {
+  std::lock_guard<std::mutex> hold(cooldown.lock);
+  if (!CoolingDown(cooldown, address, now)) return false;
+  if (until) *until = cooldown.next_attempt.find(address)->second;
+  return true;
+}
+
 std::string RemotePictureName(std::string_view address) {
   std::string name = "url:";
   name.append(address.data(), address.size());

@@ -62,3 +62,8 @@ bool StartRemotePictureDownload(const RemoteDownloadServices& services, const st
 // Starts the address's cool-down from `now` (also used when fetched bytes do not decode, so
 // such an address is not downloaded every frame).
 void CoolDownRemotePicture(RemoteCooldown& cooldown, const std::string& address, uint32_t now);
+
+// Whether the address cools down at `now`; if so, `until` (when given) receives the tick from
+// which it may be asked for again.
+bool RemotePictureCoolsDown(RemoteCooldown& cooldown, const std::string& address, uint32_t now,
+                            uint32_t* until = nullptr);

@@ -249,6 +249,17 @@ void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<
   }
 }
 
+bool CloseOpenLists(WidgetState& widgets, PopupHost* host) {
+  bool closed = false;
+  for (auto& [id, state] : widgets.dropdowns) {
+    if (!state.open) continue;
+    state.open = false;
+    closed = true;
+    if (host) host->HidePopup(id);
+  }
+  return closed;
+}
+
 void MovePopupHighlight(WidgetState& widgets, const std::string& id, int32_t step) {
   auto found = widgets.dropdown_popups.find(id);
   if (found == widgets.dropdown_popups.end() || found->second.option_count <= 0) return;

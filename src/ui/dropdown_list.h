@@ -82,6 +82,12 @@ bool PopupRelease(WidgetState& widgets, const std::string& id, int32_t x, int32_
 // changed while its list was open) closes, and its popup, when there is a host, is hidden.
 void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const LayoutBlock*>& drawn);
 
+// The main window moved (or began to move, or was minimised): every open list closes and its
+// popup, when there is a host, is hidden at once, as a combo box's list closes when its owner
+// moves. A list left open would float where the window was, still taking clicks. True when a
+// list was open (the frame's arrows then change).
+bool CloseOpenLists(WidgetState& widgets, PopupHost* host);
+
 // Up (`step` -1) or Down (+1) in the open list of `id`: the highlighted row moves one option on
 // from the highlighted one (from the selected option when none is), stays among the options,
 // and the list scrolls to keep it in view. Nothing before the list was first drawn.

@@ -61,7 +61,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       reinterpret_cast<DropdownPopupWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
     case WM_PAINT:
+      // Exposed or just shown. Without desktop composition nothing keeps the list's pixels,
+      // and the list is drawn only by a frame of the main window: ask for one now.
       ValidateRect(window, nullptr);
+      if (popup && popup->owner) InvalidateRect(popup->owner, nullptr, FALSE);
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;

@@ -5,7 +5,8 @@
 // and drawn through a Direct2D render target of its own. The window procedure only records:
 // it turns moves, leaves, releases and wheel turns into the core's calls (PopupMouseMove,
 // PopupMouseLeave, PopupRelease, AddWheel) on the render context's widget state and asks the
-// main window to repaint; the next frame redraws the list.
+// main window to repaint; the next frame redraws the list. A WM_PAINT (the list exposed or
+// just shown, which without desktop composition leaves it blank) asks for that frame too.
 //
 // Wiring (graphics_device.cpp, user interface thread):
 //   - make the host right after a render context, with the main window, the device's Direct2D
@@ -15,7 +16,7 @@
 //     a device loss, and at window destruction): its windows write into that context's widget
 //     state, and destroying it destroys the windows and releases their targets;
 //   - the frame then shows, places, draws and hides the lists by itself (DrawPageBlocks); the
-//     main window procedure needs nothing more.
+//     main window procedure only closes the open lists when the window moves (CloseOpenLists).
 
 #include <windows.h>
 

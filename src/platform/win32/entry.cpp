@@ -9,6 +9,7 @@
 #include "app/exit_sequence.h"
 #include "app/product_identity.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/graphics_device.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/module_resources.h"
 #include "platform/win32/process_objects.h"
@@ -40,10 +41,15 @@ void BringOtherInstanceForward() {
 
 // Never returns. Tasks still running are cut off with the process. TerminateProcess rather than
 // ExitProcess: the latter ends every other thread first and then runs the DLL detach routines,
-// where a hang would keep the process, and the product's mutex, for good.
+// where a hang would keep the process, and the product's mutex, for good. The window is gone
+// by then (its destruction ended the loop); the graphics it drew with are released after the
+// wait for the tasks, before COM (which the WIC factory belongs to) shuts down.
 [[noreturn]] void ExitProgram(SessionState& session, UINT exit_code) {
   EndProgram(session, AppDesktop(), exit_code,
-             ExitSteps{[] { CoUninitialize(); },
+             ExitSteps{[] {
+                         ReleaseGraphicsDevice();
+                         CoUninitialize();
+                       },
                        [](uint32_t code) { TerminateProcess(GetCurrentProcess(), code); }});
   // TerminateProcess of the own process does not return; should it fail, leave the usual way.
   ExitProcess(exit_code);
@@ -83,6 +89,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     // the box at once, unseen.
     MSG quit;
     PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    ReleaseGraphicsDevice();  // what a failed WM_CREATE made of it
     MessageBoxW(nullptr, L"创建窗口失败", L"错误", MB_ICONERROR);
     CoUninitialize();
     return 1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/compose_frame.h"
+#include "frame/frame_due.h"
 #include "frame/render_context.h"
 #include "images/picture_cache.h"
 #include "images/remote_pictures.h"
@@ -208,8 +209,13 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor) {
   if (device.context) ComposeFrame(*device.context, session, now, cursor);
   if (device.surface) device.surface->CloseOpenScopes();
   const HRESULT hr = device.target->EndDraw();
-  if (device.context) EndFrame(device.context->widgets);
   device.occluded = hr == DXGI_STATUS_OCCLUDED;
+  if (device.context) {
+    EndFrame(device.context->widgets);
+    // An occluded frame was not seen: it stays due, and the probes below draw it again.
+    FramePresented(*device.context,
+                   device.occluded ? FramePresentation::kOccluded : FramePresentation::kShown);
+  }
   if (device.occluded) device.last_probe = now;
   if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window, session);
 }

@@ -41,10 +41,12 @@ bool FrameVisible(HWND window);
 bool TickFrameDue(HWND window, Tick now);
 
 // One frame: begin, clear to white, compose the page when a render context exists, end, clear
-// the widgets' pending events, and re-create everything after a device loss.
+// the widgets' pending events, tell the context whether the frame was seen (FramePresented: an
+// occluded one stays due) and re-create everything after a device loss.
 void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor);
 
 // Destroys the render context, then releases the target and the factories (in that order).
+// At the end the program runs it after its message loop, when the window is already gone.
 void ReleaseGraphicsDevice();
 
 // A mouse message coordinate (physical pixels) in DIPs: coordinate x 96 / dpi, rounded; a dpi

@@ -11,6 +11,7 @@
 #include "session/session_state.h"
 #include "shop/shop_context.h"
 #include "ui/click_actions.h"
+#include "ui/dropdown_list.h"
 #include "ui/keyboard.h"
 #include "ui/tick.h"
 #include "ui/ui_context.h"
@@ -115,7 +116,8 @@ void OnPaint(HWND window, SessionState& session) {
 
 // Both close paths share one rule, each with its own time stamp. True when the window is to be
 // destroyed, on either path: SC_CLOSE's default handling would send WM_CLOSE, and the rule
-// would run again on that path's stamp and offer once more.
+// would run again on that path's stamp and offer once more. The destruction ends the message
+// loop (WM_DESTROY), after which the exit waits for the shop tasks with nothing on screen.
 bool CloseRequested(HWND window, SessionState& session, CloseRequestPath path) {
   switch (RequestClose(session, path, GetTickCount())) {
     case CloseRequestDecision::kIgnore:
@@ -129,10 +131,12 @@ bool CloseRequested(HWND window, SessionState& session, CloseRequestPath path) {
   return true;
 }
 
-// A close that proceeds ends the message loop and with it the process, which takes the window
-// along. The window is not destroyed first: hiding a window can wait on the window system
-// (Wine without a window manager waits 2 s for the unmap), time the closing buyer would wait.
-void EndMessageLoop() { PostQuitMessage(0); }
+// The main window moved, began to move or was minimised: an open list closes, as a combo
+// box's list does when its owner moves, rather than float at the old place taking clicks.
+void CloseListsOnMove(HWND window) {
+  RenderContext* context = CurrentRenderContext();
+  if (context && CloseOpenLists(context->widgets, context->popups)) Invalidate(window);
+}
 
 // Only translates messages; what the program does lives in the core.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -144,8 +148,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       return DefWindowProcW(window, message, wparam, lparam);
     }
     case WM_DESTROY:
+      // The graphics are released after the message loop (wWinMain): releasing them here would
+      // keep the window on the screen that long, and callers up the stack (a click, a tick)
+      // still hold the render context.
       KillTimer(window, kTickTimer);
-      ReleaseGraphicsDevice();
       PostQuitMessage(0);
       return 0;
     case WM_SIZE:
@@ -155,11 +161,15 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       OnPaint(window, session);
       return 0;
     case WM_CLOSE:
-      if (CloseRequested(window, session, CloseRequestPath::kCloseMessage)) EndMessageLoop();
+      if (CloseRequested(window, session, CloseRequestPath::kCloseMessage)) DestroyMainWindowAtOnce(window);
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) != SC_CLOSE) return DefWindowProcW(window, message, wparam, lparam);
-      if (CloseRequested(window, session, CloseRequestPath::kSysCommand)) EndMessageLoop();
+      if (CloseRequested(window, session, CloseRequestPath::kSysCommand)) DestroyMainWindowAtOnce(window);
+      return 0;
+    case WM_MOVE:
+    case WM_ENTERSIZEMOVE:
+      CloseListsOnMove(window);
       return 0;
     case WM_GETMINMAXINFO: {
       // Minimum and maximum are the same size: the window cannot be resized.
@@ -264,6 +274,23 @@ HWND CreateMainWindow(HINSTANCE instance, SessionState& session) {
                                 size.cx, size.cy, nullptr, nullptr, instance, nullptr);
   session.main_window = window;
   return window;
+}
+
+void DestroyMainWindowAtOnce(HWND window) {
+  if (!window || !IsWindow(window)) return;
+  // The open lists are windows of their own; they go first.
+  if (RenderContext* context = CurrentRenderContext()) CloseOpenLists(context->widgets, context->popups);
+  // An empty window region takes the window off the screen now, whatever the theme: what lay
+  // beneath it is repainted at once. The system owns a region it accepted.
+  if (HRGN nothing = CreateRectRgn(0, 0, 0, 0)) {
+    if (!SetWindowRgn(window, nothing, TRUE)) DeleteObject(nothing);
+  }
+  // DestroyWindow would first hide the window, and a hide can wait on the window system: Wine
+  // without a window manager waits 2 s for an unmap that nothing confirms, and only then
+  // unmaps. The window already shows nothing, so it is marked hidden without that hide.
+  SetWindowLongPtrW(window, GWL_STYLE,
+                    GetWindowLongPtrW(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  DestroyWindow(window);
 }
 
 void SetMainWindowIcons(HINSTANCE instance, HWND window) {

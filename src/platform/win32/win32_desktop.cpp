@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/win32/main_window.h"
 #include "platform/win32/text_conversion.h"
 
 uint32_t Win32Desktop::TickMs() { return GetTickCount(); }
@@ -124,5 +125,5 @@ OpenUrlResult Win32Desktop::OpenUrl(const std::string& url) {
 }
 
 void Win32Desktop::DestroyMainWindow(void* window) {
-  if (window) DestroyWindow(static_cast<HWND>(window));
+  if (window) DestroyMainWindowAtOnce(static_cast<HWND>(window));
 }

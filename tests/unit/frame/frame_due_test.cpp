@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_desktop.h"
+#include "fakes/fake_pictures.h"
+#include "fakes/fake_transport.h"
 #include "frame/compose_frame.h"
 #include "frame/frame_due.h"
 #include "gfx/recording_surface.h"
+#include "images/image_store.h"
+#include "images/remote_pictures.h"
+#include "images/runtime_pictures.h"
 #include "ui/text_input.h"
 #include "ui/widget_state.h"
 
@@ -149,6 +155,98 @@ TEST_F(FrameDueTest, ThePointerRedrawsOnlyWhenItCrossesATargetOrDrags) {
   OnMouseDown(context.widgets, 150, 130);
   EXPECT_FALSE(DueAt(1032, kOnTheButton)) << "held, the pointer has not moved";
   EXPECT_TRUE(PointerChangesFrame(context, PointF{111, 120})) << "held, every move may drag";
+}
+
+// A frame presented while the window could not be seen is not a shown frame: what it carried
+// is drawn again, and only a frame that reaches the screen ends that.
+TEST_F(FrameDueTest, AnOccludedFrameStaysDueUntilAFrameIsShown) {
+  session.page = Page::kScan;
+  session.layout.scan.blocks.clear();
+  DrawAt(1000);
+  FramePresented(context, FramePresentation::kShown);
+  ASSERT_FALSE(DueAt(1000));
+
+  session.page = Page::kOrder;  // the order was paid while the screen was locked
+  ASSERT_TRUE(DueAt(1016));
+  DrawAt(1016);
+  FramePresented(context, FramePresentation::kOccluded);
+  for (Tick now : {1016u, 1500u, 100000u}) EXPECT_TRUE(DueAt(now)) << now;
+
+  DrawAt(1516);  // a probe while still locked
+  FramePresented(context, FramePresentation::kOccluded);
+  EXPECT_TRUE(DueAt(2016));
+
+  DrawAt(2016);  // unlocked: this one is seen
+  FramePresented(context, FramePresentation::kShown);
+  EXPECT_EQ(context.shown.flow.page, Page::kOrder);
+  for (Tick now : {2016u, 100000u}) EXPECT_FALSE(DueAt(now)) << now;
+}
+
+// A picture that failed is tried again when its wait ends although nothing else on the page
+// moves: the lookup asks for the frame at the end of the wait (the address's cool-down, the
+// file's retry time), and that frame asks for the picture again.
+TEST(FrameDue, AFailedPictureIsAskedForAgainWhenItsWaitEnds) {
+  const struct {
+    const char* what;
+    std::string src;
+    uint32_t wait_ms;
+  } cases[] = {
+      {"a remote picture", "https://cdn.example/poster.png", kRemoteCooldownMs},
+      {"a local picture", "C:\\shop\\poster.png", kLocalFileRetryMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    FakeDesktop clock;
+    FakeTransport transport;  // every exchange fails until a reply is queued
+    FakePictureDecoder decoder;
+    RuntimePictures runtime;
+    RemoteCooldown cooldown;
+    std::atomic<bool> closing{false};
+    const ThreadStart run_inline = [](std::function<void()> body) { body(); };
+    PictureServices& services = scene.context.services;
+    services.decoder = &decoder;
+    services.runtime = &runtime;
+    services.transport = &transport;
+    services.closing = &closing;
+    services.cooldown = &cooldown;
+    services.clock = &clock;
+    services.start_thread = &run_inline;
+    LayoutBlock poster = Block("image", "poster", 300, 300);
+    poster.src = c.src;
+    scene.session.layout.home.blocks.push_back(poster);
+    const auto asked = [&] { return transport.ExchangeCount() + decoder.opened.size(); };
+
+    clock.now = 1000;
+    scene.DrawAt(1000);
+    FramePresented(scene.context, FramePresentation::kShown);
+    ASSERT_EQ(asked(), 1u);
+    const Tick retry = 1000 + c.wait_ms;
+    for (Tick now : {1000u, 3000u, retry - 1}) EXPECT_FALSE(scene.DueAt(now)) << now;
+    EXPECT_TRUE(scene.DueAt(retry));
+
+    // A frame drawn for another reason before the wait ends does not ask, and keeps the retry.
+    clock.now = 2000;
+    scene.DrawAt(2000);
+    EXPECT_EQ(asked(), 1u);
+    EXPECT_FALSE(scene.DueAt(retry - 1));
+    EXPECT_TRUE(scene.DueAt(retry));
+
+    clock.now = retry;
+    scene.DrawAt(retry);
+    EXPECT_EQ(asked(), 2u) << "asked for again at the end of the wait";
+    EXPECT_TRUE(scene.DueAt(retry + c.wait_ms)) << "failed again: the next wait's end";
+
+    // The picture is there at the next try; then the page is at rest.
+    transport.Push(MakeReply(200, "poster"));
+    decoder.files[c.src] = "poster";
+    decoder.pictures["poster"] = SolidPicture(8, 8);
+    clock.now = retry + c.wait_ms;
+    scene.DrawAt(clock.now);
+    EXPECT_EQ(asked(), 3u);
+    EXPECT_TRUE(scene.context.pictures.bitmaps.count(IsRemotePictureAddress(c.src) ? "url:" + c.src : c.src));
+    for (Tick now : {clock.now, clock.now + 100000}) EXPECT_FALSE(scene.DueAt(now)) << now;
+  }
 }
 
 // A frame that draws the same page again does not adapt it again, and one whose inputs

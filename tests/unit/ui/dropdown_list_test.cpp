@@ -429,6 +429,32 @@ TEST_F(UiDropdownList, ScrollSurvivesReopeningButNotANewWindow) {
   EXPECT_EQ(Popup().hover_row, -1);
 }
 
+// The main window moves while the list is open: the list closes and its popup is hidden at
+// once, not at the next frame, so nothing is left floating at the old place to take a click.
+TEST_F(UiDropdownList, MovingTheWindowClosesTheOpenList) {
+  Open(3);
+  SetDropdownOpen(widgets, "closed", false);
+  Frame();
+  ASSERT_TRUE(host.popups.at("version").visible);
+  host.calls.clear();
+
+  EXPECT_TRUE(CloseOpenLists(widgets, &host));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"hide version"}));
+  EXPECT_FALSE(host.popups.at("version").visible);
+  EXPECT_FALSE(IsDropdownOpen(widgets, "version"));
+  EXPECT_EQ(DropdownSelected(widgets, "version"), 0) << "closing chooses nothing";
+
+  host.calls.clear();
+  EXPECT_FALSE(CloseOpenLists(widgets, &host)) << "nothing open: nothing to redraw";
+  EXPECT_TRUE(host.calls.empty());
+  Frame();
+  EXPECT_FALSE(host.popups.at("version").visible) << "the next frame does not bring it back";
+
+  SetDropdownOpen(widgets, "version", true);
+  EXPECT_TRUE(CloseOpenLists(widgets, nullptr)) << "without a host the state still closes";
+  EXPECT_FALSE(IsDropdownOpen(widgets, "version"));
+}
+
 TEST_F(UiDropdownList, NothingIsDrawnWithoutWindowOrSurface) {
   Open(25);
   AddWheel(widgets, -120);
