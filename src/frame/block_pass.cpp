@@ -4,7 +4,6 @@
 
 #include "images/animation.h"
 #include "images/image_store.h"
-#include "layout/block_kind.h"
 #include "panels/discount_modal_panel.h"
 #include "panels/order_info_panel.h"
 #include "panels/table_block.h"
@@ -14,7 +13,6 @@
 #include "render/overlays.h"
 #include "render/payment_panel.h"
 #include "render/text_block.h"
-#include "ui/block_targets.h"
 #include "ui/button_block.h"
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
@@ -88,88 +86,76 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
 
 }  // namespace
 
-const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
-                                                      const FramePage& page, const FrameInputs& inputs) {
+const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
+                                                        const FramePage& page, const FrameInputs& inputs) {
   DrawingSurface& surface = *context.surface;
-  const bool on_order_page = page.page == Page::kOrder;
   const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
   const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
   const PictureLookup payment_icons = PaymentIconsOf(context);
   FrameSchedule& schedule = context.shown.schedule;
   schedule = FrameSchedule{};
-  std::vector<const LayoutBlock*>& dropdown_queue = context.drawn_dropdowns;
+  std::vector<const ResolvedBlock*>& dropdown_queue = context.drawn_dropdowns;
   dropdown_queue.clear();
   HitList& hits = context.hits;
   hits.targets.clear();
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
-    const LayoutBlock* block = &page.blocks[index];
-    if (!block->visible || !HasDrawableSize(*block)) continue;
-    // On the order page the "info_table" block marks where the order information panel goes;
-    // it and the blocks that the panel draws itself have no kind there.
-    const BlockKind kind = BlockKindOf(*block, on_order_page);
-    if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kPanel) {
-      DrawOrderInfoPanel(surface, *block, OrderPanelInputsOf(session), hits);
-      continue;
-    }
-    // The order page's own buttons are drawn by the panel, but where the layout puts one it
-    // still stands for its action (the card copy has no button in the panel).
-    if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kDrawnByPanel &&
-        TypeKindOf(block->type) == BlockKind::kButton) {
-      RecordBlockTarget(hits, *block, BlockKind::kButton);
-      continue;
-    }
-    if (kind == BlockKind::kText) {
-      DrawTextBlock(surface, *block);
-      RecordBlockTarget(hits, *block, kind);
+    const ResolvedBlock& resolved = page.blocks[index];
+    const LayoutBlock& block = resolved.block;
+    if (!block.visible || !HasDrawableSize(block, resolved.meaning)) continue;
+    // On the order page the "info_table" block marks where the order information panel goes.
+    if (resolved.order_panel) {
+      DrawOrderInfoPanel(surface, resolved, OrderPanelInputsOf(session, page.blocks), hits);
       continue;
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
-    if (block->type == "payment_method_icon") {
-      DrawPaymentMethods(surface, *block, PayChannelOptionsOf(session.config), session.pay_channel, payment_icons,
+    if (resolved.meaning.role == BlockRole::kPayMethods && resolved.kind != BlockKind::kText) {
+      DrawPaymentMethods(surface, block, PayChannelOptionsOf(session.config), session.pay_channel, payment_icons,
                          hits);
       continue;
     }
-    switch (kind) {
+    switch (resolved.kind) {
+      case BlockKind::kText:
+        DrawTextBlock(surface, resolved);
+        break;
       case BlockKind::kImage:
-        DrawImageBlock(surface, *block, image_inputs);
-        if (block->type == "qrcode_image") DrawQrOverlays(surface, *block, session, hits);
+        DrawImageBlock(surface, resolved, image_inputs);
+        if (resolved.meaning.role == BlockRole::kQrCode) DrawQrOverlays(surface, block, session, hits);
         break;
       case BlockKind::kBorder:
-        DrawBorderBlock(surface, *block);
+        DrawBorderBlock(surface, resolved);
         break;
       case BlockKind::kBackground:
-        DrawBackgroundBlock(surface, *block, image_inputs);
+        DrawBackgroundBlock(surface, resolved, image_inputs);
         break;
       case BlockKind::kTable:
-        DrawTableBlock(surface, *block);
+        DrawTableBlock(surface, resolved);
         break;
       case BlockKind::kButton:
-        DrawButtonBlock(surface, context.widgets, *block, button_inputs);
+        DrawButtonBlock(surface, context.widgets, resolved, button_inputs);
         break;
       case BlockKind::kInput:
-        DrawInputBlock(surface, context.widgets, *block, inputs.cursor, inputs.now, schedule);
+        DrawInputBlock(surface, context.widgets, resolved, inputs.cursor, inputs.now, schedule);
         break;
       case BlockKind::kDropdown:
-        DrawDropdownBlock(surface, context.widgets, *block, inputs.cursor);
-        dropdown_queue.push_back(block);
+        DrawDropdownBlock(surface, context.widgets, resolved, inputs.cursor);
+        dropdown_queue.push_back(&resolved);
         break;
       case BlockKind::kToast:
-        DrawToastBlock(surface, *block);
+        DrawToastBlock(surface, resolved);
         break;
       case BlockKind::kProgress:
-        DrawProgressBlock(surface, *block, page.progress);
+        DrawProgressBlock(surface, resolved, page.progress);
         break;
-      case BlockKind::kText:
       case BlockKind::kNone:
         break;
     }
-    RecordBlockTarget(hits, *block, kind);
+    RecordBlockTarget(hits, resolved);
   }
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {
-    for (const LayoutBlock* block : dropdown_queue) {
+    for (const ResolvedBlock* block : dropdown_queue) {
       DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi, schedule);
     }
   }

@@ -15,9 +15,9 @@ struct FrameInputs {
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
 };
 
-// Draws the blocks of `page` in drawing order. A block is skipped when it is invisible, or
-// smaller than 1 x 1 unless its type is "background". On the order page the panel's own
-// blocks (order tip, download, service and copy buttons) are skipped and "info_table" is the
+// Draws the resolved blocks of `page` in drawing order. A block is skipped when it is invisible,
+// or smaller than 1 x 1 unless its type is "background". On the order page the panel's own
+// blocks (order tip, download, service and copy buttons) are not drawn and "info_table" is the
 // order information panel's place rather than a table. Kinds draw as: text, image, border,
 // background, table and button through their painters; "payment_method_icon" blocks are the
 // payment method selector, never plain pictures; a "qrcode_image" picture is followed by the
@@ -28,7 +28,7 @@ struct FrameInputs {
 // the context's popup host, when it has one. Then the discount modal on show (`modal_visible`,
 // `active_modal_id` in the page's modal map), and last the toast message while it shows.
 //
-// Every clickable thing drawn records its target in `context.hits`, in drawing order, which the
+// Every clickable thing drawn records its target in `context.hits` (a block its resolved target), in drawing order, which the
 // pass empties first and tags with the page shown. The order panel and the toast message read
 // `session` under the order_info lock.
 //
@@ -39,5 +39,5 @@ struct FrameInputs {
 //
 // Returns the dropdown blocks met, in the order met (pointers into `page`), kept in
 // `context.drawn_dropdowns`.
-const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
-                                                      const FramePage& page, const FrameInputs& inputs);
+const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
+                                                        const FramePage& page, const FrameInputs& inputs);

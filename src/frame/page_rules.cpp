@@ -3,28 +3,15 @@
 #include <algorithm>
 #include <mutex>
 
-#include "layout/block_kind.h"
 #include "session/price_text.h"
 #include "shop/product_config_reader.h"
 
 namespace {
 
-bool IsLoadingFamily(const LayoutBlock& block) {
-  static constexpr std::string_view kTypes[] = {
-      "loading_check", "加载文字",     "loading_text", "loading_box",
-      "loading_bar",   "progress_bar", "加载提示",     "加载条",
-  };
-  if (block.render_as == "progress") return true;
-  return std::find(std::begin(kTypes), std::end(kTypes), block.type) != std::end(kTypes);
-}
-
-bool IdOrTypeIs(const LayoutBlock& block, std::string_view a, std::string_view b) {
-  return block.id == a || block.id == b || block.type == a || block.type == b;
-}
-
 // Empty content takes `fallback`; other content is expanded.
-void ExpandOr(LayoutBlock& block, const TemplateVariables& variables, const std::string& fallback) {
-  block.content = block.content.empty() ? fallback : ExpandTemplate(variables, block.content);
+void ExpandOr(ResolvedBlock& resolved, const TemplateVariables& variables, const std::string& fallback) {
+  const std::string& content = resolved.block.content;
+  resolved.text = content.empty() ? fallback : ExpandTemplate(variables, content);
 }
 
 std::string PaymentMethodText(const LayoutBlock& block, const TemplateVariables& variables,
@@ -35,53 +22,58 @@ std::string PaymentMethodText(const LayoutBlock& block, const TemplateVariables&
   return text;
 }
 
-void AdaptScanBlock(LayoutBlock& block, const SessionState& session, const TemplateVariables& variables,
-                    const std::string& price_text, bool qr_available) {
-  if (block.src == "qrcode") block.src = qr_available ? "qrcode_runtime" : "";
-  if (block.type == "qrcode_image" && block.src.empty() && qr_available) block.src = "qrcode_runtime";
-  if (block.type == "payment_method_icon") block.src.clear();  // the selector draws its own icons
-  if (block.type == "loading_gif") block.src = "__spinner__";
-
-  if (block.type == "version_price_text") {
-    ExpandOr(block, variables, price_text.empty() ? std::string() : "￥" + price_text);
-  } else if (block.type == "version_name_text") {
-    ExpandOr(block, variables, session.selected_version_name);
-  } else if (block.type == "service_content_text") {
-    ExpandOr(block, variables, session.config.service_content);
-  } else if (block.type == "install_guide_text") {
-    ExpandOr(block, variables, session.config.install_guide);
-  } else if (block.type == "payment_method_text") {
-    block.content = PaymentMethodText(block, variables, session.pay_channel);
-  } else if (!block.content.empty()) {
-    block.content = ExpandTemplate(variables, block.content);
+void AdaptScanText(ResolvedBlock& resolved, const SessionState& session, const TemplateVariables& variables,
+                   const std::string& price_text) {
+  switch (resolved.meaning.role) {
+    case BlockRole::kPriceText:
+      ExpandOr(resolved, variables, price_text.empty() ? std::string() : "￥" + price_text);
+      return;
+    case BlockRole::kVersionNameText:
+      ExpandOr(resolved, variables, session.selected_version_name);
+      return;
+    case BlockRole::kServiceContentText:
+      ExpandOr(resolved, variables, session.config.service_content);
+      return;
+    case BlockRole::kInstallGuideText:
+      ExpandOr(resolved, variables, session.config.install_guide);
+      return;
+    case BlockRole::kPayMethodText:
+      resolved.text = PaymentMethodText(resolved.block, variables, session.pay_channel);
+      return;
+    default:
+      if (!resolved.block.content.empty()) resolved.text = ExpandTemplate(variables, resolved.block.content);
+      return;
   }
 }
 
-const char* OrderDefaultContent(const std::string& type) {
-  if (type == "order_no_text") return "订单号：{{order_no}}";
-  if (type == "phone_text") return "手机号：{{phone}}";
-  if (type == "version_info_text") return "{{version_name}} - ￥{{price}}";
-  if (type == "card_content_text") return "卡密：{{card_content}}";
-  if (type == "success_title_text") return "支付成功";
-  return nullptr;
+const char* OrderDefaultContent(BlockRole role) {
+  switch (role) {
+    case BlockRole::kOrderNoText:
+      return "订单号：{{order_no}}";
+    case BlockRole::kPhoneText:
+      return "手机号：{{phone}}";
+    case BlockRole::kVersionInfoText:
+      return "{{version_name}} - ￥{{price}}";
+    case BlockRole::kCardText:
+      return "卡密：{{card_content}}";
+    case BlockRole::kSuccessTitleText:
+      return "支付成功";
+    default:
+      return nullptr;
+  }
 }
 
-void AdaptOrderBlock(LayoutBlock& block, const OrderDetails& details,
-                     const TemplateVariables& variables) {
-  if (block.type == "payment_icon" &&
-      (block.src == "/dui.png" || block.src == "dui.png" || block.src.empty())) {
-    block.src = "dui_png";
-  }
-  if (IdOrTypeIs(block, "card_content_text", "copy_card_button")) {
+void AdaptOrderBlock(ResolvedBlock& resolved, const OrderDetails& details, const TemplateVariables& variables) {
+  LayoutBlock& block = resolved.block;
+  if (resolved.meaning.card_only) {
     block.visible = details.loaded && details.is_card_order && !details.card_content.empty();
   }
-  if (IdOrTypeIs(block, "download_button", "copy_download_button") && details.loaded) {
-    block.visible = !details.is_card_order;
+  if (resolved.meaning.download_only && details.loaded) block.visible = !details.is_card_order;
+  std::string text = block.content;
+  if (text.empty()) {
+    if (const char* content = OrderDefaultContent(resolved.meaning.role)) text = content;
   }
-  if (block.content.empty()) {
-    if (const char* content = OrderDefaultContent(block.type)) block.content = content;
-  }
-  if (!block.content.empty()) block.content = ExpandTemplate(variables, block.content);
+  resolved.text = text.empty() ? text : ExpandTemplate(variables, text);
 }
 
 }  // namespace
@@ -140,47 +132,61 @@ TemplateVariables OrderVariables(const SessionState& session, const OrderDetails
   };
 }
 
-void ApplyHomeRules(std::vector<LayoutBlock>& blocks, SubmitState submit_state) {
-  for (LayoutBlock& block : blocks) {
-    if (block.type == "toast_phone_error") {
-      block.visible = submit_state == SubmitState::kShowingError;
-    } else if (block.type == "toast_no_auth") {
-      block.visible = submit_state == SubmitState::kOpeningScan;
-    } else if (IsLoadingFamily(block)) {
-      block.visible = submit_state == SubmitState::kLookingUp || submit_state == SubmitState::kOpeningScan;
+void ApplyHomeRules(std::vector<ResolvedBlock>& blocks, SubmitState submit_state) {
+  for (ResolvedBlock& resolved : blocks) {
+    bool& visible = resolved.block.visible;
+    if (resolved.meaning.role == BlockRole::kPhoneErrorToast) {
+      visible = submit_state == SubmitState::kShowingError;
+    } else if (resolved.meaning.role == BlockRole::kNoAuthToast) {
+      visible = submit_state == SubmitState::kOpeningScan;
+    } else if (resolved.meaning.loading) {
+      visible = submit_state == SubmitState::kLookingUp || submit_state == SubmitState::kOpeningScan;
     }
   }
 }
 
-void ApplyScanRules(std::vector<LayoutBlock>& blocks, const SessionState& session) {
+void ApplyScanRules(std::vector<ResolvedBlock>& blocks, const SessionState& session) {
   const std::string price_text = ScanPriceText(session);
   const TemplateVariables variables = ScanVariables(session, price_text);
-  const bool qr_available = !session.qrcode_url.empty() || !session.qrcode_image_url.empty();
-  for (LayoutBlock& block : blocks) AdaptScanBlock(block, session, variables, price_text, qr_available);
+  for (ResolvedBlock& resolved : blocks) AdaptScanText(resolved, session, variables, price_text);
 }
 
-void ApplyOrderRules(std::vector<LayoutBlock>& blocks, const SessionState& session,
+void ApplyOrderRules(std::vector<ResolvedBlock>& blocks, const SessionState& session,
                      const OrderDetails& details) {
   const TemplateVariables variables = OrderVariables(session, details);
-  for (LayoutBlock& block : blocks) AdaptOrderBlock(block, details, variables);
+  for (ResolvedBlock& resolved : blocks) AdaptOrderBlock(resolved, details, variables);
 }
 
-void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button_non_order) {
-  for (LayoutBlock& block : blocks) block.visible = IsShown(block, show_service_button_non_order);
+void ApplyVisibleWhen(std::vector<ResolvedBlock>& blocks, bool show_service_button_non_order) {
+  for (ResolvedBlock& resolved : blocks) {
+    resolved.block.visible = IsShown(resolved.block, show_service_button_non_order);
+  }
 }
 
 void SetDrawingOrder(FramePage& page) {
-  page.drawing_order.clear();
-  for (const LayoutBlock* block : DrawingOrderOf(page.blocks)) {
-    page.drawing_order.push_back(static_cast<size_t>(block - page.blocks.data()));
-  }
+  page.drawing_order.resize(page.blocks.size());
+  for (size_t i = 0; i < page.blocks.size(); ++i) page.drawing_order[i] = i;
+  std::stable_sort(page.drawing_order.begin(), page.drawing_order.end(), [&page](size_t a, size_t b) {
+    return page.blocks[a].block.z_index < page.blocks[b].block.z_index;
+  });
+}
+
+bool QrCodeAvailable(const SessionState& session) {
+  return !session.qrcode_url.empty() || !session.qrcode_image_url.empty();
+}
+
+std::vector<ResolvedBlock> ResolvePage(const LayoutPage& stored, Page page, bool qr_available) {
+  std::vector<ResolvedBlock> blocks;
+  blocks.reserve(stored.blocks.size());
+  for (const LayoutBlock& block : stored.blocks) blocks.push_back(ResolveBlock(block, page, qr_available));
+  return blocks;
 }
 
 FramePage PrepareFramePage(const SessionState& session, const OrderDetails& details) {
   FramePage frame;
   frame.page = session.page;
   const LayoutPage& stored = StoredPage(session.layout, frame.page);
-  frame.blocks = stored.blocks;
+  frame.blocks = ResolvePage(stored, frame.page, QrCodeAvailable(session));
   frame.modals = &stored.modals;
   switch (frame.page) {
     case Page::kScan:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "render/templates.h"
 #include "session/session_state.h"
 
@@ -18,7 +19,7 @@ const LayoutPage& StoredPage(const LayoutDocument& document, Page page);
 // The frame's adapted copy of the shown page.
 struct FramePage {
   Page page = Page::kHome;
-  std::vector<LayoutBlock> blocks;  // in document order
+  std::vector<ResolvedBlock> blocks;  // in document order, resolved for `page`
   std::vector<size_t> drawing_order;  // indices into `blocks`: by z_index, then document order
   // The discount modals of the stored page: the frame never changes them, so they are not copied.
   const std::map<std::string, DiscountModal>* modals = nullptr;
@@ -49,13 +50,19 @@ bool RefreshOrderDetails(SessionState& session, OrderDetails& copy);
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details);
 
+// Whether the scan page has a QR code to show (an address or a picture address).
+bool QrCodeAvailable(const SessionState& session);
+
+// The blocks of `stored` resolved for `page` (ResolveBlock), in document order.
+std::vector<ResolvedBlock> ResolvePage(const LayoutPage& stored, Page page, bool qr_available);
+
 // Loading and error blocks follow `submit_state`; nothing is expanded on the home page.
-void ApplyHomeRules(std::vector<LayoutBlock>& blocks, SubmitState submit_state);
-// QR and spinner sources and the texts of the scan page.
-void ApplyScanRules(std::vector<LayoutBlock>& blocks, const SessionState& session);
-// The success mark, the card and download blocks' visibility and the default texts.
-void ApplyOrderRules(std::vector<LayoutBlock>& blocks, const SessionState& session,
+void ApplyHomeRules(std::vector<ResolvedBlock>& blocks, SubmitState submit_state);
+// The texts of the scan page (its pictures are resolved with the blocks).
+void ApplyScanRules(std::vector<ResolvedBlock>& blocks, const SessionState& session);
+// The card and download blocks' visibility and the default texts.
+void ApplyOrderRules(std::vector<ResolvedBlock>& blocks, const SessionState& session,
                      const OrderDetails& details);
 // A visible block whose condition names "show_service_button_non_order" stays visible only
 // while that product setting is on.
-void ApplyVisibleWhen(std::vector<LayoutBlock>& blocks, bool show_service_button_non_order);
+void ApplyVisibleWhen(std::vector<ResolvedBlock>& blocks, bool show_service_button_non_order);

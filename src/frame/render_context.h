@@ -41,7 +41,7 @@ struct RenderContext {
   HitList hits;
   ShownFrame shown;
   // The dropdown blocks of the last frame drawn, in drawing order; kept to reuse its memory.
-  std::vector<const LayoutBlock*> drawn_dropdowns;
+  std::vector<const ResolvedBlock*> drawn_dropdowns;
 };
 
 // Gives every bitmap of the context back to its surface. Run before the surface goes away or

@@ -36,59 +36,60 @@ constexpr NamedKind kKindNames[] = {
     {"进度条", BlockKind::kProgress},
 };
 
-// Type names with a role of their own: the kind each is drawn as and, for buttons, what a click
-// on it does.
+// Type names with a role of their own: the kind each is drawn as, the part it plays and, for
+// buttons, what a click on it does.
 struct TypeKind {
   std::string_view name;
   BlockKind kind;
-  ButtonRole role = ButtonRole::kPlain;
+  BlockRole role = BlockRole::kNone;
+  ClickAction action = ClickAction::kPlainButton;
 };
 
 constexpr TypeKind kTypeKinds[] = {
     {"version_dropdown", BlockKind::kDropdown},
     {"select_dropdown", BlockKind::kDropdown},
-    {"phone_input", BlockKind::kInput},
+    {"phone_input", BlockKind::kInput, BlockRole::kPhoneInput},
     {"text_input", BlockKind::kInput},
     {"email_input", BlockKind::kInput},
-    {"activate_button", BlockKind::kButton, ButtonRole::kSubmit},
-    {"submit_button", BlockKind::kButton, ButtonRole::kSubmit},
-    {"service_button", BlockKind::kButton, ButtonRole::kOpenLink},
-    {"contact_service", BlockKind::kButton, ButtonRole::kOpenLink},
-    {"toast_phone_error", BlockKind::kToast},
-    {"toast_no_auth", BlockKind::kToast},
+    {"activate_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kSubmit},
+    {"submit_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kSubmit},
+    {"service_button", BlockKind::kButton, BlockRole::kServiceButton, ClickAction::kOpenLink},
+    {"contact_service", BlockKind::kButton, BlockRole::kNone, ClickAction::kOpenLink},
+    {"toast_phone_error", BlockKind::kToast, BlockRole::kPhoneErrorToast},
+    {"toast_no_auth", BlockKind::kToast, BlockRole::kNoAuthToast},
     {"toast_success", BlockKind::kToast},
-    {"loading_check", BlockKind::kProgress},
-    {"loading_bar", BlockKind::kProgress},
-    {"loading_box", BlockKind::kProgress},
-    {"progress_bar", BlockKind::kProgress},
-    {"加载条", BlockKind::kProgress},
-    {"加载提示", BlockKind::kProgress},
-    {"加载文字", BlockKind::kText},
-    {"loading_text", BlockKind::kText},
-    {"service_content_text", BlockKind::kText},
-    {"install_guide_text", BlockKind::kText},
-    {"version_price_text", BlockKind::kText},
-    {"version_name_text", BlockKind::kText},
-    {"payment_method_text", BlockKind::kText},
-    {"order_no_text", BlockKind::kText},
-    {"phone_text", BlockKind::kText},
-    {"success_title_text", BlockKind::kText},
-    {"version_info_text", BlockKind::kText},
-    {"card_content_text", BlockKind::kText},
-    {"order_tip_text", BlockKind::kText},
-    {"qrcode_image", BlockKind::kImage},
-    {"payment_method_icon", BlockKind::kImage},
-    {"payment_icon", BlockKind::kImage},
-    {"loading_gif", BlockKind::kImage},
-    {"product_image", BlockKind::kImage},
+    {"loading_check", BlockKind::kProgress, BlockRole::kLoading},
+    {"loading_bar", BlockKind::kProgress, BlockRole::kLoading},
+    {"loading_box", BlockKind::kProgress, BlockRole::kLoading},
+    {"progress_bar", BlockKind::kProgress, BlockRole::kLoading},
+    {"加载条", BlockKind::kProgress, BlockRole::kLoading},
+    {"加载提示", BlockKind::kProgress, BlockRole::kLoading},
+    {"加载文字", BlockKind::kText, BlockRole::kLoading},
+    {"loading_text", BlockKind::kText, BlockRole::kLoading},
+    {"service_content_text", BlockKind::kText, BlockRole::kServiceContentText},
+    {"install_guide_text", BlockKind::kText, BlockRole::kInstallGuideText},
+    {"version_price_text", BlockKind::kText, BlockRole::kPriceText},
+    {"version_name_text", BlockKind::kText, BlockRole::kVersionNameText},
+    {"payment_method_text", BlockKind::kText, BlockRole::kPayMethodText},
+    {"order_no_text", BlockKind::kText, BlockRole::kOrderNoText},
+    {"phone_text", BlockKind::kText, BlockRole::kPhoneText},
+    {"success_title_text", BlockKind::kText, BlockRole::kSuccessTitleText},
+    {"version_info_text", BlockKind::kText, BlockRole::kVersionInfoText},
+    {"card_content_text", BlockKind::kText, BlockRole::kCardText},
+    {"order_tip_text", BlockKind::kText, BlockRole::kOrderTip},
+    {"qrcode_image", BlockKind::kImage, BlockRole::kQrCode},
+    {"payment_method_icon", BlockKind::kImage, BlockRole::kPayMethods},
+    {"payment_icon", BlockKind::kImage, BlockRole::kSuccessMark},
+    {"loading_gif", BlockKind::kImage, BlockRole::kSpinner},
+    {"product_image", BlockKind::kImage, BlockRole::kProductImage},
     {"border", BlockKind::kBorder},
     {"自定义边框", BlockKind::kBorder},
-    {"info_table", BlockKind::kTable},
-    {"download_button", BlockKind::kButton, ButtonRole::kDownload},
-    {"copy_download_button", BlockKind::kButton, ButtonRole::kCopyDownload},
-    {"copy_card_button", BlockKind::kButton, ButtonRole::kCopyCard},
-    {"service_button_order", BlockKind::kButton, ButtonRole::kServiceOpen},
-    {"copy_service_button", BlockKind::kButton, ButtonRole::kCopyService},
+    {"info_table", BlockKind::kTable, BlockRole::kOrderPanel},
+    {"download_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kDownload},
+    {"copy_download_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kCopyDownload},
+    {"copy_card_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kCopyCard},
+    {"service_button_order", BlockKind::kButton, BlockRole::kNone, ClickAction::kServiceOpen},
+    {"copy_service_button", BlockKind::kButton, BlockRole::kNone, ClickAction::kCopyService},
 };
 
 template <typename Entry, size_t N>
@@ -123,17 +124,6 @@ BlockKind TypeKindOf(std::string_view type) {
   return BlockKindFromName(type);
 }
 
-ButtonRole ButtonRoleOf(std::string_view type) {
-  const TypeKind* entry = Find(kTypeKinds, type);
-  return entry ? entry->role : ButtonRole::kPlain;
-}
-
-bool IsOrderPageRole(ButtonRole role) {
-  return role == ButtonRole::kDownload || role == ButtonRole::kServiceOpen ||
-         role == ButtonRole::kCopyService || role == ButtonRole::kCopyDownload ||
-         role == ButtonRole::kCopyCard;
-}
-
 std::string_view BlockKindName(BlockKind kind) {
   switch (kind) {
     case BlockKind::kText:
@@ -162,27 +152,60 @@ std::string_view BlockKindName(BlockKind kind) {
   return {};
 }
 
-OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block) {
-  if (block.type == "info_table") return OrderPanelRole::kPanel;
-  if (block.type == "order_tip_text" || IsOrderPageRole(ButtonRoleOf(block.type))) {
-    return OrderPanelRole::kDrawnByPanel;
+namespace {
+
+constexpr TypeKind kNoTypeRole{{}, BlockKind::kNone};
+
+// The table entry of a type name with a role of its own; kNoTypeRole for any other name.
+const TypeKind& TypeEntryOf(std::string_view type) {
+  const TypeKind* entry = Find(kTypeKinds, type);
+  return entry ? *entry : kNoTypeRole;
+}
+
+bool ShowsCardOnly(const TypeKind& entry) {
+  return entry.role == BlockRole::kCardText || entry.action == ClickAction::kCopyCard;
+}
+
+bool HidesForCardOrders(const TypeKind& entry) {
+  return entry.action == ClickAction::kDownload || entry.action == ClickAction::kCopyDownload;
+}
+
+}  // namespace
+
+BlockMeaning MeaningOf(const LayoutBlock& block) {
+  const TypeKind& entry = TypeEntryOf(block.type);
+  BlockMeaning meaning;
+  meaning.type_kind = TypeKindOf(block.type);
+  meaning.kind = block.render_as.empty() ? meaning.type_kind : BlockKindFromName(block.render_as);
+  meaning.role = entry.role;
+  meaning.type_action = entry.action;
+  if (entry.role == BlockRole::kOrderPanel) {
+    meaning.order_panel = OrderPanelRole::kPanel;
+  } else if (entry.role == BlockRole::kOrderTip || IsOrderAction(entry.action)) {
+    meaning.order_panel = OrderPanelRole::kDrawnByPanel;
   }
-  return OrderPanelRole::kNone;
+  meaning.opens_link = block.action == kOpenUrlAction;
+  meaning.activates = block.action == kActivateAction;
+  meaning.canonical_name = !block.type.empty() && block.type == BlockKindName(meaning.type_kind);
+  // Only the kind's own name counts here, not its aliases.
+  meaning.loading = entry.role == BlockRole::kLoading || block.render_as == BlockKindName(BlockKind::kProgress);
+  meaning.phone_field = block.id.find("phone") != std::string::npos || block.type.find("phone") != std::string::npos;
+  // An id that is one of these type names marks the block the same way.
+  const TypeKind& by_id = TypeEntryOf(block.id);
+  meaning.card_only = ShowsCardOnly(entry) || ShowsCardOnly(by_id);
+  meaning.download_only = HidesForCardOrders(entry) || HidesForCardOrders(by_id);
+  return meaning;
+}
+
+OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block) { return MeaningOf(block).order_panel; }
+
+BlockKind KindOnPage(const BlockMeaning& meaning, bool on_order_page) {
+  if (on_order_page && meaning.order_panel != OrderPanelRole::kNone) return BlockKind::kNone;
+  return meaning.kind;
 }
 
 BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page) {
-  if (on_order_page && OrderPanelRoleOf(block) != OrderPanelRole::kNone) return BlockKind::kNone;
-  if (!block.render_as.empty()) return BlockKindFromName(block.render_as);
-  return TypeKindOf(block.type);
-}
-
-std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks) {
-  std::vector<const LayoutBlock*> order;
-  order.reserve(blocks.size());
-  for (const LayoutBlock& block : blocks) order.push_back(&block);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const LayoutBlock* a, const LayoutBlock* b) { return a->z_index < b->z_index; });
-  return order;
+  return KindOnPage(MeaningOf(block), on_order_page);
 }
 
 bool PassesVisibleWhen(const LayoutBlock& block, bool show_service_button_non_order) {
@@ -194,6 +217,7 @@ bool IsShown(const LayoutBlock& block, bool show_service_button_non_order) {
   return block.visible && PassesVisibleWhen(block, show_service_button_non_order);
 }
 
-bool HasDrawableSize(const LayoutBlock& block) {
-  return (block.w >= 1 && block.h >= 1) || block.type == "background";
+bool HasDrawableSize(const LayoutBlock& block, const BlockMeaning& meaning) {
+  return (block.w >= 1 && block.h >= 1) ||
+         (meaning.canonical_name && meaning.type_kind == BlockKind::kBackground);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/click_action.h"
 #include "layout/layout_block.h"
 
 enum class BlockKind {
@@ -29,22 +30,6 @@ BlockKind BlockKindFromName(std::string_view name);
 // their own ("phone_input", "version_dropdown", ...), then the canonical names and aliases.
 BlockKind TypeKindOf(std::string_view type);
 
-// What a click on a block drawn as a button does, by its type; kPlain for every type without a
-// role of its own (a plain button leads back from the scan page).
-enum class ButtonRole {
-  kPlain,
-  kSubmit,
-  kOpenLink,
-  // The order page's buttons, drawn there by the order information panel:
-  kDownload,
-  kServiceOpen,
-  kCopyService,
-  kCopyDownload,
-  kCopyCard,
-};
-ButtonRole ButtonRoleOf(std::string_view type);
-bool IsOrderPageRole(ButtonRole role);
-
 // Every name of the two tables: the canonical kind names and aliases (`render_as` takes these),
 // and with them the type names with a role of their own (`type` takes all). For "did you mean".
 std::vector<std::string_view> KindNames();
@@ -62,18 +47,77 @@ enum class OrderPanelRole {
   kDrawnByPanel,  // "order_tip_text" and the download, copy and service buttons of the order page
 };
 
-// Decided by `type` alone; what it means applies to the order page only.
+// The part a block plays in the purchase beyond its kind, by its type name. The page rules, the
+// block pass and the widgets act on it.
+enum class BlockRole {
+  kNone,
+  // The home page: shown and hidden by the submit state.
+  kPhoneErrorToast,  // "toast_phone_error"
+  kNoAuthToast,      // "toast_no_auth"
+  kLoading,          // the loading family: "loading_check", "loading_text", "loading_bar", ...
+  kPhoneInput,       // "phone_input": its digits are always centred
+  // The scan page.
+  kQrCode,              // "qrcode_image": the payment QR code and what lies over it
+  kPayMethods,          // "payment_method_icon": the payment method selector, never a picture
+  kSpinner,             // "loading_gif": the loading animation
+  kPriceText,           // "version_price_text"
+  kVersionNameText,     // "version_name_text"
+  kServiceContentText,  // "service_content_text"
+  kInstallGuideText,    // "install_guide_text"
+  kPayMethodText,       // "payment_method_text"
+  // The order page.
+  kSuccessMark,       // "payment_icon"
+  kOrderNoText,       // "order_no_text"
+  kPhoneText,         // "phone_text"
+  kVersionInfoText,   // "version_info_text"
+  kCardText,          // "card_content_text"
+  kSuccessTitleText,  // "success_title_text"
+  kOrderTip,          // "order_tip_text": drawn by the order information panel
+  kOrderPanel,        // "info_table": the order information panel's place
+  // The home page's blocks that the other pages share.
+  kProductImage,   // "product_image"
+  kServiceButton,  // "service_button"
+};
+
+// A block's "action" values.
+inline constexpr std::string_view kOpenUrlAction = "open_url";
+inline constexpr std::string_view kActivateAction = "activate";
+inline const std::vector<std::string_view> kBlockActionNames = {kOpenUrlAction, kActivateAction};
+
+// Everything a block's names (type, render_as, action and, for a few roles, id) say, read once
+// by the kind table. Whatever follows the table works on this and never reads a name again.
+struct BlockMeaning {
+  BlockKind type_kind = BlockKind::kNone;  // the kind of the type name alone (TypeKindOf)
+  BlockKind kind = BlockKind::kNone;       // drawn as, off the order page: render_as, else type_kind
+  BlockRole role = BlockRole::kNone;
+  // What a click on it does when drawn as a button, by its type alone: kSubmit, kOpenLink, an
+  // order action, else kPlainButton.
+  ClickAction type_action = ClickAction::kPlainButton;
+  OrderPanelRole order_panel = OrderPanelRole::kNone;  // applies on the order page only
+  bool opens_link = false;     // action "open_url"
+  bool activates = false;      // action "activate"
+  bool canonical_name = false;  // the type is its kind's own name ("text", not "文本")
+  bool loading = false;         // the loading family, or render_as "progress" as written
+  bool phone_field = false;     // the id or the type contains "phone": the number to submit
+  // The order page shows it for card orders only ("card_content_text", "copy_card_button"), or
+  // not for card orders once the details are loaded ("download_button",
+  // "copy_download_button"); matched by type or by id.
+  bool card_only = false;
+  bool download_only = false;
+};
+
+BlockMeaning MeaningOf(const LayoutBlock& block);
+
+// The order page's treatment of the block (MeaningOf(block).order_panel).
 OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block);
 
-// The kind a block is drawn as: the kind its type name stands for, replaced by a non-empty
-// `render_as`, then looked up among the canonical names and aliases. On the order page every
-// block whose OrderPanelRoleOf is not kNone gives kNone: the caller draws the order
-// information panel for the kPanel block (see OrderPanelRoleOf) instead of a table.
-BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page);
+// The kind a drawn block has on its page: `meaning.kind`, except that on the order page every
+// block whose order panel role is not kNone gives kNone: the caller draws the order information
+// panel for the kPanel block instead of a table.
+BlockKind KindOnPage(const BlockMeaning& meaning, bool on_order_page);
 
-// The blocks stably sorted by `z_index` ascending (equal values keep list order), as pointers
-// into `blocks`, which stays as it is.
-std::vector<const LayoutBlock*> DrawingOrderOf(const std::vector<LayoutBlock>& blocks);
+// KindOnPage of the block's meaning.
+BlockKind BlockKindOf(const LayoutBlock& block, bool on_order_page);
 
 // The `visible_when` condition: a block whose condition mentions
 // "show_service_button_non_order" passes only while that product setting is on; any other
@@ -85,4 +129,4 @@ bool IsShown(const LayoutBlock& block, bool show_service_button_non_order);
 
 // Whether the block's box is big enough to draw: `w` and `h` at least 1, except that a block
 // of type "background" is drawn whatever its size.
-bool HasDrawableSize(const LayoutBlock& block);
+bool HasDrawableSize(const LayoutBlock& block, const BlockMeaning& meaning);

@@ -4,6 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "layout/block_kind.h"
+
+namespace {
+
+// Written with the kind's own name ("text", "background"), not an alias.
+bool IsPlain(const BlockMeaning& meaning, BlockKind kind) {
+  return meaning.canonical_name && meaning.type_kind == kind;
+}
+
+}  // namespace
+
 void PreparePages(LayoutDocument& document, const PosterTexts& posters) {
   FillPosterTexts(document.home, posters);
   PrepareSharedBlocks(document.scan, document.home, false);
@@ -14,7 +25,7 @@ void PreparePages(LayoutDocument& document, const PosterTexts& posters) {
 
 void FillPosterTexts(LayoutPage& home, const PosterTexts& posters) {
   for (LayoutBlock& block : home.blocks) {
-    if (block.type != "text") continue;
+    if (!IsPlain(MeaningOf(block), BlockKind::kText)) continue;
     const std::string* text = nullptr;
     if (block.title == "海报标题") {
       text = &posters.title;
@@ -32,7 +43,7 @@ void PrepareSharedBlocks(LayoutPage& page, const LayoutPage& home, bool clear_se
   for (const LayoutBlock& block : home.blocks) {
     if (!IsSharedBlock(block)) continue;
     LayoutBlock& copy = blocks.emplace_back(block);
-    if (clear_service_condition && copy.type == "service_button") copy.visible_when.clear();
+    if (clear_service_condition && MeaningOf(copy).role == BlockRole::kServiceButton) copy.visible_when.clear();
   }
   for (LayoutBlock& block : page.blocks) {
     if (!IsSharedBlock(block)) blocks.push_back(std::move(block));
@@ -41,9 +52,11 @@ void PrepareSharedBlocks(LayoutPage& page, const LayoutPage& home, bool clear_se
 }
 
 bool IsSharedBlock(const LayoutBlock& block) {
-  if (block.type == "background" || block.type == "product_image" || block.type == "service_button") {
+  const BlockMeaning meaning = MeaningOf(block);
+  if (IsPlain(meaning, BlockKind::kBackground) || meaning.role == BlockRole::kProductImage ||
+      meaning.role == BlockRole::kServiceButton) {
     return true;
   }
-  return block.type == "text" &&
+  return IsPlain(meaning, BlockKind::kText) &&
          (block.title == "海报标题" || block.title == "海报副标题" || block.title == "通用左下角");
 }

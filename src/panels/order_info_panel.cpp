@@ -3,31 +3,38 @@
 #include <algorithm>
 #include <mutex>
 
-#include "gfx/colors.h"
 #include "render/layout_numbers.h"
 
 namespace {
 
+// "#rrggbb" as ParseHexColor reads it at full opacity.
+constexpr Color Rgb(uint32_t rgb) {
+  return Color{static_cast<int>((rgb >> 16) & 0xff) / 255.0f, static_cast<int>((rgb >> 8) & 0xff) / 255.0f,
+               static_cast<int>(rgb & 0xff) / 255.0f, 1};
+}
+
+constexpr Color kWhite = Rgb(0xffffff);
+
 struct ButtonDefaults {
-  const char* type;
+  ClickAction action;  // also the action of the button's own type in the kind table
   const char* label;
-  const char* fill;
-  ClickAction action;
+  Color fill;
   bool wide_first_column_rule;  // 70 / 80 by the first column, else 130
 };
 
 constexpr ButtonDefaults kButtons[kOrderPanelButtonCount] = {
-    {"download_button", "开始下载", "#1890ff", ClickAction::kDownload, true},
-    {"service_button_order", "联系客服", "#1269D1", ClickAction::kServiceOpen, true},
-    {"copy_service_button", "复制客服链接", "#ff9800", ClickAction::kCopyService, false},
-    {"copy_download_button", "复制下载链接", "#4caf50", ClickAction::kCopyDownload, false},
+    {ClickAction::kDownload, "开始下载", Rgb(0x1890ff), true},
+    {ClickAction::kServiceOpen, "联系客服", Rgb(0x1269D1), true},
+    {ClickAction::kCopyService, "复制客服链接", Rgb(0xff9800), false},
+    {ClickAction::kCopyDownload, "复制下载链接", Rgb(0x4caf50), false},
 };
 
 const ButtonDefaults& DefaultsOf(OrderPanelButton button) { return kButtons[static_cast<int>(button)]; }
 
-const LayoutBlock* FirstBlockOfType(const LayoutPage& page, std::string_view type) {
-  for (const LayoutBlock& block : page.blocks) {
-    if (block.type == type) return &block;
+// The first block whose type is the button's own: the type with that action in the kind table.
+const ResolvedBlock* StyleSourceOf(const std::vector<ResolvedBlock>& blocks, ClickAction action) {
+  for (const ResolvedBlock& resolved : blocks) {
+    if (resolved.meaning.type_action == action) return &resolved;
   }
   return nullptr;
 }
@@ -58,8 +65,8 @@ void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPan
   const int64_t right = left + style.width;
   const int64_t bottom = top + style.height;
   const RectF box = Edges(left, top, right, bottom);
-  surface.FillRoundedRect(box, 4, ParseHexColor(style.fill, 100));
-  DrawCentredText(surface, style.label, box, style.size, ParseHexColor(style.text_color, 100));
+  surface.FillRoundedRect(box, 4, style.fill);
+  DrawCentredText(surface, style.label, box, style.size, style.text_color);
   AddTarget(hits, box, OrderPanelButtonAction(button));
 }
 
@@ -68,23 +75,24 @@ bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 
 
 }  // namespace
 
-OrderPanelButtonStyle OrderPanelButtonStyleOf(const LayoutPage& order_page, OrderPanelButton button,
+OrderPanelButtonStyle OrderPanelButtonStyleOf(const std::vector<ResolvedBlock>& blocks, OrderPanelButton button,
                                               int32_t first_column_width) {
   const ButtonDefaults& defaults = DefaultsOf(button);
   OrderPanelButtonStyle style;
   style.label = defaults.label;
   style.fill = defaults.fill;
-  style.text_color = "#ffffff";
+  style.text_color = kWhite;
   style.size = 13;
   style.width = defaults.wide_first_column_rule ? (first_column_width < 200 ? 70 : 80) : 130;
   style.height = 28;
-  if (const LayoutBlock* source = FirstBlockOfType(order_page, defaults.type)) {
-    style.label = NonEmpty(source->content, style.label);
-    style.fill = NonEmpty(source->bg, style.fill);
-    style.text_color = NonEmpty(source->color, style.text_color);
-    style.size = Positive(source->size, style.size);
-    style.width = Positive(source->w, style.width);
-    style.height = Positive(source->h, style.height);
+  if (const ResolvedBlock* source = StyleSourceOf(blocks, defaults.action)) {
+    const LayoutBlock& block = source->block;
+    style.label = NonEmpty(block.content, style.label);
+    style.fill = ColorOr(source->colors.bg, style.fill);
+    style.text_color = ColorOr(source->colors.color, style.text_color);
+    style.size = Positive(block.size, style.size);
+    style.width = Positive(block.w, style.width);
+    style.height = Positive(block.h, style.height);
   }
   return style;
 }
@@ -103,7 +111,7 @@ std::string CardContentShown(std::string_view card_content) {
   return shown;
 }
 
-OrderPanelInputs OrderPanelInputsOf(SessionState& session) {
+OrderPanelInputs OrderPanelInputsOf(SessionState& session, const std::vector<ResolvedBlock>& order_blocks) {
   OrderPanelInputs inputs;
   {
     std::lock_guard<std::mutex> hold(session.order_info.lock);
@@ -114,12 +122,14 @@ OrderPanelInputs OrderPanelInputsOf(SessionState& session) {
   }
   inputs.selected_version_name = session.selected_version_name;
   inputs.service_url = session.config.service_url;
-  inputs.order_page = &session.layout.order;
+  inputs.order_blocks = &order_blocks;
   return inputs;
 }
 
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
+void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, const OrderPanelInputs& inputs,
                         HitList& hits) {
+  const LayoutBlock& block = resolved.block;
+  const BlockColors& colors = resolved.colors;
   if (block.w < 1 || block.h < 1) return;
   const int64_t row_h = Positive(block.row_height, 40);
   const int64_t top = std::max<int64_t>(int64_t{block.y} + (int64_t{block.h} - 5 * row_h) / 2, block.y);
@@ -133,8 +143,8 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
   // Box, header row and grid. Rows 2 to 4 are single cells across the full width.
   surface.FillRect(Edges(left, top, right, row_top(5)), Color{1, 1, 1, 1});
   surface.FillRect(Edges(left, top, right, row_top(1)),
-                   ParseHexColor(NonEmpty(block.header_bg, "#f5f5f5"), 100));
-  const Color grid = ParseHexColor(NonEmpty(block.border_color, "#cccccc"), 100);
+                   ColorOr(colors.header_bg, Rgb(0xf5f5f5)));
+  const Color grid = ColorOr(colors.border_color, Rgb(0xcccccc));
   const float grid_w = static_cast<float>(Positive(block.border_width, 1));
   surface.StrokeRect(Edges(left, top, right, row_top(5)), grid, grid_w);
   for (int row = 1; row < 5; ++row) {
@@ -146,7 +156,7 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
                    PointF{static_cast<float>(divider), static_cast<float>(row_top(2))}, grid, grid_w);
 
   // Row 0: the captions, shown as written.
-  const Color header_color = ParseHexColor(NonEmpty(block.header_color, "#333333"), 100);
+  const Color header_color = ColorOr(colors.header_color, Rgb(0x333333));
   const int32_t header_size = Positive(block.header_size, 14);
   DrawCentredText(surface, block.header_text1, Edges(left, top, divider, row_top(1)), header_size,
                   header_color);
@@ -159,14 +169,14 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const
                                         ? inputs.order_version_name
                                         : inputs.selected_version_name;
   DrawCentredText(surface, version_name, Edges(left + 8, row_top(1), divider - 8, row_top(2)), cell_size,
-                  ParseHexColor(NonEmpty(block.cell_color, "#333333"), 100));
+                  ColorOr(colors.cell_color, Rgb(0x333333)));
 
-  const LayoutPage no_page;
-  const LayoutPage& style_page = inputs.order_page ? *inputs.order_page : no_page;
+  const std::vector<ResolvedBlock> no_blocks;
+  const std::vector<ResolvedBlock>& style_blocks = inputs.order_blocks ? *inputs.order_blocks : no_blocks;
   const int32_t column_for_style = SaturatedInt(first_column);
   OrderPanelButtonStyle styles[kOrderPanelButtonCount];
   for (int i = 0; i < kOrderPanelButtonCount; ++i) {
-    styles[i] = OrderPanelButtonStyleOf(style_page, static_cast<OrderPanelButton>(i), column_for_style);
+    styles[i] = OrderPanelButtonStyleOf(style_blocks, static_cast<OrderPanelButton>(i), column_for_style);
   }
   const OrderPanelButtonStyle& download = styles[0];
   const OrderPanelButtonStyle& service = styles[1];

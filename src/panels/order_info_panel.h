@@ -7,10 +7,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/drawing_surface.h"
 #include "gfx/hit_list.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "session/session_state.h"
 
 // The four buttons, in the order they are drawn.
@@ -19,19 +20,19 @@ inline constexpr int kOrderPanelButtonCount = 4;
 
 struct OrderPanelButtonStyle {
   std::string label;
-  std::string fill;
-  std::string text_color;
+  Color fill;
+  Color text_color;
   int32_t size = 13;
   int32_t width = 0;
   int32_t height = 28;
 };
 
-// The style of one button: the first block of `order_page` whose type is the button's
+// The style of one button: the first of the order page's `blocks` whose type is the button's
 // ("download_button", "service_button_order", "copy_service_button",
-// "copy_download_button"), visible or not, with each empty or non-positive field replaced by
-// the button's default. The download and customer-service buttons are 70 wide by default
+// "copy_download_button"), visible or not, with its content as laid out and each empty or
+// non-positive field replaced by the button's default. The download and customer-service buttons are 70 wide by default
 // when the first column is narrower than 200, else 80; the copy buttons 130.
-OrderPanelButtonStyle OrderPanelButtonStyleOf(const LayoutPage& order_page, OrderPanelButton button,
+OrderPanelButtonStyle OrderPanelButtonStyleOf(const std::vector<ResolvedBlock>& blocks, OrderPanelButton button,
                                               int32_t first_column_width);
 
 // The action the click handler runs for the button.
@@ -52,17 +53,19 @@ struct OrderPanelInputs {
   std::string order_version_name;
   std::string selected_version_name;
   std::string service_url;
-  const LayoutPage* order_page = nullptr;  // the stored order page, source of the button styles
+  // The order page's blocks as the frame resolved them, source of the button styles.
+  const std::vector<ResolvedBlock>* order_blocks = nullptr;
 };
 
-// The session's values; the order details are copied under the order_info lock.
-OrderPanelInputs OrderPanelInputsOf(SessionState& session);
+// The session's values and the frame's `order_blocks`; the order details are copied under the
+// order_info lock.
+OrderPanelInputs OrderPanelInputsOf(SessionState& session, const std::vector<ResolvedBlock>& order_blocks);
 
 // Draws the panel for the "info_table" block and records the targets of its four buttons in
 // drawing order (download, service, copy service, copy download); nothing, and no target, when
 // `w` or `h` is below 1. Rows are `row_height` high (40 below 1); the five rows are centred on the block
 // vertically but never start above it. The first column is `col_width` wide (half of `w` when
 // below 1 or not narrower than the block).
-void DrawOrderInfoPanel(DrawingSurface& surface, const LayoutBlock& block, const OrderPanelInputs& inputs,
+void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, const OrderPanelInputs& inputs,
                         HitList& hits);
 

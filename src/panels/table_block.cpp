@@ -1,6 +1,5 @@
 #include "panels/table_block.h"
 
-#include "gfx/colors.h"
 #include "render/block_fill.h"
 #include "render/layout_numbers.h"
 #include "render/text_block.h"
@@ -9,6 +8,10 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr int kColumns = 3;
+constexpr Color kGrid{0xd9 / 255.0f, 0xd9 / 255.0f, 0xd9 / 255.0f, 1};        // #d9d9d9
+constexpr Color kHeaderFill{0xfa / 255.0f, 0xfa / 255.0f, 0xfa / 255.0f, 1};  // #fafafa
+constexpr Color kHeaderText{0, 0, 0, 1};                                       // #000000
+constexpr Color kBodyText{0x59 / 255.0f, 0x59 / 255.0f, 0x59 / 255.0f, 1};    // #595959
 constexpr const char* kSample[kRows][kColumns] = {
     {"\xE5\xA7\x93\xE5\x90\x8D", "\xE5\xB9\xB4\xE9\xBE\x84", "\xE5\x9F\x8E\xE5\xB8\x82"},  // 姓名 年龄 城市
     {"\xE5\xBC\xA0\xE4\xB8\x89", "25", "\xE5\x8C\x97\xE4\xBA\xAC"},                        // 张三 25 北京
@@ -18,8 +21,9 @@ constexpr const char* kSample[kRows][kColumns] = {
 
 }  // namespace
 
-void DrawTableBlock(DrawingSurface& surface, const LayoutBlock& block) {
-  if (!block.content.empty()) return;
+void DrawTableBlock(DrawingSurface& surface, const ResolvedBlock& resolved) {
+  if (!resolved.text.empty()) return;
+  const LayoutBlock& block = resolved.block;
   const int32_t cell_w = block.w / kColumns;
   const int32_t cell_h = block.h / kRows;
   const float left = static_cast<float>(block.x);
@@ -27,9 +31,9 @@ void DrawTableBlock(DrawingSurface& surface, const LayoutBlock& block) {
   const float right = left + static_cast<float>(block.w);
   const float bottom = top + static_cast<float>(block.h);
 
-  FillBlockBackground(surface, block);
+  FillBlockBackground(surface, resolved);
 
-  const Color grid = ParseHexColor("#d9d9d9", 100);
+  const Color grid = kGrid;
   surface.StrokeRect(RectF{left, top, right, bottom}, grid, 1);
   for (int i = 1; i < kRows; ++i) {
     const float line_y = static_cast<float>(int64_t{block.y} + int64_t{i} * cell_h);
@@ -40,7 +44,7 @@ void DrawTableBlock(DrawingSurface& surface, const LayoutBlock& block) {
     surface.DrawLine(PointF{line_x, top}, PointF{line_x, bottom}, grid, 1);
   }
   surface.FillRect(RectF{left + 1, top + 1, right - 1, top + static_cast<float>(cell_h) - 1},
-                   ParseHexColor("#fafafa", 100));
+                   kHeaderFill);
 
   LayoutBlock cell;
   cell.w = cell_w;
@@ -49,12 +53,11 @@ void DrawTableBlock(DrawingSurface& surface, const LayoutBlock& block) {
   cell.align = "center";
   for (int i = 0; i < kRows; ++i) {
     cell.bold = i == 0 ? 1 : 0;
-    cell.color = i == 0 ? "#000000" : "#595959";
+
     for (int j = 0; j < kColumns; ++j) {
       cell.x = SaturatedInt(int64_t{block.x} + int64_t{j} * cell_w);
       cell.y = SaturatedInt(int64_t{block.y} + int64_t{i} * cell_h);
-      cell.content = kSample[i][j];
-      DrawTextBlock(surface, cell);
+      DrawBlockText(surface, cell, kSample[i][j], i == 0 ? kHeaderText : kBodyText);
     }
   }
 }

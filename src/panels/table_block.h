@@ -4,11 +4,11 @@
 // author place and size a table.
 
 #include "gfx/drawing_surface.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 
-// Draws nothing when `content` is non-empty. Otherwise, with cell width w / 3 and cell height
+// Draws nothing when its text is non-empty. Otherwise, with cell width w / 3 and cell height
 // h / 4 (integer divisions): the box fill (bg, bg_alpha, radius), a #d9d9d9 grid of width 1
 // (outline, inner lines at whole cell steps), the header row filled #fafafa inset by 1, and
 // each cell's text centred in its cell at `size` (14 when 0 or less), the header bold in
 // #000000 and the body in #595959.
-void DrawTableBlock(DrawingSurface& surface, const LayoutBlock& block);
+void DrawTableBlock(DrawingSurface& surface, const ResolvedBlock& resolved);

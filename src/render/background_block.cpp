@@ -4,16 +4,16 @@
 
 #include "render/block_fill.h"
 
-void DrawBackgroundBlock(DrawingSurface& surface, const LayoutBlock& block, const ImageBlockInputs& inputs) {
-  if (block.src.empty()) {
-    FillBlockBackground(surface, block);
+void DrawBackgroundBlock(DrawingSurface& surface, const ResolvedBlock& resolved, const ImageBlockInputs& inputs) {
+  if (resolved.picture.source == PictureSource::kNone) {
+    FillBlockBackground(surface, resolved);
     return;
   }
-  BlockBox box = BoxOf(block);
+  BlockBox box = BoxOf(resolved.block);
   if (box.w == 0 || box.h == 0) {
     const SizeF size = surface.Size();
     box = BlockBox{0, 0, static_cast<int32_t>(std::lround(size.width)),
                    static_cast<int32_t>(std::lround(size.height))};
   }
-  DrawImageBlockIn(surface, block, box, inputs);
+  DrawImageBlockIn(surface, resolved, box, inputs);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gfx/colors.h"
 #include "render/block_box.h"
 
 void FillBox(DrawingSurface& surface, const RectF& box, int32_t radius, Color color) {
@@ -25,14 +24,15 @@ int32_t OutlineWidth(int32_t border_w, int32_t border_width) {
   return border_w > 1 ? border_w : std::max(border_width, 1);
 }
 
-void FillBlockBackground(DrawingSurface& surface, const LayoutBlock& block) {
-  FillBox(surface, RectOf(BoxOf(block)), block.radius, ParseHexColor(block.bg, block.bg_alpha));
+void FillBlockBackground(DrawingSurface& surface, const ResolvedBlock& resolved) {
+  const LayoutBlock& block = resolved.block;
+  FillBox(surface, RectOf(BoxOf(block)), block.radius, ColorAt(resolved.colors.bg, block.bg_alpha));
 }
 
 void DrawFieldBox(DrawingSurface& surface, const LayoutBlock& block, const RectF& box, Color fill,
-                  const std::string& border, int32_t border_w) {
+                  const BlockColor& border, int32_t border_w) {
   FillBox(surface, box, block.radius, fill);
-  if (border.empty()) return;
-  StrokeBox(surface, box, block.radius, ParseHexColor(border, block.border_alpha),
+  if (!border.given) return;
+  StrokeBox(surface, box, block.radius, ColorAt(border, block.border_alpha),
             static_cast<float>(OutlineWidth(border_w, block.border_width)));
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/drawing_surface.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 
 // `box` filled with `color`; rounded with both radii `radius` when `radius` is 1 or more.
 void FillBox(DrawingSurface& surface, const RectF& box, int32_t radius, Color color);
@@ -19,10 +19,10 @@ int32_t OutlineWidth(int32_t border_w, int32_t border_width);
 
 // Fills (x, y, x + w, y + h) with `bg` read as "#rrggbb" at `bg_alpha` percent (any other text
 // is opaque black), rounded by the block's `radius`.
-void FillBlockBackground(DrawingSurface& surface, const LayoutBlock& block);
+void FillBlockBackground(DrawingSurface& surface, const ResolvedBlock& resolved);
 
-// The box of an input or dropdown: filled with `fill`, then outlined in `border` ("#rrggbb" at
-// the block's `border_alpha`; no outline when empty) OutlineWidth(border_w, border_width) wide,
+// The box of an input or dropdown: filled with `fill`, then outlined in `border` (at the block's
+// `border_alpha`; no outline when its text was empty) OutlineWidth(border_w, border_width) wide,
 // both rounded by the block's `radius`.
 void DrawFieldBox(DrawingSurface& surface, const LayoutBlock& block, const RectF& box, Color fill,
-                  const std::string& border, int32_t border_w);
+                  const BlockColor& border, int32_t border_w);

@@ -3,20 +3,21 @@
 #include "render/qr_matrix.h"
 #include "render/spinner.h"
 
-void DrawImageBlock(DrawingSurface& surface, const LayoutBlock& block, const ImageBlockInputs& inputs) {
-  DrawImageBlockIn(surface, block, BoxOf(block), inputs);
+void DrawImageBlock(DrawingSurface& surface, const ResolvedBlock& resolved, const ImageBlockInputs& inputs) {
+  DrawImageBlockIn(surface, resolved, BoxOf(resolved.block), inputs);
 }
 
-void DrawImageBlockIn(DrawingSurface& surface, const LayoutBlock& block, const BlockBox& box,
+void DrawImageBlockIn(DrawingSurface& surface, const ResolvedBlock& resolved, const BlockBox& box,
                       const ImageBlockInputs& inputs) {
-  if (block.type == "qrcode_image") {
-    if (block.src.empty()) return;
+  const BlockPicture& picture = resolved.picture;
+  if (resolved.meaning.role == BlockRole::kQrCode) {
+    if (picture.source == PictureSource::kNone) return;
     if (QrMatrixIsValid(inputs.qr_matrix_size, inputs.qr_matrix)) {
       DrawQrMatrix(surface, box, inputs.qr_matrix_size, inputs.qr_matrix);
       return;
     }
   }
-  if (block.src == "__spinner__") {
+  if (picture.source == PictureSource::kSpinner) {
     const LoadingFrame frame = inputs.loading_frame ? inputs.loading_frame() : LoadingFrame{};
     if (frame.bitmap.valid()) {
       surface.DrawBitmap(frame.bitmap, RectOf(box), 1.0f);
@@ -27,7 +28,7 @@ void DrawImageBlockIn(DrawingSurface& surface, const LayoutBlock& block, const B
     }
     return;
   }
-  BitmapHandle bitmap = inputs.picture ? inputs.picture(block.src) : BitmapHandle{};
+  BitmapHandle bitmap = inputs.picture ? inputs.picture(picture.name) : BitmapHandle{};
   if (!bitmap.valid()) bitmap = inputs.placeholder;
   if (bitmap.valid()) surface.DrawBitmap(bitmap, RectOf(box), 1.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The image block: the picture its `src` names stretched over the block; the loading
-// animation (or the vector spinner) for "__spinner__"; the payment QR code for a
-// "qrcode_image" block while the matrix is known.
+// The image block: its resolved picture stretched over the block; the loading animation (or
+// the vector spinner) for the spinner; the payment QR code for a "qrcode_image" block while
+// the matrix is known.
 
 #include <cstdint>
 #include <functional>
@@ -11,8 +11,8 @@
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
 #include "images/animation.h"
-#include "layout/layout_block.h"
 #include "render/block_box.h"
+#include "render/resolved_block.h"
 
 // The bitmap that a picture name resolves to (the image store's GetImage), or an invalid
 // handle. Called on the user interface thread while the block is drawn. A lambda that holds
@@ -35,13 +35,13 @@ struct ImageBlockInputs {
   FrameSchedule* schedule = nullptr;
 };
 
-// 1. type "qrcode_image": nothing when `src` is empty; the QR code when the matrix is valid.
-// 2. src "__spinner__": the loading frame when there is one, else the vector spinner; either
-//    asks `schedule` for the frame at which it next changes.
-// 3. Otherwise the picture of `src`, or the placeholder when it has none, stretched to
+// 1. type "qrcode_image": nothing without a picture; the QR code when the matrix is valid.
+// 2. the spinner: the loading frame when there is one, else the vector spinner; either asks
+//    `schedule` for the frame at which it next changes.
+// 3. Otherwise the picture by its name, or the placeholder when it has none, stretched to
 //    (x, y, x + w, y + h) at opacity 1. `radius`, `bg` and the border fields do not apply.
-void DrawImageBlock(DrawingSurface& surface, const LayoutBlock& block, const ImageBlockInputs& inputs);
+void DrawImageBlock(DrawingSurface& surface, const ResolvedBlock& resolved, const ImageBlockInputs& inputs);
 
-// The same with the block's geometry replaced by `box` (type and src still come from the block).
-void DrawImageBlockIn(DrawingSurface& surface, const LayoutBlock& block, const BlockBox& box,
+// The same with the block's geometry replaced by `box` (role and picture still come from the block).
+void DrawImageBlockIn(DrawingSurface& surface, const ResolvedBlock& resolved, const BlockBox& box,
                       const ImageBlockInputs& inputs);

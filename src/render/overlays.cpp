@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "gfx/colors.h"
 #include "render/block_box.h"
 #include "render/block_fill.h"
 #include "render/border_block.h"
@@ -15,6 +14,10 @@
 namespace {
 
 constexpr float kFallbackTextSize = 14;
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kShadow{0, 0, 0, 0.1f};        // #000000 at 10 %
+constexpr Color kTrack{0x33 / 255.0f, 0x33 / 255.0f, 0x33 / 255.0f, 1};  // #333333
+constexpr Color kProgressFill{0x18 / 255.0f, 0x90 / 255.0f, 0xff / 255.0f, 1};  // #1890ff
 
 float TextSizeOf(const LayoutBlock& block) {
   return block.size < 1 ? kFallbackTextSize : static_cast<float>(block.size);
@@ -31,14 +34,10 @@ TextFormat OneLineFormat(const LayoutBlock& block) {
   return format;
 }
 
-Color TextColorOf(const LayoutBlock& block) {
-  return ParseHexColor(block.color.empty() ? std::string_view("#ffffff") : std::string_view(block.color),
-                       100);
-}
-
-void DrawClippedLine(DrawingSurface& surface, const LayoutBlock& block, const RectF& box) {
+void DrawClippedLine(DrawingSurface& surface, const ResolvedBlock& resolved, const RectF& box) {
   surface.PushClip(box, AntialiasMode::kPerPrimitive);
-  surface.DrawTextInBox(block.content, OneLineFormat(block), box, TextColorOf(block), {});
+  surface.DrawTextInBox(resolved.text, OneLineFormat(resolved.block), box,
+                        ColorOr(resolved.colors.color, kWhite), {});
   surface.PopClip();
 }
 
@@ -49,20 +48,18 @@ int32_t OrDefault(int32_t value, int32_t minimum, int32_t fallback) {
 
 }  // namespace
 
-void DrawToastBlock(DrawingSurface& surface, const LayoutBlock& block) {
-  LayoutBlock shadow = block;
-  shadow.x = SaturatedInt(int64_t{block.x} + 2);
-  shadow.y = SaturatedInt(int64_t{block.y} + 2);
-  shadow.bg = "#000000";
-  shadow.bg_alpha = 10;
-  FillBlockBackground(surface, shadow);
+void DrawToastBlock(DrawingSurface& surface, const ResolvedBlock& resolved) {
+  const LayoutBlock& block = resolved.block;
+  const BlockBox shadow{SaturatedInt(int64_t{block.x} + 2), SaturatedInt(int64_t{block.y} + 2), block.w, block.h};
+  FillBox(surface, RectOf(shadow), block.radius, kShadow);
 
-  FillBlockBackground(surface, block);
-  if (!block.border.empty()) StrokeBlockBorder(surface, block);
-  if (!block.content.empty()) DrawClippedLine(surface, block, RectOf(BoxOf(block)));
+  FillBlockBackground(surface, resolved);
+  if (resolved.colors.border.given) StrokeBlockBorder(surface, resolved);
+  if (!resolved.text.empty()) DrawClippedLine(surface, resolved, RectOf(BoxOf(block)));
 }
 
-ProgressLayout LayOutProgressBlock(const LayoutBlock& block, float progress) {
+ProgressLayout LayOutProgressBlock(const ResolvedBlock& resolved, float progress) {
+  const LayoutBlock& block = resolved.block;
   // NaN fails both comparisons and counts as no progress.
   const float p = progress > 0 ? std::min(progress, 100.0f) : 0.0f;
   const float bar_w = static_cast<float>(OrDefault(block.progress_width, 1, 300));
@@ -77,7 +74,7 @@ ProgressLayout LayOutProgressBlock(const LayoutBlock& block, float progress) {
 
   ProgressLayout layout;
   layout.progress = p;
-  layout.has_caption = !block.content.empty();
+  layout.has_caption = !resolved.text.empty();
   layout.bar_radius = static_cast<float>(block.progress_radius < 0 ? 3 : block.progress_radius);
   const float content_h = layout.has_caption ? bar_h + gap + line_h : bar_h;
   const float top = std::max(y + (h - content_h) * 0.5f, y);
@@ -92,12 +89,13 @@ ProgressLayout LayOutProgressBlock(const LayoutBlock& block, float progress) {
   return layout;
 }
 
-void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float progress) {
-  if (!block.bg.empty() || block.bg_alpha > 0) FillBlockBackground(surface, block);
-  const ProgressLayout layout = LayOutProgressBlock(block, progress);
-  if (layout.has_caption) DrawClippedLine(surface, block, layout.caption);
+void DrawProgressBlock(DrawingSurface& surface, const ResolvedBlock& resolved, float progress) {
+  const LayoutBlock& block = resolved.block;
+  if (resolved.colors.bg.given || block.bg_alpha > 0) FillBlockBackground(surface, resolved);
+  const ProgressLayout layout = LayOutProgressBlock(resolved, progress);
+  if (layout.has_caption) DrawClippedLine(surface, resolved, layout.caption);
 
-  const Color track = ParseHexColor(block.progress_bg.empty() ? "#333333" : block.progress_bg, 100);
+  const Color track = ColorOr(resolved.colors.progress_bg, kTrack);
   if (layout.bar_radius > 0) {
     surface.FillRoundedRect(layout.bar, layout.bar_radius, track);
   } else {
@@ -105,7 +103,7 @@ void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float 
   }
 
   if (!(layout.progress > 0)) return;
-  const Color fill = ParseHexColor(block.progress_color.empty() ? "#1890ff" : block.progress_color, 100);
+  const Color fill = ColorOr(resolved.colors.progress_color, kProgressFill);
   if (layout.bar_radius > 0 && surface.PushRoundedLayer(layout.bar, layout.bar_radius)) {
     surface.FillRect(layout.fill, fill);
     surface.PopLayer();

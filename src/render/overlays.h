@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "gfx/drawing_surface.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "session/session_state.h"
 
 // Kind toast: a shadow (the block moved 2 right and 2 down, #000000 at 10 %), the block's fill
-// (bg, bg_alpha, radius), its border when `border` is set, and `content` in "Microsoft YaHei"
+// (bg, bg_alpha, radius), its border when `border` is set, and its text in "Microsoft YaHei"
 // at `size` (14 below 1), bold and italic as asked, `color` (white when empty), centred both
 // ways on one line and clipped to the block.
-void DrawToastBlock(DrawingSurface& surface, const LayoutBlock& block);
+void DrawToastBlock(DrawingSurface& surface, const ResolvedBlock& resolved);
 
 // Where the parts of a progress block go (DIPs).
 struct ProgressLayout {
@@ -26,13 +26,13 @@ struct ProgressLayout {
 };
 
 // The geometry of a progress block at `progress` percent (clamped to 0..100).
-ProgressLayout LayOutProgressBlock(const LayoutBlock& block, float progress);
+ProgressLayout LayOutProgressBlock(const ResolvedBlock& resolved, float progress);
 
-// Kind progress: the box (when `bg` is set or `bg_alpha` is above 0), the caption (`content`),
+// Kind progress: the box (when `bg` is set or `bg_alpha` is above 0), the caption (its text),
 // the track (`progress_bg`, default #333333) and the fill (`progress_color`, default #1890ff).
 // With a bar radius above 0 the fill is drawn through a layer masked by the rounded track, so
 // its left end follows the track's rounding and its right end stays square.
-void DrawProgressBlock(DrawingSurface& surface, const LayoutBlock& block, float progress);
+void DrawProgressBlock(DrawingSurface& surface, const ResolvedBlock& resolved, float progress);
 
 // Whether a toast shown until tick `until` is on show at tick `now`: never while `until` is 0,
 // otherwise until that tick. The two ticks are compared by their wrapped difference, so a

@@ -1,7 +1,5 @@
 #include "render/text_block.h"
 
-#include "gfx/colors.h"
-
 TextFormat TextBlockFormat(const LayoutBlock& block) {
   TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size), block.bold != 0 ? 700 : 400,
                                      block.italic != 0);
@@ -14,8 +12,12 @@ TextFormat TextBlockFormat(const LayoutBlock& block) {
   return format;
 }
 
-void DrawTextBlock(DrawingSurface& surface, const LayoutBlock& block) {
+void DrawBlockText(DrawingSurface& surface, const LayoutBlock& block, std::string_view text, Color color) {
   const RectF box = RectFromXywh(static_cast<float>(block.x), static_cast<float>(block.y),
                                  static_cast<float>(block.w), static_cast<float>(block.h));
-  surface.DrawTextInBox(block.content, TextBlockFormat(block), box, ParseHexColor(block.color, 100), {});
+  surface.DrawTextInBox(text, TextBlockFormat(block), box, color, {});
+}
+
+void DrawTextBlock(DrawingSurface& surface, const ResolvedBlock& resolved) {
+  DrawBlockText(surface, resolved.block, resolved.text, ColorAt(resolved.colors.color, 100));
 }

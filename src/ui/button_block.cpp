@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gfx/colors.h"
 #include "gfx/text_format.h"
 #include "render/block_fill.h"
 
@@ -10,8 +9,11 @@ namespace {
 
 constexpr float kIconGap = 6;
 
-void DrawBorder(DrawingSurface& surface, const LayoutBlock& block, const RectF& box) {
-  const Color color = ParseHexColor(block.border, block.border_alpha);
+constexpr Color kWhite{1, 1, 1, 1};
+
+void DrawBorder(DrawingSurface& surface, const ResolvedBlock& resolved, const RectF& box) {
+  const LayoutBlock& block = resolved.block;
+  const Color color = ColorAt(resolved.colors.border, block.border_alpha);
   const float b = static_cast<float>(block.border_w);
   if (block.radius < 1) {
     surface.FillRect(RectF{box.left - b, box.top - b, box.right + b, box.top}, color);
@@ -25,23 +27,26 @@ void DrawBorder(DrawingSurface& surface, const LayoutBlock& block, const RectF& 
   }
 }
 
-void DrawLabel(DrawingSurface& surface, const LayoutBlock& block, const RectF& box,
+void DrawLabel(DrawingSurface& surface, const ResolvedBlock& resolved, const RectF& box,
                const ButtonBlockInputs& inputs) {
+  const LayoutBlock& block = resolved.block;
+  const std::string& label = resolved.text;
   TextFormat format = MakeTextFormat(kFontYaHei, static_cast<float>(block.size), block.bold != 0 ? 700 : 400,
                                      block.italic != 0);
   format.paragraph_align = ParagraphAlign::kCenter;
-  const Color color = ParseHexColor(block.color.empty() ? "#FFFFFF" : block.color, 100);
+  const Color color = ColorOr(resolved.colors.color, kWhite);
 
-  const BitmapHandle icon =
-      block.type == "service_button" && inputs.service_icon ? inputs.service_icon() : BitmapHandle{};
+  const BitmapHandle icon = resolved.meaning.role == BlockRole::kServiceButton && inputs.service_icon
+                                ? inputs.service_icon()
+                                : BitmapHandle{};
   if (!icon.valid()) {
     format.align = TextAlign::kCenter;
-    surface.DrawTextInBox(block.content, format, box, color, {});
+    surface.DrawTextInBox(label, format, box, color, {});
     return;
   }
   const float w = box.right - box.left;
   const float h = box.bottom - box.top;
-  const auto extent = surface.MeasureText(block.content, format, w, h);
+  const auto extent = surface.MeasureText(label, format, w, h);
   const float text_width = extent ? extent->width : 0;
   const SizeF picture = surface.BitmapSize(icon);
   const float icon_height = h * 0.6f;
@@ -51,14 +56,14 @@ void DrawLabel(DrawingSurface& surface, const LayoutBlock& block, const RectF& b
   const float icon_top = box.top + (h - icon_height) * 0.5f;
   surface.DrawBitmap(icon, RectF{left, icon_top, left + icon_width, icon_top + icon_height}, 1.0f);
   format.align = TextAlign::kLeading;
-  surface.DrawTextInBox(block.content, format,
+  surface.DrawTextInBox(label, format,
                         RectF{left + icon_width + kIconGap, box.top, box.right, box.bottom}, color, {});
 }
 
 }  // namespace
 
-Color ButtonFillColor(const std::string& bg, ButtonFeedback feedback) {
-  Color color = ParseHexColor(bg, 100);
+Color ButtonFillColor(const BlockColor& bg, ButtonFeedback feedback) {
+  Color color = ColorAt(bg, 100);
   if (feedback.pressed) {
     color.r *= 0.85f;
     color.g *= 0.85f;
@@ -72,8 +77,9 @@ Color ButtonFillColor(const std::string& bg, ButtonFeedback feedback) {
   return color;
 }
 
-void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block,
+void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved,
                      const ButtonBlockInputs& inputs) {
+  const LayoutBlock& block = resolved.block;
   const float x = static_cast<float>(block.x);
   const float y = static_cast<float>(block.y);
   const float w = static_cast<float>(block.w);
@@ -84,8 +90,8 @@ void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const Layout
   // Fill and border are drawn aliased so that their edges meet without a blended seam.
   const AntialiasMode saved = surface.GetAntialiasMode();
   surface.SetAntialiasMode(AntialiasMode::kAliased);
-  FillBox(surface, box, block.radius, ButtonFillColor(block.bg, feedback));
-  if (!block.border.empty() && block.border_w > 0) DrawBorder(surface, block, box);
+  FillBox(surface, box, block.radius, ButtonFillColor(resolved.colors.bg, feedback));
+  if (resolved.colors.border.given && block.border_w > 0) DrawBorder(surface, resolved, box);
   surface.SetAntialiasMode(saved);
-  if (!block.content.empty()) DrawLabel(surface, block, box, inputs);
+  if (!resolved.text.empty()) DrawLabel(surface, resolved, box, inputs);
 }

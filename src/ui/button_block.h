@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "gfx/drawing_surface.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "ui/button_widget.h"
 #include "ui/widget_state.h"
 
@@ -18,9 +18,9 @@ struct ButtonBlockInputs {
   ServiceIconLookup service_icon;  // empty: no icon
 };
 
-// `bg` read as "#rrggbb" (anything else opaque black); held: each channel x 0.85; hovered
+// `bg` (read as "#rrggbb", anything else opaque black); held: each channel x 0.85; hovered
 // (not held): each channel x 1.08, at most 1. Always opaque.
-Color ButtonFillColor(const std::string& bg, ButtonFeedback feedback);
+Color ButtonFillColor(const BlockColor& bg, ButtonFeedback feedback);
 
 // Draws one button block and updates its ButtonState (keyed by the block id):
 //   fill:   ButtonFillColor over (x, y, x + w, y + h), rounded with `radius` when that is 1 or
@@ -29,9 +29,9 @@ Color ButtonFillColor(const std::string& bg, ButtonFeedback feedback);
 //           aliased; without a radius four filled bands of width b just outside the box;
 //           with one a rounded stroke of width b centred on the box grown by b/2, radii
 //           radius + b/2;
-//   label:  `content` as it stands when non-empty, "Microsoft YaHei" at `size`, 700 when
+//   label:  its text as it stands when non-empty, "Microsoft YaHei" at `size`, 700 when
 //           `bold`, italic when `italic`, in `color` (white when empty), centred both ways.
 //           A "service_button" with the icon puts the icon (60 % of h high, its own aspect)
 //           6 DIPs before the left-aligned label and centres the pair in the box.
-void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block,
+void DrawButtonBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved,
                      const ButtonBlockInputs& inputs);

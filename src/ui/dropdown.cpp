@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr Color kBlack{0, 0, 0, 1};
+const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
+
 constexpr float kTextInset = 12;   // left of the option text
 constexpr float kArrowSpace = 42;  // right of the option text: the arrow's column and margins
 
@@ -61,8 +64,9 @@ Path DropdownArrowPath(const LayoutBlock& block, bool open) {
   return path;
 }
 
-void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block,
+void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved,
                        PointF cursor) {
+  const LayoutBlock& block = resolved.block;
   const float x = static_cast<float>(block.x);
   const float y = static_cast<float>(block.y);
   const float w = static_cast<float>(block.w);
@@ -77,7 +81,7 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Layo
   const int32_t alpha = state.hover ? std::min(block.bg_alpha + 10, 100) : block.bg_alpha;
   // Only Tab gives a dropdown the keyboard focus, so a mouse-only buyer never sees this outline.
   const bool focused = !block.id.empty() && widgets.focused_dropdown == block.id;
-  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, alpha), focused ? kFocusBorder : block.border,
+  DrawFieldBox(surface, block, box, ColorAt(resolved.colors.bg, alpha), focused ? kFocusOutline : resolved.colors.border,
                focused ? kFocusBorderWidth : block.border_w);
 
   if (state.selected >= 0 && state.selected < count) {
@@ -90,7 +94,7 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Layo
     const RectF text_box{x + kTextInset, y, x + kTextInset + std::max(w - kArrowSpace, 0.0f), y + h};
     surface.PushClip(text_box, AntialiasMode::kPerPrimitive);
     surface.DrawTextInBox(block.options[static_cast<size_t>(state.selected)], format, text_box,
-                          ParseHexColor(block.color.empty() ? "#000000" : block.color, 100), {});
+                          ColorOr(resolved.colors.color, kBlack), {});
     surface.PopClip();
   }
 

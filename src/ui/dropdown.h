@@ -11,7 +11,7 @@
 #include "gfx/drawing_surface.h"
 #include "gfx/hit_list.h"
 #include "gfx/path.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "ui/widget_state.h"
 
 // Finds or creates the state of `name` and sets its `hover` (cursor within the rectangle,
@@ -44,5 +44,5 @@ Path DropdownArrowPath(const LayoutBlock& block, bool open);
 //           character, in `color` (black when empty), clipped to
 //           (x + 12, y, x + 12 + max(w - 42, 0), y + h);
 //   arrow:  DropdownArrowPath filled in "#595959".
-void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block,
+void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved,
                        PointF cursor);

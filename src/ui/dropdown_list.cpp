@@ -115,8 +115,9 @@ void ClampPopupScroll(DropdownPopup& popup) {
   popup.scroll_top = std::min(popup.scroll_top, std::max(MaxScroll(popup), 0));
 }
 
-void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const LayoutBlock& block,
+void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const ResolvedBlock& resolved,
                    int32_t selected) {
+  const LayoutBlock& block = resolved.block;
   const float width = static_cast<float>(popup.target_width);
   const float height = static_cast<float>(popup.target_height);
   const float radius = static_cast<float>(block.radius);
@@ -124,15 +125,15 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
   surface.Clear(Color{1, 1, 1, 0});
 
   const RectF whole{0, 0, width, height};
-  const Color background = ParseHexColor(block.option_bg.empty() ? "#ffffff" : block.option_bg, 100);
+  const Color background = ColorOr(resolved.colors.option_bg, Color{1, 1, 1, 1});
   if (rounded) {
     surface.FillRoundedRect(whole, radius, background);
   } else {
     surface.FillRect(whole, background);
   }
-  if (!block.border.empty()) {
+  if (resolved.colors.border.given) {
     const RectF edge{0.5f, 0.5f, width - 0.5f, height - 0.5f};
-    const Color color = ParseHexColor(block.border, 100);
+    const Color color = ColorAt(resolved.colors.border, 100);
     if (rounded) {
       surface.StrokeRoundedRect(edge, radius, color, 1);
     } else {
@@ -145,7 +146,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
   format.paragraph_align = ParagraphAlign::kCenter;
   format.wrap = WordWrap::kNoWrap;
   format.trimming = Trimming::kCharacter;
-  const Color text_color = ParseHexColor(block.color.empty() ? "#000000" : block.color, 100);
+  const Color text_color = ColorOr(resolved.colors.color, Color{0, 0, 0, 1});
   const float text_right = width - kTextInset - (scrollbar ? kTextInset : 0);
   const int32_t count = std::min(popup.option_count, static_cast<int32_t>(block.options.size()));
   for (int32_t r = 0; r < popup.visible_rows && popup.scroll_top + r < count; ++r) {
@@ -171,8 +172,9 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
   }
 }
 
-void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock& block, uint32_t now,
+void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved, uint32_t now,
                        int32_t dpi, FrameSchedule& schedule) {
+  const LayoutBlock& block = resolved.block;
   const std::string& id = block.id;
   const int32_t count = Saturate(static_cast<int64_t>(block.options.size()));
   if (!IsDropdownOpen(widgets, id) || count == 0) {
@@ -205,7 +207,7 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock&
     if (pointer.button_down) WantFrameAt(schedule, now + kAnimationFrameMs);
   }
   ClampPopupScroll(popup);
-  DrawPopupList(*surface, popup, block, DropdownSelected(widgets, id));
+  DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));
   host.EndDraw(id);
 }
 
@@ -238,11 +240,11 @@ bool PopupRelease(WidgetState& widgets, const std::string& id, int32_t x, int32_
   return true;
 }
 
-void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const LayoutBlock*>& drawn) {
+void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const ResolvedBlock*>& drawn) {
   for (auto& [id, state] : widgets.dropdowns) {
     if (!state.open) continue;
     const bool was_drawn =
-        std::any_of(drawn.begin(), drawn.end(), [&id = id](const LayoutBlock* block) { return block->id == id; });
+        std::any_of(drawn.begin(), drawn.end(), [&id = id](const ResolvedBlock* resolved) { return resolved->block.id == id; });
     if (was_drawn) continue;
     state.open = false;
     if (host) host->HidePopup(id);

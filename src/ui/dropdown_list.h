@@ -17,7 +17,7 @@
 
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "ui/popup_host.h"
 #include "ui/widget_state.h"
 
@@ -58,7 +58,7 @@ void ClampPopupScroll(DropdownPopup& popup);
 // "#f5f5f5" under the hovered row, the option texts at the block's size, leading, one line,
 // trimmed, from 10 to W - 10 (W - 20 beside a scrollbar); the scrollbar's track (black at 5 %)
 // and thumb (black at 30 %) rounded by 3.
-void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const LayoutBlock& block,
+void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const ResolvedBlock& resolved,
                    int32_t selected);
 
 // The popup of a dropdown block, after every block of the frame: hidden while the dropdown is
@@ -66,7 +66,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const La
 // placed below the box at the main window's `dpi`, scrolled and drawn. The wheel units are
 // taken from `widgets` only by a list with a scrollbar; while its button is held there, the list
 // asks `schedule` for frames, since holding it on the track pages on without the pointer moving.
-void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const LayoutBlock& block, uint32_t now,
+void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved, uint32_t now,
                        int32_t dpi, FrameSchedule& schedule);
 
 // Mouse messages of the popup window of dropdown `id`, in popup DIPs. Without a record they do
@@ -80,7 +80,7 @@ bool PopupRelease(WidgetState& widgets, const std::string& id, int32_t x, int32_
 
 // After the frame's lists: every dropdown left open whose block is not among `drawn` (the page
 // changed while its list was open) closes, and its popup, when there is a host, is hidden.
-void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const LayoutBlock*>& drawn);
+void CloseUndrawnLists(WidgetState& widgets, PopupHost* host, const std::vector<const ResolvedBlock*>& drawn);
 
 // The main window moved (or began to move, or was minimised): every open list closes and its
 // popup, when there is a host, is hidden at once, as a combo box's list closes when its owner

@@ -11,17 +11,13 @@
 
 namespace {
 
-bool IsPhoneField(const LayoutBlock& block) {
-  return block.id.find("phone") != std::string::npos || block.type.find("phone") != std::string::npos;
-}
-
 // The home page's fields and progress blocks are those drawn as such, by the one kind table.
 bool DrawnAs(const LayoutBlock& block, BlockKind kind) { return BlockKindOf(block, false) == kind; }
 
 std::string EnteredPhone(const WidgetState& widgets, const LayoutPage& home) {
   for (const LayoutBlock& block : home.blocks) {
-    if (DrawnAs(block, BlockKind::kInput) && IsPhoneField(block))
-      return InputText(widgets, InputNameOf(block));
+    if (DrawnAs(block, BlockKind::kInput) && MeaningOf(block).phone_field)
+      return InputText(widgets, BlockKeyOf(block));
   }
   return std::string();
 }

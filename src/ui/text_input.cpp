@@ -10,6 +10,10 @@
 
 namespace {
 
+constexpr Color kBlack{0, 0, 0, 1};
+const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
+const BlockColor kHoverOutline = ReadBlockColor("#40a9ff");
+
 constexpr uint32_t kCaretBlinkMs = 500;
 
 int32_t Length(const InputState& input) { return static_cast<int32_t>(input.text.size()); }
@@ -90,8 +94,6 @@ void Paste(InputState& input, Desktop& desktop) {
 
 }  // namespace
 
-std::string InputNameOf(const LayoutBlock& block) { return block.id.empty() ? block.type : block.id; }
-
 int32_t InputIndexAt(const InputState& input, float x) {
   const float cw = input.char_width > 0.5f ? input.char_width : 1.0f;
   const float index = std::trunc((x - input.text_x + input.char_width * 0.5f) / cw);
@@ -131,27 +133,28 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
   return input;
 }
 
-void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
+void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved, PointF cursor,
                     uint32_t now, FrameSchedule& schedule) {
+  const LayoutBlock& block = resolved.block;
   const float x = static_cast<float>(block.x);
   const float y = static_cast<float>(block.y);
   const float w = static_cast<float>(block.w);
   const float h = static_cast<float>(block.h);
-  InputState& input = DoInput(widgets, InputNameOf(block), x, y, w, h, kPhoneMaxLength, cursor);
+  InputState& input = DoInput(widgets, BlockKeyOf(block), x, y, w, h, kPhoneMaxLength, cursor);
 
-  std::string border = block.border;
+  const BlockColor* border = &resolved.colors.border;
   int32_t border_w = block.border_w;
   if (input.focused) {
-    border = kFocusBorder;
+    border = &kFocusOutline;
     border_w = kFocusBorderWidth;
   } else if (input.hover) {
-    border = "#40a9ff";
+    border = &kHoverOutline;
   }
 
   const RectF box{x, y, x + w, y + h};
-  DrawFieldBox(surface, block, box, ParseHexColor(block.bg, block.bg_alpha), border, border_w);
+  DrawFieldBox(surface, block, box, ColorAt(resolved.colors.bg, block.bg_alpha), *border, border_w);
 
-  std::string align = block.type == "phone_input" ? "center" : block.align;
+  std::string align = resolved.meaning.role == BlockRole::kPhoneInput ? "center" : block.align;
   if (align.empty()) align = "center";
   const bool centred = align == "center";
   const RectF text_box = centred ? box : RectF{x + 10, y, x + w - 10, y + h};
@@ -159,8 +162,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutB
   const float cw = static_cast<float>(block.size) * 0.6f;
   const bool has_text = !input.text.empty();
   const std::string& shown = has_text ? input.text : block.placeholder;
-  const Color text_color = has_text ? ParseHexColor(block.color.empty() ? "#000000" : block.color, 100)
-                                    : ParseHexColor("#999999", 100);
+  const Color text_color = has_text ? ColorOr(resolved.colors.color, kBlack) : ParseHexColor("#999999", 100);
   const float tw = has_text ? static_cast<float>(input.text.size()) * cw : 0;
   if (centred) {
     input.text_x = x + (w - tw) * 0.5f;

@@ -15,14 +15,11 @@
 #include "gfx/frame_schedule.h"
 #include "gfx/hit_list.h"
 #include "images/desktop.h"
-#include "layout/layout_block.h"
+#include "render/resolved_block.h"
 #include "ui/key_codes.h"
 #include "ui/widget_state.h"
 
 inline constexpr int32_t kPhoneMaxLength = 11;
-
-// The widget name of an input block: its id, or its type when the id is empty.
-std::string InputNameOf(const LayoutBlock& block);
 
 // The character index under `x`: trunc((x - text_x + cw / 2) / cw), cw = char_width (1 when
 // not above 0.5), kept within 0 .. text length.
@@ -52,7 +49,8 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
 //   caret:      while focused and (now / 500) is even, a 1-DIP black line from y + 8 to y + h - 8.
 // `cursor` is the current cursor (CursorDip) and `now` the frame's tick. A focused input asks
 // `schedule` for a frame when its caret next blinks.
-void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const LayoutBlock& block, PointF cursor,
+// The widget is named BlockKeyOf(block).
+void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const ResolvedBlock& resolved, PointF cursor,
                     uint32_t now, FrameSchedule& schedule);
 
 // Gives the keyboard focus to the input `name` (an input drawn later under it starts focused);

@@ -12,11 +12,11 @@
 #include "images/embedded_pictures.h"
 #include "images/local_picture_path.h"
 #include "images/remote_pictures.h"
-#include "images/runtime_pictures.h"
 #include "json_locator.h"
 #include "layout/block_kind.h"
 #include "layout/json.h"
 #include "layout/layout_reader.h"
+#include "render/resolved_block.h"
 #include "render/templates.h"
 #include "render/text_block.h"
 #include "session/session_state.h"
@@ -118,7 +118,7 @@ class Checker {
     for (size_t i = 0; i < blocks.size(); ++i) {
       const LayoutBlock& block = blocks[i];
       const std::string at = PointerOf(page, i);
-      CheckType(block, at, order);
+      CheckType(block, at);
       CheckAction(block, at);
       CheckColors(block, at);
       CheckTemplates(block, at, page.page);
@@ -136,9 +136,10 @@ class Checker {
       }
       CheckBox(block, at, kind);
       CheckTextFit(block, at, kind);
-      if (block.visible && HasDrawableSize(block) &&
+      const BlockRole role = MeaningOf(block).role;
+      if (block.visible && Drawable(block) &&
           (kind == BlockKind::kButton || kind == BlockKind::kInput || kind == BlockKind::kDropdown ||
-           (order && kind == BlockKind::kText && (block.type == "phone_text" || block.type == "order_no_text")))) {
+           (order && kind == BlockKind::kText && (role == BlockRole::kPhoneText || role == BlockRole::kOrderNoText)))) {
         clickable.push_back(i);
       }
     }
@@ -161,7 +162,9 @@ class Checker {
     CheckModals(page);
   }
 
-  void CheckType(const LayoutBlock& block, const std::string& at, bool order) {
+  static bool Drawable(const LayoutBlock& block) { return HasDrawableSize(block, MeaningOf(block)); }
+
+  void CheckType(const LayoutBlock& block, const std::string& at) {
     if (block.type.empty()) {
       findings_.Error(at, "the block has no \"type\"; it is not drawn");
       return;
@@ -171,9 +174,7 @@ class Checker {
                                                       "; the block is not drawn" +
                                                       DidYouMean(block.render_as, KindNames()));
     }
-    if (block.render_as.empty() && TypeKindOf(block.type) == BlockKind::kNone &&
-        (!order || OrderPanelRoleOf(block) == OrderPanelRole::kNone) && block.type != "info_table" &&
-        block.type != "order_tip_text") {
+    if (block.render_as.empty() && TypeKindOf(block.type) == BlockKind::kNone) {
       findings_.Error(PointerTo(at, "type"), "unknown block type " + Quoted(block.type) + "; the block is not drawn" +
                                                  DidYouMean(block.type, TypeNames()));
     }
@@ -226,16 +227,13 @@ class Checker {
   }
 
   void CheckPicture(const LayoutBlock& block, const std::string& at, Page page) {
-    if (BlockKindOf(block, page == Page::kOrder) != BlockKind::kImage || block.src.empty()) return;
+    const BlockMeaning meaning = MeaningOf(block);
+    if (KindOnPage(meaning, page == Page::kOrder) != BlockKind::kImage || block.src.empty()) return;
     const std::string& src = block.src;
-    if (FindEmbeddedPictureRow(src) || IsRemotePictureAddress(src) || src == kRuntimeQrPicture ||
-        src == "__spinner__") {
-      return;
-    }
-    // The names the page rules turn into pictures of the program's own.
-    if (page == Page::kScan && src == "qrcode") return;
-    if (page == Page::kOrder && block.type == "payment_icon" && (src == "dui.png" || src == "/dui.png")) return;
-    if (block.type == "loading_gif" || block.type == "payment_method_icon") return;  // replaced by the rules
+    // Embedded pictures, addresses, the QR picture, the spinner and the names the page turns
+    // into pictures of the program's own.
+    if (PictureOf(block, meaning, page, true).source != PictureSource::kFile) return;
+    if (meaning.role == BlockRole::kSpinner || meaning.role == BlockRole::kPayMethods) return;  // replaced by the rules
     std::vector<std::string_view> embedded;
     for (const EmbeddedPictureRow& row : kEmbeddedPictures) embedded.push_back(row.table_name);
     std::string message = "the picture " + Quoted(src) + " is neither embedded nor an http(s) address";
@@ -262,7 +260,7 @@ class Checker {
   }
 
   void CheckBox(const LayoutBlock& block, const std::string& at, BlockKind kind) {
-    if (!HasDrawableSize(block)) {
+    if (!Drawable(block)) {
       if (block.visible) findings_.Warning(at, "the block's w and h must be at least 1; it is not drawn");
       return;
     }
@@ -279,7 +277,7 @@ class Checker {
 
   void CheckTextFit(const LayoutBlock& block, const std::string& at, BlockKind kind) {
     if (kind != BlockKind::kText && kind != BlockKind::kButton) return;
-    if (block.content.empty() || !HasDrawableSize(block) || block.size < 1) return;
+    if (block.content.empty() || !Drawable(block) || block.size < 1) return;
     // Placeholders are measured as empty: their values can only make the text longer.
     const std::string text = ExpandTemplate(TemplateVariables(), block.content);
     const TextFormat format = TextBlockFormat(block);

@@ -103,9 +103,9 @@ void AddScene(std::vector<PreviewScene>& scenes, std::set<std::string>& names, P
 void TypeIntoHomeInputs(const SessionState& session, WidgetState& widgets, const std::string& text) {
   for (const LayoutBlock& block : session.layout.home.blocks) {
     if (BlockKindOf(block, false) != BlockKind::kInput) continue;
-    DoInput(widgets, InputNameOf(block), static_cast<float>(block.x), static_cast<float>(block.y),
+    DoInput(widgets, BlockKeyOf(block), static_cast<float>(block.x), static_cast<float>(block.y),
             static_cast<float>(block.w), static_cast<float>(block.h), kPhoneMaxLength, PointF{-10000, -10000});
-    FocusInput(widgets, InputNameOf(block));
+    FocusInput(widgets, BlockKeyOf(block));
     for (unsigned char c : text) OnChar(widgets, c);
   }
   BlurAllInputs(widgets);
@@ -236,8 +236,9 @@ std::vector<PreviewScene> PreviewScenes(const SessionState& loaded) {
   // The lists the home page draws, as the frame would meet them.
   const FramePage home = PrepareFramePage(loaded, OrderDetails{});
   for (size_t index : home.drawing_order) {
-    const LayoutBlock& block = home.blocks[index];
-    if (!block.visible || !HasDrawableSize(block) || BlockKindOf(block, false) != BlockKind::kDropdown) continue;
+    const ResolvedBlock& resolved = home.blocks[index];
+    const LayoutBlock& block = resolved.block;
+    if (!block.visible || !HasDrawableSize(block, resolved.meaning) || resolved.kind != BlockKind::kDropdown) continue;
     AddScene(scenes, names, {"home-list-" + FileNamePart(block.id), "首页：下拉列表 " + block.id + " 展开",
                              SceneState::kListOpen, block.id, 0, Page::kHome});
   }
