@@ -175,18 +175,18 @@ bool QrCodeAvailable(const SessionState& session) {
   return !session.qrcode_url.empty() || !session.qrcode_image_url.empty();
 }
 
-std::vector<ResolvedBlock> ResolvePage(const LayoutPage& stored, Page page, bool qr_available) {
-  std::vector<ResolvedBlock> blocks;
-  blocks.reserve(stored.blocks.size());
-  for (const LayoutBlock& block : stored.blocks) blocks.push_back(ResolveBlock(block, page, qr_available));
-  return blocks;
+std::vector<ResolvedBlock> ResolvePage(const std::vector<LayoutBlock>& blocks, Page page, bool qr_available) {
+  std::vector<ResolvedBlock> resolved;
+  resolved.reserve(blocks.size());
+  for (const LayoutBlock& block : blocks) resolved.push_back(ResolveBlock(block, page, qr_available));
+  return resolved;
 }
 
 FramePage PrepareFramePage(const SessionState& session, const OrderDetails& details) {
   FramePage frame;
   frame.page = session.page;
   const LayoutPage& stored = StoredPage(session.layout, frame.page);
-  frame.blocks = ResolvePage(stored, frame.page, QrCodeAvailable(session));
+  frame.blocks = ResolvePage(stored.blocks, frame.page, QrCodeAvailable(session));
   frame.modals = &stored.modals;
   switch (frame.page) {
     case Page::kScan:

@@ -53,8 +53,8 @@ TemplateVariables OrderVariables(const SessionState& session, const OrderDetails
 // Whether the scan page has a QR code to show (an address or a picture address).
 bool QrCodeAvailable(const SessionState& session);
 
-// The blocks of `stored` resolved for `page` (ResolveBlock), in document order.
-std::vector<ResolvedBlock> ResolvePage(const LayoutPage& stored, Page page, bool qr_available);
+// The `blocks` of a stored page resolved for `page` (ResolveBlock), in document order.
+std::vector<ResolvedBlock> ResolvePage(const std::vector<LayoutBlock>& blocks, Page page, bool qr_available);
 
 // Loading and error blocks follow `submit_state`; nothing is expanded on the home page.
 void ApplyHomeRules(std::vector<ResolvedBlock>& blocks, SubmitState submit_state);

@@ -197,8 +197,6 @@ BlockMeaning MeaningOf(const LayoutBlock& block) {
   return meaning;
 }
 
-OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block) { return MeaningOf(block).order_panel; }
-
 BlockKind KindOnPage(const BlockMeaning& meaning, bool on_order_page) {
   if (on_order_page && meaning.order_panel != OrderPanelRole::kNone) return BlockKind::kNone;
   return meaning.kind;

@@ -108,9 +108,6 @@ struct BlockMeaning {
 
 BlockMeaning MeaningOf(const LayoutBlock& block);
 
-// The order page's treatment of the block (MeaningOf(block).order_panel).
-OrderPanelRole OrderPanelRoleOf(const LayoutBlock& block);
-
 // The kind a drawn block has on its page: `meaning.kind`, except that on the order page every
 // block whose order panel role is not kNone gives kNone: the caller draws the order information
 // panel for the kPanel block instead of a table.

@@ -1,6 +1,6 @@
 #pragma once
 // The vector loading spinner: a light grey ring with a blue 100-degree arc that turns once
-// every 900 ms. Drawn by image blocks whose src is "__spinner__" when the loading animation
+// every 900 ms. Drawn by image blocks whose picture is the spinner when the loading animation
 // cannot be had.
 
 #include <cstdint>

@@ -1,13 +1,11 @@
 #pragma once
-// The action names a layout may give, as the click handling compares them. The layout tool's
-// lint reads the same lists, so a name the program does not act on is reported.
+// The action names a discount modal may give, as the click handling compares them (a block's
+// own actions are read by the kind table, layout/block_kind.h). The layout tool's lint reads the
+// same lists, so a name the program does not act on is reported.
 
 #include <string_view>
 #include <vector>
 
-// A block's "action".
-inline constexpr std::string_view kOpenUrlAction = "open_url";
-inline constexpr std::string_view kActivateAction = "activate";
 // A discount modal's accepting button.
 inline constexpr std::string_view kAcceptDiscountAction = "accept_discount";
 inline constexpr std::string_view kCloseWindowAction = "close_window";
@@ -19,7 +17,6 @@ inline constexpr std::string_view kNoOutsideAction = "none";
 inline constexpr std::string_view kCloseModalAction = "close_modal";
 inline constexpr std::string_view kRejectAction = "reject";
 
-inline const std::vector<std::string_view> kBlockActionNames = {kOpenUrlAction, kActivateAction};
 inline const std::vector<std::string_view> kAcceptActionNames = {kAcceptDiscountAction, kCloseWindowAction,
                                                                  kBackToHomeAction};
 inline const std::vector<std::string_view> kRejectActionNames = {kRejectDiscountAction, kCloseWindowAction};

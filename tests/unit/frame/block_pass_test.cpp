@@ -37,9 +37,9 @@ class FrameBlockPass : public ::testing::Test {
   }
   ~FrameBlockPass() override { ReleaseRenderContext(context); }
 
-  std::vector<const LayoutBlock*> Draw(Page shown, std::vector<LayoutBlock> blocks) {
+  std::vector<const ResolvedBlock*> Draw(Page shown, const std::vector<LayoutBlock>& blocks) {
     page.page = shown;
-    page.blocks = std::move(blocks);
+    page.blocks = ResolvePage(blocks, shown, false);
     SetDrawingOrder(page);
     return DrawPageBlocks(context, session, page, FrameInputs{1000, cursor});
   }
@@ -180,7 +180,7 @@ TEST_F(FrameBlockPass, DropdownsQueueInDrawingOrder) {
   hidden.visible = false;
   LayoutBlock flat = Block("下拉框", "", 0);
   flat.h = 0;
-  const std::vector<const LayoutBlock*> queue =
+  const std::vector<const ResolvedBlock*> queue =
       Draw(Page::kHome, {late, Block("text", "x", 3), early, hidden, flat});
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_EQ(queue[0], &page.blocks[2]);

@@ -34,9 +34,9 @@ class FrameWidgets : public ::testing::Test {
   }
   ~FrameWidgets() override { ReleaseRenderContext(context); }
 
-  void Draw(std::vector<LayoutBlock> blocks, Tick now = 1000) {
+  void Draw(const std::vector<LayoutBlock>& blocks, Tick now = 1000) {
     page.page = Page::kHome;
-    page.blocks = std::move(blocks);
+    page.blocks = ResolvePage(blocks, Page::kHome, false);
     SetDrawingOrder(page);
     surface.ClearCommands();
     DrawPageBlocks(context, session, page, FrameInputs{now, cursor});

@@ -260,15 +260,15 @@ TEST_F(FrameDueTest, TheAdaptedPageIsKeptWhileItsInputsHold) {
   session.order_info.details.is_card_order = true;
   session.order_info.details.card_content = "CARD-1";
   DrawAt(1000);
-  const LayoutBlock* kept = context.shown.page.blocks.data();
-  EXPECT_EQ(context.shown.page.blocks.at(0).content, "卡密：CARD-1");
+  const ResolvedBlock* kept = context.shown.page.blocks.data();
+  EXPECT_EQ(context.shown.page.blocks.at(0).text, "卡密：CARD-1");
 
   DrawAt(1500);
   EXPECT_EQ(context.shown.page.blocks.data(), kept) << "the same page, not a new copy";
 
   session.order_info.details.card_content = "CARD-2";  // handed over by order_info
   DrawAt(2000);
-  EXPECT_EQ(context.shown.page.blocks.at(0).content, "卡密：CARD-2");
+  EXPECT_EQ(context.shown.page.blocks.at(0).text, "卡密：CARD-2");
 
   session.phone = "13800000000";  // a flow change
   DrawAt(2500);

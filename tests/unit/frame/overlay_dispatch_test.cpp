@@ -31,10 +31,10 @@ class FrameOverlayDispatch : public ::testing::Test {
   FrameOverlayDispatch() { context.surface = &surface; }
   ~FrameOverlayDispatch() override { ReleaseRenderContext(context); }
 
-  void Draw(Page shown, std::vector<LayoutBlock> blocks, Tick now = 1000) {
+  void Draw(Page shown, const std::vector<LayoutBlock>& blocks, Tick now = 1000) {
     surface.ClearCommands();
     page.page = shown;
-    page.blocks = std::move(blocks);
+    page.blocks = ResolvePage(blocks, shown, false);
     SetDrawingOrder(page);
     DrawPageBlocks(context, session, page, FrameInputs{now, PointF{-100, -100}});
   }

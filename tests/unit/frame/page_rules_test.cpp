@@ -32,10 +32,19 @@ struct ScanSession {
   }
 };
 
+std::vector<ResolvedBlock> Resolved(const std::vector<LayoutBlock>& blocks, Page page) {
+  return ResolvePage(blocks, page, false);
+}
+
 std::string ScanContent(SessionState& session, const LayoutBlock& block) {
-  std::vector<LayoutBlock> blocks{block};
+  std::vector<ResolvedBlock> blocks = Resolved({block}, Page::kScan);
   ApplyScanRules(blocks, session);
-  return blocks[0].content;
+  return blocks[0].text;
+}
+
+// A resolved picture as the layout would name it.
+std::string Shown(const BlockPicture& picture) {
+  return picture.source == PictureSource::kSpinner ? "__spinner__" : picture.name;
 }
 
 TEST(FramePageRules, EachPageShowsItsStoredPage) {
@@ -57,7 +66,7 @@ TEST(FramePageRules, EachPageShowsItsStoredPage) {
     const FramePage frame = PrepareFramePage(session, session.order_info.details);
     EXPECT_EQ(frame.page, c.page);
     ASSERT_EQ(frame.blocks.size(), 1u);
-    EXPECT_EQ(frame.blocks[0].content, c.content);
+    EXPECT_EQ(frame.blocks[0].text, c.content);
     EXPECT_EQ(frame.modals, &c.stored->modals);
   }
 }
@@ -180,18 +189,18 @@ TEST(FramePageRules, ScanPictureSourcesFollowTheQrCode) {
     if (c.qr_available) scan.session.qrcode_url = "weixin://pay/1";
     LayoutBlock block = Block(c.type);
     block.src = c.src;
-    std::vector<LayoutBlock> blocks{block};
-    ApplyScanRules(blocks, scan.session);
-    EXPECT_EQ(blocks[0].src, c.shown) << c.type << " / " << c.src << " / " << c.qr_available;
+    scan.session.layout.scan.blocks = {block};
+    const FramePage frame = PrepareFramePage(scan.session, scan.session.order_info.details);
+    EXPECT_EQ(Shown(frame.blocks[0].picture), c.shown) << c.type << " / " << c.src << " / " << c.qr_available;
   }
 
   // The picture address alone also makes the QR code available.
   ScanSession scan;
   scan.session.qrcode_image_url = "http://127.0.0.1/qr.png";
-  LayoutBlock block = Block("qrcode_image");
-  std::vector<LayoutBlock> blocks{block};
-  ApplyScanRules(blocks, scan.session);
-  EXPECT_EQ(blocks[0].src, "qrcode_runtime");
+  EXPECT_TRUE(QrCodeAvailable(scan.session));
+  scan.session.layout.scan.blocks = {Block("qrcode_image")};
+  const FramePage frame = PrepareFramePage(scan.session, scan.session.order_info.details);
+  EXPECT_EQ(frame.blocks[0].picture.name, "qrcode_runtime");
 }
 
 // An order page session whose details were loaded (or not) by the order_info task.
@@ -211,8 +220,8 @@ struct OrderSession {
   }
 };
 
-LayoutBlock AfterOrderRules(SessionState& session, const LayoutBlock& block) {
-  std::vector<LayoutBlock> blocks{block};
+ResolvedBlock AfterOrderRules(SessionState& session, const LayoutBlock& block) {
+  std::vector<ResolvedBlock> blocks = Resolved({block}, Page::kOrder);
   ApplyOrderRules(blocks, session, session.order_info.details);
   return blocks[0];
 }
@@ -235,7 +244,7 @@ TEST(FramePageRules, OrderDefaultTextsAndVariables) {
   };
   for (const auto& c : cases) {
     OrderSession order(true, true, "CARD-1");
-    EXPECT_EQ(AfterOrderRules(order.session, Block(c.type, c.content)).content, c.shown) << c.type;
+    EXPECT_EQ(AfterOrderRules(order.session, Block(c.type, c.content)).text, c.shown) << c.type;
   }
 
   // The order's own version and amount win over the buyer's selection; no discount arithmetic.
@@ -248,8 +257,8 @@ TEST(FramePageRules, OrderDefaultTextsAndVariables) {
     order.session.order_info.details.amount = "199.00";
     order.session.order_info.details.download_link = "https://dl.example.com/x.zip";
   }
-  EXPECT_EQ(AfterOrderRules(order.session, Block("version_info_text")).content, "旗舰版 - ￥199.00");
-  EXPECT_EQ(AfterOrderRules(order.session, Block("text", "{{download_url}}")).content,
+  EXPECT_EQ(AfterOrderRules(order.session, Block("version_info_text")).text, "旗舰版 - ￥199.00");
+  EXPECT_EQ(AfterOrderRules(order.session, Block("text", "{{download_url}}")).text,
             "https://dl.example.com/x.zip");
 }
 
@@ -275,18 +284,18 @@ TEST(FramePageRules, OrderCardAndDownloadVisibility) {
     for (const char* name : {"card_content_text", "copy_card_button"}) {
       LayoutBlock by_type = Block(name);
       by_type.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_type).visible, c.card_shown) << name;
+      EXPECT_EQ(AfterOrderRules(order.session, by_type).block.visible, c.card_shown) << name;
       LayoutBlock by_id = Block("button", "复制", name);
       by_id.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_id).visible, c.card_shown) << "id " << name;
+      EXPECT_EQ(AfterOrderRules(order.session, by_id).block.visible, c.card_shown) << "id " << name;
     }
     for (const char* name : {"download_button", "copy_download_button"}) {
       LayoutBlock by_type = Block(name);
       by_type.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_type).visible, c.download_shown) << name;
+      EXPECT_EQ(AfterOrderRules(order.session, by_type).block.visible, c.download_shown) << name;
       LayoutBlock by_id = Block("text", "", name);
       by_id.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_id).visible, c.download_shown) << "id " << name;
+      EXPECT_EQ(AfterOrderRules(order.session, by_id).block.visible, c.download_shown) << "id " << name;
     }
   }
 }
@@ -306,7 +315,7 @@ TEST(FramePageRules, OrderSuccessMarkSource) {
     OrderSession order(false, false, "");
     LayoutBlock block = Block(c.type);
     block.src = c.src;
-    EXPECT_EQ(AfterOrderRules(order.session, block).src, c.shown) << c.type << " / " << c.src;
+    EXPECT_EQ(AfterOrderRules(order.session, block).picture.name, c.shown) << c.type << " / " << c.src;
   }
 }
 
@@ -336,9 +345,9 @@ TEST(FramePageRules, HomeVisibilityFollowsTheSubmitState) {
     for (int32_t state = 0; state < 4; ++state) {
       LayoutBlock block = Block(c.type);
       block.render_as = c.render_as;
-      std::vector<LayoutBlock> blocks{block};
+      std::vector<ResolvedBlock> blocks = Resolved({block}, Page::kHome);
       ApplyHomeRules(blocks, static_cast<SubmitState>(state));
-      EXPECT_EQ(blocks[0].visible, c.shown[state]) << c.type << " " << c.render_as << " state " << state;
+      EXPECT_EQ(blocks[0].block.visible, c.shown[state]) << c.type << " " << c.render_as << " state " << state;
     }
   }
 
@@ -347,10 +356,10 @@ TEST(FramePageRules, HomeVisibilityFollowsTheSubmitState) {
   hidden_loading.visible = false;
   LayoutBlock hidden_text = Block("text");
   hidden_text.visible = false;
-  std::vector<LayoutBlock> blocks{hidden_loading, hidden_text};
+  std::vector<ResolvedBlock> blocks = Resolved({hidden_loading, hidden_text}, Page::kHome);
   ApplyHomeRules(blocks, SubmitState::kLookingUp);
-  EXPECT_TRUE(blocks[0].visible);
-  EXPECT_FALSE(blocks[1].visible);  // ...and other blocks keep theirs.
+  EXPECT_TRUE(blocks[0].block.visible);
+  EXPECT_FALSE(blocks[1].block.visible);  // ...and other blocks keep theirs.
 }
 
 TEST(FramePageRules, HomeTextsStandAsWritten) {
@@ -360,8 +369,8 @@ TEST(FramePageRules, HomeTextsStandAsWritten) {
   session.layout.home.blocks = {Block("text", "{{phone}}"), Block("version_name_text", "")};
   const FramePage frame = PrepareFramePage(session, session.order_info.details);
   ASSERT_EQ(frame.blocks.size(), 2u);
-  EXPECT_EQ(frame.blocks[0].content, "{{phone}}");
-  EXPECT_EQ(frame.blocks[1].content, "");
+  EXPECT_EQ(frame.blocks[0].text, "{{phone}}");
+  EXPECT_EQ(frame.blocks[1].text, "");
   EXPECT_EQ(frame.progress, 42.5f);
 }
 
@@ -392,7 +401,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       session.layout.order.blocks = {block};
       const FramePage frame = PrepareFramePage(session, session.order_info.details);
       ASSERT_EQ(frame.blocks.size(), 1u);
-      EXPECT_EQ(frame.blocks[0].visible, c.shown)
+      EXPECT_EQ(frame.blocks[0].block.visible, c.shown)
           << c.condition << " on page " << static_cast<int>(page) << " setting " << c.setting;
     }
   }
@@ -407,12 +416,54 @@ TEST(FramePageRules, TheStoredPageIsNeverChanged) {
   LayoutBlock card = Block("copy_card_button");
   session.layout.order.blocks = {order_no, mark, card};
   const FramePage frame = PrepareFramePage(session, session.order_info.details);
-  EXPECT_EQ(frame.blocks[0].content, "订单号：SO1");
-  EXPECT_EQ(frame.blocks[1].src, "dui_png");
-  EXPECT_FALSE(frame.blocks[2].visible);
+  EXPECT_EQ(frame.blocks[0].text, "订单号：SO1");
+  EXPECT_EQ(frame.blocks[0].block.content, "");  // the template stays with the block
+  EXPECT_EQ(frame.blocks[1].picture.name, "dui_png");
+  EXPECT_FALSE(frame.blocks[2].block.visible);
   EXPECT_EQ(session.layout.order.blocks[0].content, "");
   EXPECT_EQ(session.layout.order.blocks[1].src, "");
   EXPECT_TRUE(session.layout.order.blocks[2].visible);
+}
+
+// Drawn by z_index, equal values in document order; the page's blocks keep their order.
+TEST(FramePageRules, DrawingOrderIsStableByZIndex) {
+  FramePage page;
+  const std::pair<const char*, int32_t> blocks[] = {{"a", 10}, {"b", 5}, {"c", 10},
+                                                    {"d", -1}, {"e", 5}, {"f", 0}};
+  std::vector<LayoutBlock> layout;
+  for (const auto& [id, z] : blocks) {
+    LayoutBlock& block = layout.emplace_back(Block("text", "", id));
+    block.z_index = z;
+  }
+  page.blocks = Resolved(layout, Page::kHome);
+  SetDrawingOrder(page);
+  std::string ids;
+  for (size_t index : page.drawing_order) ids += page.blocks[index].block.id;
+  EXPECT_EQ(ids, "dfbeac");
+  std::string listed;
+  for (const ResolvedBlock& resolved : page.blocks) listed += resolved.block.id;
+  EXPECT_EQ(listed, "abcdef");
+}
+
+// Long runs of equal values are where a sort that is not stable gives itself away.
+TEST(FramePageRules, DrawingOrderKeepsLongRunsInListOrder) {
+  std::vector<LayoutBlock> layout(300);
+  for (size_t i = 0; i < layout.size(); ++i) {
+    layout[i].z_index = static_cast<int32_t>((i * 7) % 3);
+    layout[i].x = static_cast<int32_t>(i);
+  }
+  FramePage page;
+  page.blocks = Resolved(layout, Page::kHome);
+  SetDrawingOrder(page);
+  ASSERT_EQ(page.drawing_order.size(), layout.size());
+  for (size_t i = 1; i < page.drawing_order.size(); ++i) {
+    const LayoutBlock& before = page.blocks[page.drawing_order[i - 1]].block;
+    const LayoutBlock& after = page.blocks[page.drawing_order[i]].block;
+    ASSERT_LE(before.z_index, after.z_index);
+    if (before.z_index == after.z_index) {
+      ASSERT_LT(before.x, after.x);
+    }
+  }
 }
 
 }  // namespace

@@ -92,42 +92,93 @@ TEST(LayoutBlockKind, ResolvesTypeThenRenderAsThenNames) {
 }
 
 TEST(LayoutBlockKind, OrderPanelRoles) {
-  EXPECT_EQ(OrderPanelRoleOf(Block("info_table")), OrderPanelRole::kPanel);
+  EXPECT_EQ(MeaningOf(Block("info_table")).order_panel, OrderPanelRole::kPanel);
   for (const char* type : {"order_tip_text", "download_button", "copy_download_button", "copy_card_button",
                            "service_button_order", "copy_service_button"}) {
     SCOPED_TRACE(type);
-    EXPECT_EQ(OrderPanelRoleOf(Block(type)), OrderPanelRole::kDrawnByPanel);
+    EXPECT_EQ(MeaningOf(Block(type)).order_panel, OrderPanelRole::kDrawnByPanel);
   }
   for (const char* type : {"service_button", "table", "Info_Table", "text"}) {
     SCOPED_TRACE(type);
-    EXPECT_EQ(OrderPanelRoleOf(Block(type)), OrderPanelRole::kNone);
+    EXPECT_EQ(MeaningOf(Block(type)).order_panel, OrderPanelRole::kNone);
   }
 }
 
-TEST(LayoutBlockKind, ButtonRolesComeFromTheTypeAlone) {
+TEST(LayoutBlockKind, ButtonActionsComeFromTheTypeAlone) {
   const struct {
     const char* type;
-    ButtonRole role;
-    bool order_page;
+    ClickAction action;
   } cases[] = {
-      {"button", ButtonRole::kPlain, false},
-      {"按钮", ButtonRole::kPlain, false},
-      {"text", ButtonRole::kPlain, false},  // drawn as a button through render_as: a plain one
-      {"activate_button", ButtonRole::kSubmit, false},
-      {"submit_button", ButtonRole::kSubmit, false},
-      {"service_button", ButtonRole::kOpenLink, false},
-      {"contact_service", ButtonRole::kOpenLink, false},
-      {"download_button", ButtonRole::kDownload, true},
-      {"service_button_order", ButtonRole::kServiceOpen, true},
-      {"copy_service_button", ButtonRole::kCopyService, true},
-      {"copy_download_button", ButtonRole::kCopyDownload, true},
-      {"copy_card_button", ButtonRole::kCopyCard, true},
+      {"button", ClickAction::kPlainButton},
+      {"按钮", ClickAction::kPlainButton},
+      {"text", ClickAction::kPlainButton},  // drawn as a button through render_as: a plain one
+      {"activate_button", ClickAction::kSubmit},
+      {"submit_button", ClickAction::kSubmit},
+      {"service_button", ClickAction::kOpenLink},
+      {"contact_service", ClickAction::kOpenLink},
+      {"download_button", ClickAction::kDownload},
+      {"service_button_order", ClickAction::kServiceOpen},
+      {"copy_service_button", ClickAction::kCopyService},
+      {"copy_download_button", ClickAction::kCopyDownload},
+      {"copy_card_button", ClickAction::kCopyCard},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ButtonRoleOf(c.type), c.role) << c.type;
-    EXPECT_EQ(IsOrderPageRole(ButtonRoleOf(c.type)), c.order_page) << c.type;
+    const BlockMeaning meaning = MeaningOf(Block(c.type, "text"));
+    EXPECT_EQ(meaning.type_action, c.action) << c.type;
     // The order page's button types are the ones the order panel draws there.
-    EXPECT_EQ(OrderPanelRoleOf(Block(c.type)) == OrderPanelRole::kDrawnByPanel, c.order_page) << c.type;
+    EXPECT_EQ(meaning.order_panel == OrderPanelRole::kDrawnByPanel, IsOrderAction(c.action)) << c.type;
+  }
+}
+
+TEST(LayoutBlockKind, MeaningFlags) {
+  struct Case {
+    const char* type;
+    const char* render_as;
+    const char* id;
+    const char* action;
+    bool canonical, loading, phone, card_only, download_only, opens_link, activates;
+  };
+  const Case cases[] = {
+      {"text", "", "", "", true, false, false, false, false, false, false},
+      {"文本", "", "", "", false, false, false, false, false, false, false},
+      {"background", "", "", "", true, false, false, false, false, false, false},
+      {"背景", "", "", "", false, false, false, false, false, false, false},
+      {"product_image", "", "", "", false, false, false, false, false, false, false},
+      // The loading family by type, or drawn as "progress" by its own name only.
+      {"loading_text", "", "", "", false, true, false, false, false, false, false},
+      {"加载条", "", "", "", false, true, false, false, false, false, false},
+      {"text", "progress", "", "", true, true, false, false, false, false, false},
+      {"text", "进度条", "", "", true, false, false, false, false, false, false},
+      {"progress", "", "", "", true, false, false, false, false, false, false},
+      // The phone number is the input whose id or type says so.
+      {"phone_input", "", "", "", false, false, true, false, false, false, false},
+      {"input", "", "buyer_phone", "", true, false, true, false, false, false, false},
+      {"my_phone_box", "input", "", "", false, false, true, false, false, false, false},
+      {"input", "", "Phone", "", true, false, false, false, false, false, false},
+      // The order page's card and download blocks, by type or by id.
+      {"card_content_text", "", "", "", false, false, false, true, false, false, false},
+      {"text", "", "copy_card_button", "", true, false, false, true, false, false, false},
+      {"copy_download_button", "", "", "", false, false, false, false, true, false, false},
+      {"image", "", "download_button", "", true, false, false, false, true, false, false},
+      {"text", "", "card_content_text", "", true, false, false, true, false, false, false},
+      // The block's own action.
+      {"button", "", "", "open_url", true, false, false, false, false, true, false},
+      {"button", "", "", "activate", true, false, false, false, false, false, true},
+      {"button", "", "", "Activate", true, false, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " / " + c.render_as + " / " + c.id + " / " + c.action);
+    LayoutBlock block = Block(c.type, c.render_as);
+    block.id = c.id;
+    block.action = c.action;
+    const BlockMeaning meaning = MeaningOf(block);
+    EXPECT_EQ(meaning.canonical_name, c.canonical);
+    EXPECT_EQ(meaning.loading, c.loading);
+    EXPECT_EQ(meaning.phone_field, c.phone);
+    EXPECT_EQ(meaning.card_only, c.card_only);
+    EXPECT_EQ(meaning.download_only, c.download_only);
+    EXPECT_EQ(meaning.opens_link, c.opens_link);
+    EXPECT_EQ(meaning.activates, c.activates);
   }
 }
 
@@ -138,42 +189,6 @@ TEST(LayoutBlockKind, NamesRoundTrip) {
                              BlockKind::kProgress};
   for (BlockKind kind : kinds) EXPECT_EQ(BlockKindFromName(BlockKindName(kind)), kind);
   EXPECT_EQ(BlockKindName(BlockKind::kNone), "");
-}
-
-TEST(LayoutBlockKind, DrawingOrderIsStableByZIndex) {
-  LayoutPage page;
-  const std::pair<const char*, int32_t> blocks[] = {{"a", 10}, {"b", 5}, {"c", 10},
-                                                    {"d", -1}, {"e", 5}, {"f", 0}};
-  for (const auto& [id, z] : blocks) {
-    LayoutBlock& block = page.blocks.emplace_back();
-    block.id = id;
-    block.z_index = z;
-  }
-  const std::vector<const LayoutBlock*> order = DrawingOrderOf(page.blocks);
-  std::string ids;
-  for (const LayoutBlock* block : order) ids += block->id;
-  EXPECT_EQ(ids, "dfbeac");
-  EXPECT_EQ(order[0], &page.blocks[3]);  // pointers into the page, not copies
-  std::string listed;
-  for (const LayoutBlock& block : page.blocks) listed += block.id;
-  EXPECT_EQ(listed, "abcdef");  // the page itself keeps its order
-}
-
-// Long runs of equal values are where a sort that is not stable gives itself away.
-TEST(LayoutBlockKind, DrawingOrderKeepsLongRunsInListOrder) {
-  std::vector<LayoutBlock> blocks(300);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    blocks[i].z_index = static_cast<int32_t>((i * 7) % 3);
-    blocks[i].x = static_cast<int32_t>(i);
-  }
-  const std::vector<const LayoutBlock*> order = DrawingOrderOf(blocks);
-  ASSERT_EQ(order.size(), blocks.size());
-  for (size_t i = 1; i < order.size(); ++i) {
-    ASSERT_LE(order[i - 1]->z_index, order[i]->z_index);
-    if (order[i - 1]->z_index == order[i]->z_index) {
-      ASSERT_LT(order[i - 1]->x, order[i]->x);
-    }
-  }
 }
 
 struct VisibleWhenCase {
@@ -205,15 +220,15 @@ TEST(LayoutBlockKind, VisibleWhenOnlyKnowsTheServiceButtonSetting) {
 
 TEST(LayoutBlockKind, OnlyBackgroundsDrawWithoutASize) {
   LayoutBlock background = Block("background");
-  EXPECT_TRUE(HasDrawableSize(background));
+  EXPECT_TRUE(HasDrawableSize(background, MeaningOf(background)));
   LayoutBlock alias = Block("背景");
-  EXPECT_FALSE(HasDrawableSize(alias));
+  EXPECT_FALSE(HasDrawableSize(alias, MeaningOf(alias)));
   LayoutBlock text = Block("text");
   text.h = 20;
-  EXPECT_FALSE(HasDrawableSize(text));
+  EXPECT_FALSE(HasDrawableSize(text, MeaningOf(text)));
   text.w = 1;
   text.h = 1;
-  EXPECT_TRUE(HasDrawableSize(text));
+  EXPECT_TRUE(HasDrawableSize(text, MeaningOf(text)));
 }
 
 TEST(LayoutBlockKind, CopiesOwnTheirOptions) {

@@ -32,13 +32,15 @@ class PanelsOrderInfo : public ::testing::Test {
     block.header_text2 = "操作";
     inputs.selected_version_name = "专业版";
     inputs.service_url = "https://kf.example.com";
-    inputs.order_page = &order_page;
     AddTarget(regions, RectF{1, 2, 3, 4}, ClickAction::kPayChannel, "keep");  // drawn before the panel
   }
 
   void Draw() {
     surface.ClearCommands();
-    DrawOrderInfoPanel(surface, block, inputs, regions);
+    order_blocks.clear();
+    for (const LayoutBlock& style : order_page.blocks) order_blocks.push_back(ResolveBlock(style, Page::kOrder));
+    inputs.order_blocks = &order_blocks;
+    DrawOrderInfoPanel(surface, ResolveBlock(block, Page::kOrder), inputs, regions);
   }
 
   std::vector<std::string> Texts() const {
@@ -61,6 +63,7 @@ class PanelsOrderInfo : public ::testing::Test {
   RecordingSurface surface;
   LayoutBlock block;
   LayoutPage order_page;
+  std::vector<ResolvedBlock> order_blocks;
   OrderPanelInputs inputs;
   HitList regions;
 };
@@ -295,7 +298,7 @@ TEST_F(PanelsOrderInfo, ButtonStylesComeFromTheOrderPageBlocks) {
 }
 
 TEST(PanelsOrderInfoButtonStyle, DefaultsAndActions) {
-  const LayoutPage empty;
+  const std::vector<ResolvedBlock> empty;
   const struct {
     OrderPanelButton button;
     int32_t first_column;
@@ -314,8 +317,8 @@ TEST(PanelsOrderInfoButtonStyle, DefaultsAndActions) {
   for (const auto& c : cases) {
     const OrderPanelButtonStyle style = OrderPanelButtonStyleOf(empty, c.button, c.first_column);
     EXPECT_EQ(style.label, c.label);
-    EXPECT_EQ(style.fill, c.fill);
-    EXPECT_EQ(style.text_color, "#ffffff");
+    EXPECT_EQ(style.fill, ParseHexColor(c.fill, 100));
+    EXPECT_EQ(style.text_color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(style.size, 13);
     EXPECT_EQ(style.width, c.width) << c.label << " " << c.first_column;
     EXPECT_EQ(style.height, 28);
@@ -428,18 +431,22 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   block.row_height = 40;
   block.col_width = 0;
 
-  const OrderPanelInputs inputs = OrderPanelInputsOf(session);
+  std::vector<ResolvedBlock> order_blocks;
+  for (const LayoutBlock& style_block : session.layout.order.blocks) {
+    order_blocks.push_back(ResolveBlock(style_block, Page::kOrder));
+  }
+  const OrderPanelInputs inputs = OrderPanelInputsOf(session, order_blocks);
   EXPECT_TRUE(inputs.details_loaded);
   EXPECT_TRUE(inputs.is_card_order);
   EXPECT_EQ(inputs.card_content, "CARD-1");
   EXPECT_EQ(inputs.order_version_name, "年卡");
   EXPECT_EQ(inputs.selected_version_name, "标准版");
   EXPECT_EQ(inputs.service_url, "https://kf.example.com/x");
-  EXPECT_EQ(inputs.order_page, &session.layout.order);
+  EXPECT_EQ(inputs.order_blocks, &order_blocks);
 
   RecordingSurface surface;
   HitList hits;
-  DrawOrderInfoPanel(surface, block, inputs, hits);
+  DrawOrderInfoPanel(surface, ResolveBlock(block, Page::kOrder), inputs, hits);
   std::vector<std::string> texts;
   for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kText)) texts.push_back(command.text);
   EXPECT_EQ(texts,

@@ -23,7 +23,7 @@ LayoutBlock Table(int32_t w, int32_t h) {
 
 std::vector<DrawCommand> Draw(const LayoutBlock& block) {
   RecordingSurface surface;
-  DrawTableBlock(surface, block);
+  DrawTableBlock(surface, ResolveBlock(block, Page::kHome));
   return surface.commands();
 }
 

@@ -47,7 +47,7 @@ TEST(RenderBackgroundBlock, PictureWithoutASizeCoversTheWholeSurface) {
     block.src = "poster_1";
     block.w = c.w;
     block.h = c.h;
-    DrawBackgroundBlock(setup.surface, block, setup.inputs);
+    DrawBackgroundBlock(setup.surface, ResolveBlock(block, Page::kHome), setup.inputs);
     ASSERT_EQ(setup.surface.commands().size(), 1u) << c.w << "x" << c.h;
     EXPECT_EQ(setup.surface.commands()[0].kind, DrawKind::kBitmap);
     EXPECT_EQ(setup.surface.commands()[0].bitmap, setup.picture);
@@ -62,7 +62,7 @@ TEST(RenderBackgroundBlock, MissingPictureShowsThePlaceholderOverTheArea) {
   LayoutBlock block = Background();
   block.src = "missing";
   block.w = 0;
-  DrawBackgroundBlock(setup.surface, block, setup.inputs);
+  DrawBackgroundBlock(setup.surface, ResolveBlock(block, Page::kHome), setup.inputs);
   ASSERT_EQ(setup.surface.commands().size(), 1u);
   EXPECT_EQ(setup.surface.commands()[0].bitmap, setup.inputs.placeholder);
   EXPECT_EQ(setup.surface.commands()[0].rect, (RectF{0, 0, 884, 562}));
@@ -86,7 +86,7 @@ TEST(RenderBackgroundBlock, WithoutPictureTheBlockIsFilledWithItsColour) {
     block.bg = c.bg;
     block.bg_alpha = c.alpha;
     block.radius = c.radius;
-    DrawBackgroundBlock(setup.surface, block, setup.inputs);
+    DrawBackgroundBlock(setup.surface, ResolveBlock(block, Page::kHome), setup.inputs);
     ASSERT_EQ(setup.surface.commands().size(), 1u) << c.bg;
     const DrawCommand& fill = setup.surface.commands()[0];
     EXPECT_EQ(fill.kind, c.kind) << c.bg;

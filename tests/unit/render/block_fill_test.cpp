@@ -29,7 +29,7 @@ TEST(RenderBlockFill, ColourAtBgAlphaAndRoundedFromRadiusOne) {
     block.bg_alpha = c.alpha;
     block.radius = c.radius;
     RecordingSurface surface;
-    FillBlockBackground(surface, block);
+    FillBlockBackground(surface, ResolveBlock(block, Page::kHome));
     ASSERT_EQ(surface.commands().size(), 1u);
     const DrawCommand& fill = surface.commands()[0];
     EXPECT_EQ(fill.kind, c.kind) << c.bg;

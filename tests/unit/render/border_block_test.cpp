@@ -31,7 +31,7 @@ TEST(RenderBorderBlock, WidthPrefersBorderWAboveOne) {
     block.border_w = c.border_w;
     block.border_width = c.border_width;
     RecordingSurface surface;
-    DrawBorderBlock(surface, block);
+    DrawBorderBlock(surface, ResolveBlock(block, Page::kHome));
     ASSERT_EQ(surface.commands().size(), 1u);
     EXPECT_EQ(surface.commands()[0].stroke_width, c.expected) << c.border_w << "/" << c.border_width;
   }
@@ -56,7 +56,7 @@ TEST(RenderBorderBlock, ColourFromBorderElseBorderColourAtBorderAlpha) {
     block.border_color = c.border_color;
     block.border_alpha = c.alpha;
     RecordingSurface surface;
-    DrawBorderBlock(surface, block);
+    DrawBorderBlock(surface, ResolveBlock(block, Page::kHome));
     ASSERT_EQ(surface.commands().size(), 1u);
     EXPECT_TRUE(ColorNear(surface.commands()[0].color, c.expected)) << c.border << "/" << c.border_color;
   }
@@ -74,7 +74,7 @@ TEST(RenderBorderBlock, RadiusOfOneOrMoreRoundsTheOutline) {
     LayoutBlock block = Border();
     block.radius = c.radius;
     RecordingSurface surface;
-    StrokeBlockBorder(surface, block);
+    StrokeBlockBorder(surface, ResolveBlock(block, Page::kHome));
     ASSERT_EQ(surface.commands().size(), 1u);
     const DrawCommand& stroke = surface.commands()[0];
     EXPECT_EQ(stroke.kind, c.kind) << c.radius;

@@ -49,7 +49,7 @@ TEST_F(RenderImageBlock, PictureIsStretchedOverTheBlockAtFullOpacity) {
   block.radius = 12;                      // fill, radius and border do not apply to pictures
   block.bg = "#ff0000";
   block.border = "#00ff00";
-  DrawImageBlock(surface_, block, inputs_);
+  DrawImageBlock(surface_, ResolveBlock(block, Page::kHome), inputs_);
   ASSERT_EQ(surface_.commands().size(), 1u);
   const DrawCommand& drawn = surface_.commands()[0];
   EXPECT_EQ(drawn.kind, DrawKind::kBitmap);
@@ -62,7 +62,7 @@ TEST_F(RenderImageBlock, PictureIsStretchedOverTheBlockAtFullOpacity) {
 TEST_F(RenderImageBlock, UnresolvedPictureShowsThePlaceholder) {
   for (const char* src : {"nothing_here", "", "Png"}) {
     surface_.ClearCommands();
-    DrawImageBlock(surface_, Image(src), inputs_);
+    DrawImageBlock(surface_, ResolveBlock(Image(src), Page::kHome), inputs_);
     ASSERT_EQ(surface_.commands().size(), 1u) << src;
     EXPECT_EQ(surface_.commands()[0].bitmap, placeholder_) << src;
     EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 110, 120})) << src;
@@ -71,9 +71,9 @@ TEST_F(RenderImageBlock, UnresolvedPictureShowsThePlaceholder) {
 
 TEST_F(RenderImageBlock, NoPictureAndNoPlaceholderDrawsNothing) {
   inputs_.placeholder = BitmapHandle{};
-  DrawImageBlock(surface_, Image("nothing_here"), inputs_);
+  DrawImageBlock(surface_, ResolveBlock(Image("nothing_here"), Page::kHome), inputs_);
   inputs_.picture = nullptr;
-  DrawImageBlock(surface_, Image("poster_1"), inputs_);
+  DrawImageBlock(surface_, ResolveBlock(Image("poster_1"), Page::kHome), inputs_);
   EXPECT_TRUE(surface_.commands().empty());
 }
 
@@ -82,7 +82,7 @@ TEST_F(RenderImageBlock, SpinnerShowsTheLoadingFrameWhenThereIsOne) {
   inputs_.loading_frame = [frame] { return LoadingFrame{frame, 1080}; };
   FrameSchedule schedule;
   inputs_.schedule = &schedule;
-  DrawImageBlock(surface_, Image("__spinner__"), inputs_);
+  DrawImageBlock(surface_, ResolveBlock(Image("__spinner__"), Page::kHome), inputs_);
   ASSERT_EQ(surface_.commands().size(), 1u);
   EXPECT_EQ(surface_.commands()[0].bitmap, frame);
   EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 110, 120}));
@@ -105,7 +105,7 @@ TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
     inputs_.schedule = &schedule;
     inputs_.loading_frame = c.lookup;
     inputs_.tick_ms = 450;
-    DrawImageBlock(surface_, Image("__spinner__"), inputs_);
+    DrawImageBlock(surface_, ResolveBlock(Image("__spinner__"), Page::kHome), inputs_);
     ASSERT_EQ(surface_.commands().size(), 2u) << c.label;
     EXPECT_EQ(surface_.commands()[0].kind, DrawKind::kStrokeEllipse);
     EXPECT_EQ(surface_.commands()[0].center, (PointF{60, 70}));
@@ -124,7 +124,7 @@ TEST_F(RenderImageBlock, QrBlockDrawsTheMatrixWhileItIsValid) {
   block.type = "qrcode_image";
   block.w = 230;
   block.h = 230;
-  DrawImageBlock(surface_, block, inputs_);
+  DrawImageBlock(surface_, ResolveBlock(block, Page::kHome), inputs_);
   ASSERT_EQ(surface_.commands().size(), 22u);  // the white block and one run per row
   EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 240, 250}));
   EXPECT_EQ(surface_.commands()[1].rect, (RectF{20, 30, 230, 40}));
@@ -137,7 +137,7 @@ TEST_F(RenderImageBlock, QrBlockWithoutAValidMatrixShowsItsPicture) {
   inputs_.qr_matrix = modules;
   LayoutBlock block = Image("qrcode_runtime");
   block.type = "qrcode_image";
-  DrawImageBlock(surface_, block, inputs_);
+  DrawImageBlock(surface_, ResolveBlock(block, Page::kHome), inputs_);
   ASSERT_EQ(surface_.commands().size(), 1u);
   EXPECT_EQ(surface_.commands()[0].bitmap, placeholder_);
   EXPECT_EQ(asked_, std::vector<std::string>{"qrcode_runtime"});
@@ -149,7 +149,7 @@ TEST_F(RenderImageBlock, QrBlockWithoutSrcDrawsNothingEvenWithAMatrix) {
   inputs_.qr_matrix = modules;
   LayoutBlock block = Image("");
   block.type = "qrcode_image";
-  DrawImageBlock(surface_, block, inputs_);
+  DrawImageBlock(surface_, ResolveBlock(block, Page::kHome), inputs_);
   EXPECT_TRUE(surface_.commands().empty());
   EXPECT_TRUE(asked_.empty());
 }
@@ -158,7 +158,7 @@ TEST_F(RenderImageBlock, MatrixBelongsToQrBlocksOnly) {
   const std::string modules(441, '1');
   inputs_.qr_matrix_size = 21;
   inputs_.qr_matrix = modules;
-  DrawImageBlock(surface_, Image("poster_1"), inputs_);
+  DrawImageBlock(surface_, ResolveBlock(Image("poster_1"), Page::kHome), inputs_);
   ASSERT_EQ(surface_.commands().size(), 1u);
   EXPECT_EQ(surface_.commands()[0].bitmap, picture_);
 }

@@ -36,7 +36,7 @@ LayoutBlock Toast() {
 
 TEST(RenderToastBlock, ShadowThenFillThenClippedOneLineText) {
   RecordingSurface surface;
-  DrawToastBlock(surface, Toast());
+  DrawToastBlock(surface, ResolveBlock(Toast(), Page::kHome));
   ASSERT_EQ(KindsOf(surface),
             (std::vector<DrawKind>{DrawKind::kFillRoundedRect, DrawKind::kFillRoundedRect,
                                    DrawKind::kPushClip, DrawKind::kText, DrawKind::kPopClip}));
@@ -71,7 +71,7 @@ TEST(RenderToastBlock, BorderStyleAndEmptyContent) {
   block.size = 0;
   block.color = "#112233";
   RecordingSurface surface;
-  DrawToastBlock(surface, block);
+  DrawToastBlock(surface, ResolveBlock(block, Page::kHome));
   const std::vector<DrawCommand> strokes = surface.CommandsOfKind(DrawKind::kStrokeRoundedRect);
   ASSERT_EQ(strokes.size(), 1u);
   EXPECT_EQ(strokes[0].stroke_width, 2);
@@ -85,7 +85,7 @@ TEST(RenderToastBlock, BorderStyleAndEmptyContent) {
 
   block.content.clear();
   surface.ClearCommands();
-  DrawToastBlock(surface, block);
+  DrawToastBlock(surface, ResolveBlock(block, Page::kHome));
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kText).empty());
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kPushClip).empty());
 }
@@ -106,12 +106,12 @@ LayoutBlock Progress(const std::string& caption) {
 }
 
 TEST(RenderProgressBlock, GeometryWithAndWithoutCaption) {
-  const ProgressLayout plain = LayOutProgressBlock(Progress(""), 0);
+  const ProgressLayout plain = LayOutProgressBlock(ResolveBlock(Progress(""), Page::kHome), 0);
   EXPECT_FALSE(plain.has_caption);
   EXPECT_EQ(plain.bar, (RectF{115, 78, 415, 84}));  // 300 x 6, bar top = y + 28
   EXPECT_EQ(plain.bar_radius, 3);
 
-  const ProgressLayout captioned = LayOutProgressBlock(Progress("正在查询订单"), 0);
+  const ProgressLayout captioned = LayOutProgressBlock(ResolveBlock(Progress("正在查询订单"), Page::kHome), 0);
   ASSERT_TRUE(captioned.has_caption);
   // line height round(14 x 1.3) = 18, content 6 + 6 + 18 = 30, top = 50 + 16
   EXPECT_EQ(captioned.caption, (RectF{100, 66, 430, 84}));
@@ -120,7 +120,7 @@ TEST(RenderProgressBlock, GeometryWithAndWithoutCaption) {
   // 15 x 1.3 = 19.5 rounds up to 20: content 32, top = 50 + 15.
   LayoutBlock fifteen = Progress("x");
   fifteen.size = 15;
-  EXPECT_EQ(LayOutProgressBlock(fifteen, 0).caption, (RectF{100, 65, 430, 85}));
+  EXPECT_EQ(LayOutProgressBlock(ResolveBlock(fifteen, Page::kHome), 0).caption, (RectF{100, 65, 430, 85}));
 
   // Content taller than the block starts at the block's top; sizes below 1 take the defaults.
   LayoutBlock small = Progress("x");
@@ -130,7 +130,7 @@ TEST(RenderProgressBlock, GeometryWithAndWithoutCaption) {
   small.text_gap = 0;
   small.size = 0;
   small.progress_radius = -1;
-  const ProgressLayout clamped = LayOutProgressBlock(small, 0);
+  const ProgressLayout clamped = LayOutProgressBlock(ResolveBlock(small, Page::kHome), 0);
   EXPECT_EQ(clamped.caption, (RectF{100, 50, 430, 68}));
   EXPECT_EQ(clamped.bar, (RectF{115, 74, 415, 80}));
   EXPECT_EQ(clamped.bar_radius, 3);
@@ -139,7 +139,7 @@ TEST(RenderProgressBlock, GeometryWithAndWithoutCaption) {
   LayoutBlock odd = Progress("");
   odd.w = 331;
   odd.h = 63;
-  EXPECT_EQ(LayOutProgressBlock(odd, 0).bar, (RectF{115.5f, 78.5f, 415.5f, 84.5f}));
+  EXPECT_EQ(LayOutProgressBlock(ResolveBlock(odd, Page::kHome), 0).bar, (RectF{115.5f, 78.5f, 415.5f, 84.5f}));
 }
 
 TEST(RenderProgressBlock, FillWidthFollowsTheClampedProgress) {
@@ -151,14 +151,14 @@ TEST(RenderProgressBlock, FillWidthFollowsTheClampedProgress) {
       {100, 415},      {250, 415}, {std::numeric_limits<float>::quiet_NaN(), 115},
   };
   for (const auto& c : cases) {
-    const ProgressLayout layout = LayOutProgressBlock(Progress(""), c.progress);
+    const ProgressLayout layout = LayOutProgressBlock(ResolveBlock(Progress(""), Page::kHome), c.progress);
     EXPECT_EQ(layout.fill, (RectF{115, 78, c.fill_right, 84})) << c.progress;
   }
 }
 
 TEST(RenderProgressBlock, BoxCaptionTrackThenFillInsideTheRoundedLayer) {
   RecordingSurface surface;
-  DrawProgressBlock(surface, Progress("正在查询订单"), 45);
+  DrawProgressBlock(surface, ResolveBlock(Progress("正在查询订单"), Page::kHome), 45);
   ASSERT_EQ(KindsOf(surface),
             (std::vector<DrawKind>{DrawKind::kFillRoundedRect, DrawKind::kPushClip, DrawKind::kText,
                                    DrawKind::kPopClip, DrawKind::kFillRoundedRect, DrawKind::kPushLayer,
@@ -191,12 +191,12 @@ TEST(RenderProgressBlock, PlainShapesWithoutRadiusOrLayerAndNoFillAtZero) {
   block.progress_color = "#00ff00";
 
   RecordingSurface surface;
-  DrawProgressBlock(surface, block, 0);
+  DrawProgressBlock(surface, ResolveBlock(block, Page::kHome), 0);
   EXPECT_EQ(KindsOf(surface), (std::vector<DrawKind>{DrawKind::kFillRoundedRect}));  // the track only
 
   block.progress_radius = 0;
   surface.ClearCommands();
-  DrawProgressBlock(surface, block, 50);
+  DrawProgressBlock(surface, ResolveBlock(block, Page::kHome), 50);
   ASSERT_EQ(KindsOf(surface), (std::vector<DrawKind>{DrawKind::kFillRect, DrawKind::kFillRect}));
   EXPECT_TRUE(ColorNear(surface.commands()[0].color, Rgba255(0xee, 0xee, 0xee, 1)));
   EXPECT_EQ(surface.commands()[1].rect, (RectF{115, 78, 265, 84}));
@@ -205,7 +205,7 @@ TEST(RenderProgressBlock, PlainShapesWithoutRadiusOrLayerAndNoFillAtZero) {
   block.progress_radius = 3;
   surface.set_layers_fail(true);
   surface.ClearCommands();
-  DrawProgressBlock(surface, block, 100);
+  DrawProgressBlock(surface, ResolveBlock(block, Page::kHome), 100);
   ASSERT_EQ(KindsOf(surface), (std::vector<DrawKind>{DrawKind::kFillRoundedRect, DrawKind::kFillRect}));
   EXPECT_EQ(surface.commands()[1].rect, (RectF{115, 78, 415, 84}));
   EXPECT_EQ(surface.open_scopes(), 0u);
@@ -214,7 +214,7 @@ TEST(RenderProgressBlock, PlainShapesWithoutRadiusOrLayerAndNoFillAtZero) {
   // An empty `bg` with an opacity still draws the box, opaque black at that opacity.
   block.bg_alpha = 100;
   surface.ClearCommands();
-  DrawProgressBlock(surface, block, 0);
+  DrawProgressBlock(surface, ResolveBlock(block, Page::kHome), 0);
   ASSERT_FALSE(surface.commands().empty());
   EXPECT_EQ(surface.commands()[0].kind, DrawKind::kFillRoundedRect);
   EXPECT_EQ(surface.commands()[0].rect, (RectF{100, 50, 430, 112}));

@@ -21,7 +21,7 @@ LayoutBlock TextBlock() {
 
 DrawCommand DrawOne(const LayoutBlock& block) {
   RecordingSurface surface;
-  DrawTextBlock(surface, block);
+  DrawTextBlock(surface, ResolveBlock(block, Page::kHome));
   EXPECT_EQ(surface.commands().size(), 1u);
   return surface.commands().empty() ? DrawCommand{} : surface.commands()[0];
 }

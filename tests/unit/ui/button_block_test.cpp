@@ -50,20 +50,20 @@ TEST(UiButtonFillColor, StatesScaleTheChannels) {
       {"blue", true, false, Color{0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(ColorNear(ButtonFillColor(c.bg, ButtonFeedback{c.hover, c.pressed}), c.expected))
+    EXPECT_TRUE(ColorNear(ButtonFillColor(ReadBlockColor(c.bg), ButtonFeedback{c.hover, c.pressed}), c.expected))
         << c.bg << " hover " << c.hover << " pressed " << c.pressed;
   }
 }
 
 TEST(UiButtonBlock, FillFollowsHoverAndHeldPress) {
   const Color normal = Rgba255(0x18, 0x90, 0xff, 1);
-  const Color hovered = ButtonFillColor("#1890ff", ButtonFeedback{true, false});
-  const Color pressed = ButtonFillColor("#1890ff", ButtonFeedback{true, true});
+  const Color hovered = ButtonFillColor(ReadBlockColor("#1890ff"), ButtonFeedback{true, false});
+  const Color pressed = ButtonFillColor(ReadBlockColor("#1890ff"), ButtonFeedback{true, true});
   WidgetState widgets;
   RecordingSurface surface;
   const auto fill_of_frame = [&](PointF cursor) {
     surface.ClearCommands();
-    DrawButtonBlock(surface, widgets, Button(), ButtonBlockInputs{cursor, {}});
+    DrawButtonBlock(surface, widgets, ResolveBlock(Button(), Page::kHome), ButtonBlockInputs{cursor, {}});
     EndFrame(widgets);
     const auto fills = surface.CommandsOfKind(DrawKind::kFillRect);
     return fills.empty() ? Color{} : fills[0].color;
@@ -83,7 +83,7 @@ TEST(UiButtonBlock, FillIsOpaqueAliasedAndRestoresTheMode) {
   block.bg_alpha = 20;  // buttons ignore the fill opacity
   WidgetState widgets;
   RecordingSurface surface;
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   const auto fills = surface.CommandsOfKind(DrawKind::kFillRect);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0].rect, (RectF{100, 50, 300, 90}));
@@ -95,7 +95,7 @@ TEST(UiButtonBlock, FillIsOpaqueAliasedAndRestoresTheMode) {
   EXPECT_EQ(texts[0].antialias, AntialiasMode::kPerPrimitive);
 
   surface.SetAntialiasMode(AntialiasMode::kAliased);
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   EXPECT_EQ(surface.GetAntialiasMode(), AntialiasMode::kAliased);
 }
 
@@ -112,7 +112,7 @@ TEST(UiButtonBlock, RadiusOfOneOrMoreRoundsTheFill) {
     block.radius = c.radius;
     WidgetState widgets;
     RecordingSurface surface;
-    DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+    DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
     ASSERT_FALSE(surface.commands().empty());
     const DrawCommand& fill = surface.commands()[0];
     EXPECT_EQ(fill.kind, c.kind) << c.radius;
@@ -130,7 +130,7 @@ TEST(UiButtonBlock, SquareBorderIsFourBandsOutsideTheBox) {
   block.border_alpha = 50;
   WidgetState widgets;
   RecordingSurface surface;
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   const auto fills = surface.CommandsOfKind(DrawKind::kFillRect);
   ASSERT_EQ(fills.size(), 5u);  // the fill, then the four bands
   const RectF bands[] = {{97, 47, 303, 50}, {97, 90, 303, 93}, {97, 50, 100, 90}, {300, 50, 303, 90}};
@@ -148,7 +148,7 @@ TEST(UiButtonBlock, RoundedBorderIsCentredOnTheGrownBox) {
   block.radius = 8;
   WidgetState widgets;
   RecordingSurface surface;
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   const auto strokes = surface.CommandsOfKind(DrawKind::kStrokeRoundedRect);
   ASSERT_EQ(strokes.size(), 1u);
   EXPECT_EQ(strokes[0].rect, (RectF{98.5f, 48.5f, 301.5f, 91.5f}));
@@ -175,7 +175,7 @@ TEST(UiButtonBlock, BorderNeedsAColourTextAndAPositiveWidth) {
     block.border_w = c.border_w;
     WidgetState widgets;
     RecordingSurface surface;
-    DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+    DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
     EXPECT_EQ(surface.CommandsOfKind(DrawKind::kFillRect).size(), 1u) << c.border << " " << c.border_w;
     EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeRoundedRect).empty());
   }
@@ -190,7 +190,7 @@ TEST(UiButtonBlock, LabelIsCentredInTheBlockFont) {
   block.color = "#333333";
   WidgetState widgets;
   RecordingSurface surface;
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   const auto texts = surface.CommandsOfKind(DrawKind::kText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "{{price}} now");
@@ -208,7 +208,7 @@ TEST(UiButtonBlock, LabelColourDefaultsToWhiteAndEmptyContentDrawsNoText) {
   LayoutBlock block = Button();
   WidgetState widgets;
   RecordingSurface surface;
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   const auto texts = surface.CommandsOfKind(DrawKind::kText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].color, (Color{1, 1, 1, 1}));
@@ -216,7 +216,7 @@ TEST(UiButtonBlock, LabelColourDefaultsToWhiteAndEmptyContentDrawsNoText) {
 
   block.content.clear();
   surface.ClearCommands();
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, {}});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, {}});
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kText).empty());
 }
 
@@ -243,7 +243,7 @@ TEST(UiButtonBlock, ServiceIconSitsBeforeTheLabelAndThePairIsCentred) {
     WidgetState widgets;
     RecordingSurface surface;
     const BitmapHandle icon = MakeBitmap(surface, c.icon_w, c.icon_h);
-    DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, [icon] { return icon; }});
+    DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, [icon] { return icon; }});
     const auto bitmaps = surface.CommandsOfKind(DrawKind::kBitmap);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0].bitmap, icon);
@@ -264,7 +264,7 @@ TEST(UiButtonBlock, UnmeasurableLabelCountsAsZeroWide) {
   RecordingSurface surface;
   surface.set_text_measure([](std::string_view, const TextFormat&, float, float) { return std::nullopt; });
   const BitmapHandle icon = MakeBitmap(surface, 80, 80);
-  DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, [icon] { return icon; }});
+  DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, [icon] { return icon; }});
   const auto bitmaps = surface.CommandsOfKind(DrawKind::kBitmap);
   ASSERT_EQ(bitmaps.size(), 1u);
   EXPECT_EQ(bitmaps[0].rect, (RectF{185, 58, 209, 82}));  // group 30: left 100 + 170 / 2
@@ -287,7 +287,7 @@ TEST(UiButtonBlock, IconOnlyForServiceButtonsThatHaveOne) {
     RecordingSurface surface;
     const BitmapHandle icon = c.icon_available ? MakeBitmap(surface, 80, 80) : BitmapHandle{};
     int lookups = 0;
-    DrawButtonBlock(surface, widgets, block, ButtonBlockInputs{kAway, [&] {
+    DrawButtonBlock(surface, widgets, ResolveBlock(block, Page::kHome), ButtonBlockInputs{kAway, [&] {
                                                                  ++lookups;
                                                                  return icon;
                                                                }});

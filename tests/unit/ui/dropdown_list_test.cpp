@@ -38,7 +38,7 @@ class UiDropdownList : public ::testing::Test {
   void Frame(uint32_t at = 0) {
     now = at != 0 ? at : now + 16;
     schedule = FrameSchedule{};
-    DrawDropdownPopup(widgets, host, block, now, dpi, schedule);
+    DrawDropdownPopup(widgets, host, ResolveBlock(block, Page::kHome), now, dpi, schedule);
   }
 
   DropdownPopup& Popup() { return widgets.dropdown_popups.at("version"); }

@@ -9,7 +9,7 @@
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
 #include "layout/block_kind.h"
-#include "ui/block_targets.h"
+#include "render/resolved_block.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class UiDropdownBox : public ::testing::Test {
  protected:
   void Draw(const LayoutBlock& block) {
     surface.ClearCommands();
-    DrawDropdownBlock(surface, widgets, block, cursor);
+    DrawDropdownBlock(surface, widgets, ResolveBlock(block, Page::kHome), cursor);
   }
   std::vector<DrawCommand> Of(DrawKind kind) const { return surface.CommandsOfKind(kind); }
 
@@ -224,7 +224,7 @@ TEST(UiDropdownState, ClicksToggleTheTopmostDropdownHitOrCloseAll) {
   text.h = 600;
   HitList blocks;  // the targets of a frame that drew these blocks in this order
   for (const LayoutBlock& block : {text, first, overlapping, other, by_render}) {
-    RecordBlockTarget(blocks, block, BlockKindOf(block, false));
+    RecordBlockTarget(blocks, ResolveBlock(block, Page::kHome));
   }
   WidgetState widgets;
 

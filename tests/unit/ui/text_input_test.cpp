@@ -9,7 +9,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
-#include "ui/block_targets.h"
+#include "render/resolved_block.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ TEST(UiTextInputFocus, ClicksFocusTheTopmostInputHit) {
   for (const LayoutBlock& b :
        {block("text", "label", 0), block("phone_input", "", 0), block("input", "second", 50),
         block("email_input", "mail", 300), block("dropdown", "d", 500), block("输入框", "alias", 600)}) {
-    RecordBlockTarget(blocks, b, BlockKindOf(b, false));
+    RecordBlockTarget(blocks, ResolveBlock(b, Page::kHome));
   }
   const struct {
     int32_t x, y;
@@ -444,7 +444,7 @@ class UiTextInputDrawing : public ::testing::Test {
   void Draw(const LayoutBlock& block, uint32_t now = 0) {
     surface.ClearCommands();
     schedule = FrameSchedule{};
-    DrawInputBlock(surface, widgets, block, cursor, now, schedule);
+    DrawInputBlock(surface, widgets, ResolveBlock(block, Page::kHome), cursor, now, schedule);
   }
   std::vector<DrawCommand> Of(DrawKind kind) const { return surface.CommandsOfKind(kind); }
 
@@ -649,7 +649,7 @@ TEST_F(UiTextInputDrawing, NameIsTheIdOrTheType) {
   block.id.clear();
   Draw(block);
   EXPECT_EQ(widgets.inputs.count("text_input"), 1u);
-  EXPECT_EQ(InputNameOf(InputBlock()), "phone");
+  EXPECT_EQ(BlockKeyOf(InputBlock()), "phone");
 }
 
 }  // namespace
