@@ -1,8 +1,8 @@
 #pragma once
 // Colour texts of the layout and of the discount modal definitions. No text is ever rejected:
 // what cannot be read becomes transparent black (ParseColor) or opaque black (ParseHexColor).
-// The colour is parsed again for every drawing call, and the platform makes one solid brush
-// from it per call.
+// A block's colour texts are read once, when the frame's page is prepared (ReadBlockColors); the
+// platform makes one solid brush per colour drawn.
 
 #include <cstdint>
 #include <string_view>

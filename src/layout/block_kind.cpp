@@ -187,7 +187,7 @@ BlockMeaning MeaningOf(const LayoutBlock& block) {
   meaning.opens_link = block.action == kOpenUrlAction;
   meaning.activates = block.action == kActivateAction;
   meaning.canonical_name = !block.type.empty() && block.type == BlockKindName(meaning.type_kind);
-  // Only the kind's own name counts here, not its aliases.
+  // Drawn as progress by the kind's own name only: its alias does not join the family.
   meaning.loading = entry.role == BlockRole::kLoading || block.render_as == BlockKindName(BlockKind::kProgress);
   meaning.phone_field = block.id.find("phone") != std::string::npos || block.type.find("phone") != std::string::npos;
   // An id that is one of these type names marks the block the same way.

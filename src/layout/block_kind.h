@@ -1,6 +1,8 @@
 #pragma once
-// The drawing family of a block, the order in which a page's blocks are drawn and the
-// conditions under which a block is shown.
+// The one table of block kinds: the only place that reads a block's type name (and its
+// `render_as` and action). It gives the drawing family of a block and the part it plays
+// (BlockMeaning); everything after it switches on those. Also the conditions under which a
+// block is shown.
 
 #include <string_view>
 #include <vector>

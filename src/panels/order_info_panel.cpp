@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <mutex>
 
+#include "gfx/colors.h"
 #include "render/layout_numbers.h"
 
 namespace {
 
-// "#rrggbb" as ParseHexColor reads it at full opacity.
-constexpr Color Rgb(uint32_t rgb) {
-  return Color{static_cast<int>((rgb >> 16) & 0xff) / 255.0f, static_cast<int>((rgb >> 8) & 0xff) / 255.0f,
-               static_cast<int>(rgb & 0xff) / 255.0f, 1};
-}
+Color Rgb(const char* text) { return ParseHexColor(text, 100); }
 
-constexpr Color kWhite = Rgb(0xffffff);
+const Color kWhite = Rgb("#ffffff");
+const Color kHeaderFill = Rgb("#f5f5f5");
+const Color kGrid = Rgb("#cccccc");
+const Color kDarkText = Rgb("#333333");
 
 struct ButtonDefaults {
   ClickAction action;  // also the action of the button's own type in the kind table
@@ -22,11 +22,11 @@ struct ButtonDefaults {
   bool wide_first_column_rule;  // 70 / 80 by the first column, else 130
 };
 
-constexpr ButtonDefaults kButtons[kOrderPanelButtonCount] = {
-    {ClickAction::kDownload, "开始下载", Rgb(0x1890ff), true},
-    {ClickAction::kServiceOpen, "联系客服", Rgb(0x1269D1), true},
-    {ClickAction::kCopyService, "复制客服链接", Rgb(0xff9800), false},
-    {ClickAction::kCopyDownload, "复制下载链接", Rgb(0x4caf50), false},
+const ButtonDefaults kButtons[kOrderPanelButtonCount] = {
+    {ClickAction::kDownload, "开始下载", Rgb("#1890ff"), true},
+    {ClickAction::kServiceOpen, "联系客服", Rgb("#1269D1"), true},
+    {ClickAction::kCopyService, "复制客服链接", Rgb("#ff9800"), false},
+    {ClickAction::kCopyDownload, "复制下载链接", Rgb("#4caf50"), false},
 };
 
 const ButtonDefaults& DefaultsOf(OrderPanelButton button) { return kButtons[static_cast<int>(button)]; }
@@ -143,8 +143,8 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
   // Box, header row and grid. Rows 2 to 4 are single cells across the full width.
   surface.FillRect(Edges(left, top, right, row_top(5)), Color{1, 1, 1, 1});
   surface.FillRect(Edges(left, top, right, row_top(1)),
-                   ColorOr(colors.header_bg, Rgb(0xf5f5f5)));
-  const Color grid = ColorOr(colors.border_color, Rgb(0xcccccc));
+                   ColorOr(colors.header_bg, kHeaderFill));
+  const Color grid = ColorOr(colors.border_color, kGrid);
   const float grid_w = static_cast<float>(Positive(block.border_width, 1));
   surface.StrokeRect(Edges(left, top, right, row_top(5)), grid, grid_w);
   for (int row = 1; row < 5; ++row) {
@@ -156,7 +156,7 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
                    PointF{static_cast<float>(divider), static_cast<float>(row_top(2))}, grid, grid_w);
 
   // Row 0: the captions, shown as written.
-  const Color header_color = ColorOr(colors.header_color, Rgb(0x333333));
+  const Color header_color = ColorOr(colors.header_color, kDarkText);
   const int32_t header_size = Positive(block.header_size, 14);
   DrawCentredText(surface, block.header_text1, Edges(left, top, divider, row_top(1)), header_size,
                   header_color);
@@ -169,7 +169,7 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
                                         ? inputs.order_version_name
                                         : inputs.selected_version_name;
   DrawCentredText(surface, version_name, Edges(left + 8, row_top(1), divider - 8, row_top(2)), cell_size,
-                  ColorOr(colors.cell_color, Rgb(0x333333)));
+                  ColorOr(colors.cell_color, kDarkText));
 
   const std::vector<ResolvedBlock> no_blocks;
   const std::vector<ResolvedBlock>& style_blocks = inputs.order_blocks ? *inputs.order_blocks : no_blocks;

@@ -1,5 +1,6 @@
 #include "panels/table_block.h"
 
+#include "gfx/colors.h"
 #include "render/block_fill.h"
 #include "render/layout_numbers.h"
 #include "render/text_block.h"
@@ -8,10 +9,10 @@ namespace {
 
 constexpr int kRows = 4;
 constexpr int kColumns = 3;
-constexpr Color kGrid{0xd9 / 255.0f, 0xd9 / 255.0f, 0xd9 / 255.0f, 1};        // #d9d9d9
-constexpr Color kHeaderFill{0xfa / 255.0f, 0xfa / 255.0f, 0xfa / 255.0f, 1};  // #fafafa
-constexpr Color kHeaderText{0, 0, 0, 1};                                       // #000000
-constexpr Color kBodyText{0x59 / 255.0f, 0x59 / 255.0f, 0x59 / 255.0f, 1};    // #595959
+const Color kGrid = ParseHexColor("#d9d9d9", 100);
+const Color kHeaderFill = ParseHexColor("#fafafa", 100);
+const Color kHeaderText = ParseHexColor("#000000", 100);
+const Color kBodyText = ParseHexColor("#595959", 100);
 constexpr const char* kSample[kRows][kColumns] = {
     {"\xE5\xA7\x93\xE5\x90\x8D", "\xE5\xB9\xB4\xE9\xBE\x84", "\xE5\x9F\x8E\xE5\xB8\x82"},  // 姓名 年龄 城市
     {"\xE5\xBC\xA0\xE4\xB8\x89", "25", "\xE5\x8C\x97\xE4\xBA\xAC"},                        // 张三 25 北京

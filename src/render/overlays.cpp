@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "gfx/colors.h"
 #include "render/block_box.h"
 #include "render/block_fill.h"
 #include "render/border_block.h"
@@ -14,10 +15,10 @@
 namespace {
 
 constexpr float kFallbackTextSize = 14;
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kShadow{0, 0, 0, 0.1f};        // #000000 at 10 %
-constexpr Color kTrack{0x33 / 255.0f, 0x33 / 255.0f, 0x33 / 255.0f, 1};  // #333333
-constexpr Color kProgressFill{0x18 / 255.0f, 0x90 / 255.0f, 0xff / 255.0f, 1};  // #1890ff
+const Color kWhite = ParseHexColor("#ffffff", 100);
+const Color kShadow = ParseHexColor("#000000", 10);
+const Color kTrack = ParseHexColor("#333333", 100);
+const Color kProgressFill = ParseHexColor("#1890ff", 100);
 
 float TextSizeOf(const LayoutBlock& block) {
   return block.size < 1 ? kFallbackTextSize : static_cast<float>(block.size);

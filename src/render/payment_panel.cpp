@@ -19,6 +19,11 @@ constexpr int32_t kOptionStep = 50;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kAccent = ParseHexColor("#1890ff", 100);
+const Color kChosenFill = ParseHexColor("#e6f4ff", 100);
+const Color kOptionEdge = ParseHexColor("#d9d9d9", 100);
+const Color kOptionText = ParseHexColor("#555555", 100);
+const Color kBadge = ParseHexColor("#ff4d4f", 100);
+const Color kHintText = ParseHexColor("#666666", 100);
 
 bool ChannelEnabled(const ProductConfig& config, std::string_view channel) {
   if (channel == kWechat) return config.wechat_enabled;
@@ -44,11 +49,11 @@ void DrawOption(DrawingSurface& surface, const LayoutBlock& block, std::string_v
   const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * index;
   const RectF box = RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight);
   if (selected) {
-    surface.FillRoundedRect(box, 6, ParseHexColor("#e6f4ff", 100));
+    surface.FillRoundedRect(box, 6, kChosenFill);
     surface.StrokeRoundedRect(box, 6, kAccent, 2);
   } else {
     surface.FillRoundedRect(box, 6, kWhite);
-    surface.StrokeRoundedRect(box, 6, ParseHexColor("#d9d9d9", 100), 1);
+    surface.StrokeRoundedRect(box, 6, kOptionEdge, 1);
   }
 
   TextFormat label_format = MakeTextFormat(kFontYaHei, 13, 400, false);
@@ -69,11 +74,11 @@ void DrawOption(DrawingSurface& surface, const LayoutBlock& block, std::string_v
   }
   surface.DrawTextInBox(label, label_format,
                         RectOfEdges(icon_left + icon_w + 8, top, left + 116, top + kOptionHeight),
-                        ParseHexColor("#555555", 100), {});
+                        kOptionText, {});
 
   if (index == 0) {  // the recommended option
     const RectF badge = RectOfEdges(left + 100, top - 8, left + 136, top + 8);
-    surface.FillRoundedRect(badge, 3, ParseHexColor("#ff4d4f", 100));
+    surface.FillRoundedRect(badge, 3, kBadge);
     surface.DrawTextInBox("推荐", CentredFormat(11, 700), badge, kWhite, {});
   }
 }
@@ -184,6 +189,6 @@ void DrawScanHint(DrawingSurface& surface, const LayoutBlock& block, std::string
   const float left = static_cast<float>(int64_t{block.x} - 60);
   const float top = static_cast<float>(int64_t{block.y} + int64_t{block.h} + 6);
   const RectF box{left, top, left + static_cast<float>(int64_t{block.w} + 120), top + 17};
-  surface.DrawTextInBox(text, format, box, ParseHexColor("#666666", 100),
+  surface.DrawTextInBox(text, format, box, kHintText,
                         {ColorRange{kBefore.size(), name.size(), kAccent}});
 }

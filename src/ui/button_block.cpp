@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/colors.h"
 #include "gfx/text_format.h"
 #include "render/block_fill.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr float kIconGap = 6;
 
-constexpr Color kWhite{1, 1, 1, 1};
+const Color kWhite = ParseHexColor("#FFFFFF", 100);
 
 void DrawBorder(DrawingSurface& surface, const ResolvedBlock& resolved, const RectF& box) {
   const LayoutBlock& block = resolved.block;

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
+const Color kBlack = ParseHexColor("#000000", 100);
+const Color kArrow = ParseHexColor("#595959", 100);
 const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
 
 constexpr float kTextInset = 12;   // left of the option text
@@ -98,5 +99,5 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Reso
     surface.PopClip();
   }
 
-  surface.FillPath(DropdownArrowPath(block, state.open), ParseHexColor("#595959", 100));
+  surface.FillPath(DropdownArrowPath(block, state.open), kArrow);
 }

@@ -10,6 +10,11 @@
 
 namespace {
 
+const Color kWhite = ParseHexColor("#ffffff", 100);
+const Color kBlack = ParseHexColor("#000000", 100);
+const Color kSelectedRow = ParseHexColor("#e6f7ff", 100);
+const Color kHoveredRow = ParseHexColor("#f5f5f5", 100);
+
 constexpr int32_t kPad = 6;              // empty band above and below the rows
 constexpr int32_t kScrollbarInset = 8;   // the scrollbar column starts this far from the right
 constexpr int32_t kScrollbarMargin = 2;  // and ends this far from it
@@ -125,7 +130,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
   surface.Clear(Color{1, 1, 1, 0});
 
   const RectF whole{0, 0, width, height};
-  const Color background = ColorOr(resolved.colors.option_bg, Color{1, 1, 1, 1});
+  const Color background = ColorOr(resolved.colors.option_bg, kWhite);
   if (rounded) {
     surface.FillRoundedRect(whole, radius, background);
   } else {
@@ -146,7 +151,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
   format.paragraph_align = ParagraphAlign::kCenter;
   format.wrap = WordWrap::kNoWrap;
   format.trimming = Trimming::kCharacter;
-  const Color text_color = ColorOr(resolved.colors.color, Color{0, 0, 0, 1});
+  const Color text_color = ColorOr(resolved.colors.color, kBlack);
   const float text_right = width - kTextInset - (scrollbar ? kTextInset : 0);
   const int32_t count = std::min(popup.option_count, static_cast<int32_t>(block.options.size()));
   for (int32_t r = 0; r < popup.visible_rows && popup.scroll_top + r < count; ++r) {
@@ -155,9 +160,9 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
     const float bottom = top + static_cast<float>(popup.row_height);
     const RectF row{0, top, width, bottom};
     if (option == selected) {
-      surface.FillRect(row, ParseHexColor("#e6f7ff", 100));
+      surface.FillRect(row, kSelectedRow);
     } else if (r == popup.hover_row) {
-      surface.FillRect(row, ParseHexColor("#f5f5f5", 100));
+      surface.FillRect(row, kHoveredRow);
     }
     surface.DrawTextInBox(block.options[static_cast<size_t>(option)], format,
                           RectF{kTextInset, top, text_right, bottom}, text_color, {});

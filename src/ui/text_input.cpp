@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
+const Color kBlack = ParseHexColor("#000000", 100);
+const Color kPlaceholderText = ParseHexColor("#999999", 100);
+const Color kSelection = ParseHexColor("#1890ff", 25);
 const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
 const BlockColor kHoverOutline = ReadBlockColor("#40a9ff");
 
@@ -162,7 +164,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
   const float cw = static_cast<float>(block.size) * 0.6f;
   const bool has_text = !input.text.empty();
   const std::string& shown = has_text ? input.text : block.placeholder;
-  const Color text_color = has_text ? ColorOr(resolved.colors.color, kBlack) : ParseHexColor("#999999", 100);
+  const Color text_color = has_text ? ColorOr(resolved.colors.color, kBlack) : kPlaceholderText;
   const float tw = has_text ? static_cast<float>(input.text.size()) * cw : 0;
   if (centred) {
     input.text_x = x + (w - tw) * 0.5f;
@@ -176,7 +178,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
   if (input.focused && HasSelection(input)) {
     const float from = input.text_x + static_cast<float>(std::min(input.sel_start, input.sel_end)) * cw;
     const float to = input.text_x + static_cast<float>(std::max(input.sel_start, input.sel_end)) * cw;
-    surface.FillRect(RectF{from, y + 4, to, y + h - 4}, ParseHexColor("#1890ff", 25));
+    surface.FillRect(RectF{from, y + 4, to, y + h - 4}, kSelection);
   }
 
   if (!shown.empty()) {
