@@ -141,6 +141,15 @@ TEST(RenderResolvedBlock, EveryNameResolvesToItsKindRoleAndTarget) {
   }
 }
 
+// A name added to the kind table needs its row above.
+TEST(RenderResolvedBlock, TheTableCoversEveryName) {
+  for (std::string_view name : TypeNames()) {
+    bool covered = false;
+    for (const Row& row : kRows) covered = covered || row.type == name;
+    EXPECT_TRUE(covered) << name;
+  }
+}
+
 TEST(RenderResolvedBlock, TargetPayloads) {
   // A link names its address; the other buttons, inputs and dropdowns their block.
   EXPECT_EQ(ResolveBlock(Block("service_button"), Page::kHome).target->payload, "https://example.test/help");
