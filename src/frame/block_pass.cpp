@@ -110,7 +110,7 @@ const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, Se
     // it and the blocks that the panel draws itself have no kind there.
     const BlockKind kind = BlockKindOf(*block, on_order_page);
     if (on_order_page && OrderPanelRoleOf(*block) == OrderPanelRole::kPanel) {
-      DrawOrderInfoPanel(surface, *block, OrderPanelInputsOf(session), hits);
+      DrawOrderInfoPanel(surface, *block, OrderPanelInputsOf(session, context.shown.details), hits);
       continue;
     }
     // The order page's own buttons are drawn by the panel, but where the layout puts one it
@@ -170,7 +170,7 @@ const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, Se
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {
     for (const LayoutBlock* block : dropdown_queue) {
-      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi, schedule);
+      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, context.dpi, schedule);
     }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);

@@ -1,7 +1,6 @@
 #include "frame/page_rules.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "layout/block_kind.h"
 #include "session/price_text.h"
@@ -117,10 +116,10 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
   };
 }
 
-bool RefreshOrderDetails(SessionState& session, OrderDetails& copy) {
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  if (session.order_info.details == copy) return false;
-  copy = session.order_info.details;
+bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy) {
+  OrderDetails details = PublishedOrderDetails(order_info);
+  if (details == copy) return false;
+  copy = std::move(details);
   return true;
 }
 

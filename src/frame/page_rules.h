@@ -12,6 +12,7 @@
 #include "layout/layout_block.h"
 #include "render/templates.h"
 #include "session/session_state.h"
+#include "shop/order_info.h"
 
 const LayoutPage& StoredPage(const LayoutDocument& document, Page page);
 
@@ -45,7 +46,7 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
 
 // Brings `copy` up to date with the order details, under the order_info lock; true when they
 // had changed. Nothing is copied while they are the same.
-bool RefreshOrderDetails(SessionState& session, OrderDetails& copy);
+bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy);
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details);
 

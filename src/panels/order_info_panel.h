@@ -55,8 +55,8 @@ struct OrderPanelInputs {
   const LayoutPage* order_page = nullptr;  // the stored order page, source of the button styles
 };
 
-// The session's values; the order details are copied under the order_info lock.
-OrderPanelInputs OrderPanelInputsOf(SessionState& session);
+// The session's values with the order details the frame was prepared from.
+OrderPanelInputs OrderPanelInputsOf(const SessionState& session, const OrderDetails& details);
 
 // Draws the panel for the "info_table" block and records the targets of its four buttons in
 // drawing order (download, service, copy service, copy download); nothing, and no target, when

@@ -1,5 +1,6 @@
 #include "shop/product_config_loader.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,12 @@ void ShowBox(Desktop& desktop, const std::string& text, const char* caption, Mes
 }
 
 // Up to three attempts with growing pauses; true with the reply once one is ok and not empty.
-bool FetchSeries(SessionState& session, HttpTransport& transport, Desktop& desktop,
-                 const std::string& parameters, HttpReply& reply) {
+// Start-up is never cut short: the exit sequence only begins after the window's loop.
+bool FetchSeries(HttpTransport& transport, Desktop& desktop, const std::string& parameters, HttpReply& reply) {
+  static const std::atomic<bool> kNeverClosing{false};
   for (int attempt = 0; attempt < kAttemptsPerSeries; ++attempt) {
     if (kPauseBeforeAttemptMs[attempt] > 0) desktop.SleepMs(kPauseBeforeAttemptMs[attempt]);
-    reply = ShopRequest(transport, session.transport_closing, ShopServerOrigin(), "product", parameters,
-                        kProductTimeoutS);
+    reply = ShopRequest(transport, kNeverClosing, ShopServerOrigin(), "product", parameters, kProductTimeoutS);
     if (reply.ok && !reply.body.empty()) return true;
   }
   return false;
@@ -53,7 +54,7 @@ bool LoadProductConfig(SessionState& session, HttpTransport& transport, Desktop&
   const std::string parameters = "code=" + UrlEncode(session.product_code) + "&pay_scene=exe&platform=win";
 
   HttpReply reply;
-  while (!FetchSeries(session, transport, desktop, parameters, reply)) {
+  while (!FetchSeries(transport, desktop, parameters, reply)) {
     MessageBoxRequest request;
     request.text = kNetworkFailedText;
     request.caption = kCaptionNotice;
