@@ -44,7 +44,7 @@ std::string ScanPriceText(const SessionState& session);
 
 TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text);
 
-// Brings `copy` up to date with the order details, under the order_info lock; true when they
+// Brings `copy` up to date with the order details order_info has delivered; true when they
 // had changed. Nothing is copied while they are the same.
 bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy);
 

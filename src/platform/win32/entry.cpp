@@ -75,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
 
   SessionState& session = AppSession();
-  if (!LoadProductConfig(session, AppTransport(), AppDesktop(), product_id)) {
+  if (!LoadProductConfig(session, AppTransport(), AppShop().lifecycle.closing, AppDesktop(), product_id)) {
     CoUninitialize();
     return 1;
   }
