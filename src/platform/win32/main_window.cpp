@@ -93,7 +93,7 @@ bool NewFrameDue(const SessionState& session, Tick now) {
 
 bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
-LRESULT OnCreate(HWND window, SessionState& session) {
+LRESULT OnCreate(HWND window) {
   if (!CreateGraphicsDevice(window)) {
     MessageBoxW(window, L"初始化 Direct2D 失败", L"错误", MB_ICONERROR);
     return -1;
@@ -143,7 +143,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
   SessionState& session = AppSession();
   switch (message) {
     case WM_CREATE: {
-      const LRESULT created = OnCreate(window, session);
+      const LRESULT created = OnCreate(window);
       if (created != 0) return created;
       return DefWindowProcW(window, message, wparam, lparam);
     }
