@@ -54,16 +54,19 @@ std::string CreateOrderParameters(const std::string& product_code, const std::st
          "&pay_scene=exe&force_new=1&discount_level=" + std::to_string(discount_level);
 }
 
-void RunCreateOrderTask(const TaskTools& tools, CreateSlot* slot, PhoneCooldowns* cooldowns, CreateSlot::Run run,
-                        const std::string& parameters, const std::string& phone) {
+void RunCreateOrderTask(const TaskTools& tools, CreateSlot* slot, PhoneCooldowns* cooldowns,
+                        CreateSlot::Run run, const std::string& parameters, const std::string& phone) {
   bool failed_order = false;
-  const bool published = RunSlotTask(*tools.lifecycle, *slot, run, [&] {
-    CreatedOrder created = ReadCreateOrderReply(ShopRequest(*tools.transport, tools.lifecycle->closing,
-                                                            ShopServerOrigin(), "create_order", parameters,
-                                                            kCreateOrderTimeoutS));
-    failed_order = created.order_no.empty();
-    return created;
-  }, CreatedOrder{});
+  const bool published = RunSlotTask(
+      *tools.lifecycle, *slot, run,
+      [&] {
+        CreatedOrder created =
+            ReadCreateOrderReply(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(),
+                                             "create_order", parameters, kCreateOrderTimeoutS));
+        failed_order = created.order_no.empty();
+        return created;
+      },
+      CreatedOrder{});
   // A stale creation changes nothing, its failure included: only a failure that was published
   // as the creation the buyer waits for puts the phone on cool-down. (The block follows the
   // publication because no code holds two locks of the shop's records at once; the tick that
@@ -76,10 +79,10 @@ void RunCreateOrderTask(const TaskTools& tools, CreateSlot* slot, PhoneCooldowns
 bool StartCreateOrder(ShopContext& ctx, const std::string& phone, int32_t version_id,
                       const std::string& channel, int32_t discount_level) {
   const CreateSlot::Run run = ctx.create.Begin();
-  return StartSlotTask(ctx.start_thread, ctx.create, run, std::optional<CreatedOrder>(CreatedOrder{}),
-                       RunCreateOrderTask, ToolsOf(ctx), &ctx.create, &ctx.cooldowns, run,
-                       CreateOrderParameters(ctx.product->product_code, phone, version_id, channel, discount_level),
-                       phone);
+  return StartSlotTask(
+      ctx.start_thread, ctx.create, run, std::optional<CreatedOrder>(CreatedOrder{}), RunCreateOrderTask,
+      ToolsOf(ctx), &ctx.create, &ctx.cooldowns, run,
+      CreateOrderParameters(ctx.product->product_code, phone, version_id, channel, discount_level), phone);
 }
 
 void DiscardOrderCreation(ShopContext& ctx) { ctx.create.Discard(); }

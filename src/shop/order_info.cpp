@@ -89,7 +89,8 @@ bool WriteOrderInfo(OrderInfoSlot& info, InfoRun run, OrderInfoAnswer answer, Ti
   });
 }
 
-void PublishOrderInfo(const TaskTools& tools, OrderInfoSlot& info, InfoRun run, OrderInfoAnswer answer, Tick now) {
+void PublishOrderInfo(const TaskTools& tools, OrderInfoSlot& info, InfoRun run, OrderInfoAnswer answer,
+                      Tick now) {
   // The order page reads the details when it draws, and it draws only when asked.
   if (WriteOrderInfo(info, run, std::move(answer), now) && tools.request_repaint) tools.request_repaint();
 }
@@ -97,7 +98,8 @@ void PublishOrderInfo(const TaskTools& tools, OrderInfoSlot& info, InfoRun run, 
 void RunOrderInfoTask(const TaskTools& tools, OrderInfoSlot* info, InfoRun run, const std::string& order_no,
                       const std::string& phone) {
   PendingTaskGuard counted(tools.lifecycle->pending);
-  FailureUnlessPublished failed([&] { PublishOrderInfo(tools, *info, run, OrderInfoAnswer{}, tools.tick()); });
+  FailureUnlessPublished failed(
+      [&] { PublishOrderInfo(tools, *info, run, OrderInfoAnswer{}, tools.tick()); });
   OrderInfoAnswer answer = ReadOrderInfoReply(
       ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(), "order_info",
                   "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone), kOrderInfoTimeoutS));
@@ -136,9 +138,8 @@ bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::st
 void DiscardOrderDetails(ShopContext& ctx) { ctx.order_info.slot.Discard(); }
 
 OrderDetails PublishedOrderDetails(const OrderInfoSlot& info) {
-  return info.slot.Locked([](const InfoState& state) {
-    return state.result ? state.result->details : OrderDetails{};
-  });
+  return info.slot.Locked(
+      [](const InfoState& state) { return state.result ? state.result->details : OrderDetails{}; });
 }
 
 std::optional<std::string> TakeRefundNotice(OrderInfoSlot& info) {

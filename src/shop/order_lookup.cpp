@@ -33,16 +33,19 @@ LookupAnswer ReadCheckOrderReply(const HttpReply& reply) {
   return answer;
 }
 
-void RunOrderLookupTask(const TaskTools& tools, LookupSlot* slot, PhoneCooldowns* cooldowns, LookupSlot::Run run,
-                        const std::string& product_code, const std::string& phone) {
-  RunSlotTask(*tools.lifecycle, *slot, run, [&] {
-    const std::string parameters = "code=" + product_code + "&phone=" + phone;
-    LookupAnswer answer =
-        ReadCheckOrderReply(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(),
-                                        "check_order", parameters, kCheckOrderTimeoutS));
-    if (answer.refused) BlockPhone(*cooldowns, phone, tools.tick());
-    return answer.lookup;
-  }, OrderLookup{});
+void RunOrderLookupTask(const TaskTools& tools, LookupSlot* slot, PhoneCooldowns* cooldowns,
+                        LookupSlot::Run run, const std::string& product_code, const std::string& phone) {
+  RunSlotTask(
+      *tools.lifecycle, *slot, run,
+      [&] {
+        const std::string parameters = "code=" + product_code + "&phone=" + phone;
+        LookupAnswer answer =
+            ReadCheckOrderReply(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(),
+                                            "check_order", parameters, kCheckOrderTimeoutS));
+        if (answer.refused) BlockPhone(*cooldowns, phone, tools.tick());
+        return answer.lookup;
+      },
+      OrderLookup{});
 }
 }  // namespace
 

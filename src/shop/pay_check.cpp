@@ -21,11 +21,15 @@ int32_t ReadPayStatus(const HttpReply& reply) {
   return status;
 }
 
-void RunPayCheckTask(const TaskTools& tools, PayCheckSlot* slot, PayCheckSlot::Run run, const std::string& order_no) {
-  RunSlotTask(*tools.lifecycle, *slot, run, [&] {
-    return ReadPayStatus(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(), "check_pay",
-                                     "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
-  }, int32_t{0});
+void RunPayCheckTask(const TaskTools& tools, PayCheckSlot* slot, PayCheckSlot::Run run,
+                     const std::string& order_no) {
+  RunSlotTask(
+      *tools.lifecycle, *slot, run,
+      [&] {
+        return ReadPayStatus(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(),
+                                         "check_pay", "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+      },
+      int32_t{0});
 }
 }  // namespace
 

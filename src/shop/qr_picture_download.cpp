@@ -39,8 +39,8 @@ enum class Next { kFetchWanted, kStop };
 // that lock before it removes the stored picture, so it comes either before the test (nothing
 // is stored) or after the store (it removes the picture). Stopping ends the run inside the
 // lock, so a start that still sees it running can rely on its wish being picked up.
-Next StoreIfStillWanted(const TaskTools& tools, QrSlot& slot, QrSlot::Run run, bool fetched, std::string& bytes,
-                        QrPictureWish& wish) {
+Next StoreIfStillWanted(const TaskTools& tools, QrSlot& slot, QrSlot::Run run, bool fetched,
+                        std::string& bytes, QrPictureWish& wish) {
   return slot.Locked([&](QrSlot::State& state) {
     if (Wanted(state, wish.identity)) {
       if (fetched) {
@@ -87,12 +87,13 @@ void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url,
                             const std::string& qrcode_image_url) {
   QrPictureWish wish{PictureIdentity(qrcode_url, qrcode_image_url), qrcode_url, qrcode_image_url};
   if (wish.identity.empty()) return;
-  const std::optional<QrSlot::Run> run = ctx.qr_picture.Locked([&](QrSlot::State& state) -> std::optional<QrSlot::Run> {
-    if (Wanted(state, wish.identity)) return std::nullopt;
-    state.result = wish;
-    if (state.running) return std::nullopt;
-    return state.BeginRun();
-  });
+  const std::optional<QrSlot::Run> run =
+      ctx.qr_picture.Locked([&](QrSlot::State& state) -> std::optional<QrSlot::Run> {
+        if (Wanted(state, wish.identity)) return std::nullopt;
+        state.result = wish;
+        if (state.running) return std::nullopt;
+        return state.BeginRun();
+      });
   if (!run) return;
   if (StartTask(ctx.start_thread, RunQrPictureDownload, ToolsOf(ctx), &ctx.qr_picture, *run, wish)) return;
   EndFailedDownload(ctx.qr_picture, *run, wish.identity);

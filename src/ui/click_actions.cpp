@@ -16,9 +16,13 @@ namespace {
 constexpr const char* kDownloadNotReady = "下载链接尚未就绪，请稍后再试";
 constexpr const char* kServiceNotConfigured = "客服链接未配置";
 
-std::string DownloadLink(const ShopContext& shop) { return PublishedOrderDetails(shop.order_info).download_link; }
+std::string DownloadLink(const ShopContext& shop) {
+  return PublishedOrderDetails(shop.order_info).download_link;
+}
 
-std::string CardContent(const ShopContext& shop) { return PublishedOrderDetails(shop.order_info).card_content; }
+std::string CardContent(const ShopContext& shop) {
+  return PublishedOrderDetails(shop.order_info).card_content;
+}
 
 void CopyWithToast(UiContext& ui, const std::string& text, const char* done, const char* missing, Tick now) {
   if (text.empty()) {

@@ -237,7 +237,8 @@ void StepOrderPage(UiContext& ui, Tick now) {
     ShowNotice(ui, notice.empty() ? "订单已退款" : notice, false);
     return;
   }
-  if (OrderDetailsDue(ui.shop->order_info, now, kOrderInfoRetryMs)) StartOrderInfo(*ui.shop, s.order_no, s.phone);
+  if (OrderDetailsDue(ui.shop->order_info, now, kOrderInfoRetryMs))
+    StartOrderInfo(*ui.shop, s.order_no, s.phone);
 }
 
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {

@@ -23,8 +23,9 @@ class PreviewCanvas {
   // when it returns false), draws
   // one frame of the session at kPreviewNow with its dropdown lists where the program places
   // them, and writes the frame to the PNG file `path` (UTF-8). False with `error`.
-  virtual bool DrawScene(SessionState& session, int32_t dpi, const std::function<bool(RenderContext&)>& prepare,
-                         const std::string& path, CanvasPicture& picture, std::string& error) = 0;
+  virtual bool DrawScene(SessionState& session, int32_t dpi,
+                         const std::function<bool(RenderContext&)>& prepare, const std::string& path,
+                         CanvasPicture& picture, std::string& error) = 0;
 };
 
 // The canvas of this build; null with the reason when it has none.

@@ -56,12 +56,8 @@ constexpr UINT kTickPeriodMs = 16;
 void Invalidate(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // A mouse message's position in DIPs: x from the signed low word, y from the signed high word.
-int32_t DipX(LPARAM lparam) {
-  return PixelToDip(static_cast<int16_t>(LOWORD(lparam)), WindowDpi());
-}
-int32_t DipY(LPARAM lparam) {
-  return PixelToDip(static_cast<int16_t>(HIWORD(lparam)), WindowDpi());
-}
+int32_t DipX(LPARAM lparam) { return PixelToDip(static_cast<int16_t>(LOWORD(lparam)), WindowDpi()); }
+int32_t DipY(LPARAM lparam) { return PixelToDip(static_cast<int16_t>(HIWORD(lparam)), WindowDpi()); }
 
 // The cursor in the main window's client DIPs, for the hover of the widgets being drawn.
 PointF CursorDip(const SessionState& session) {

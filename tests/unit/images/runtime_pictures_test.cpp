@@ -5,7 +5,6 @@
 #include <string>
 #include <thread>
 
-
 namespace {
 
 TEST(ImagesRuntimePictures, EveryChangeRaisesTheVersion) {

@@ -58,7 +58,9 @@ void ExpectBox(const MessageBoxRequest& box, const std::string& text, const std:
 
 class ProductConfigLoaderTest : public ::testing::Test {
  protected:
-  bool Load(int32_t product_id = 519) { return LoadProductConfig(session, transport, closing, desktop, product_id); }
+  bool Load(int32_t product_id = 519) {
+    return LoadProductConfig(session, transport, closing, desktop, product_id);
+  }
 
   bool LoadBody(const std::string& body) {
     transport.PushStatus(200, body);

@@ -21,9 +21,13 @@ namespace {
 template <typename Result>
 Result Make(int n);
 template <>
-int32_t Make<int32_t>(int n) { return n; }
+int32_t Make<int32_t>(int n) {
+  return n;
+}
 template <>
-OrderLookup Make<OrderLookup>(int n) { return OrderLookup{true, "L" + std::to_string(n)}; }
+OrderLookup Make<OrderLookup>(int n) {
+  return OrderLookup{true, "L" + std::to_string(n)};
+}
 template <>
 CreatedOrder Make<CreatedOrder>(int n) {
   const std::string k = std::to_string(n);
@@ -129,7 +133,8 @@ TYPED_TEST(TaskSlotTest, RunningAloneRefusesASecondRun) {
 
 TYPED_TEST(TaskSlotTest, RefusedThreadEndsTheRunAsFailedOrWithoutResult) {
   auto run = this->slot.Begin();
-  EXPECT_FALSE(StartSlotTask(ThreadStart(RefuseThread), this->slot, run, std::optional<TypeParam>(this->failure),
+  EXPECT_FALSE(StartSlotTask(ThreadStart(RefuseThread), this->slot, run,
+                             std::optional<TypeParam>(this->failure),
                              [] { ADD_FAILURE() << "a refused task ran"; }));
   EXPECT_FALSE(this->slot.Running());
   EXPECT_EQ(Label(this->slot.Take()), Label(this->failure));
@@ -144,8 +149,9 @@ TYPED_TEST(TaskSlotTest, RefusedThreadEndsTheRunAsFailedOrWithoutResult) {
 TYPED_TEST(TaskSlotTest, ExceptionLeavesTheSlotIdleWithTheFailure) {
   const auto run = this->slot.Begin();
   auto task = [this, run] {
-    RunSlotTask(this->lifecycle, this->slot, run, []() -> TypeParam { throw std::runtime_error("no memory"); },
-                this->failure);
+    RunSlotTask(
+        this->lifecycle, this->slot, run, []() -> TypeParam { throw std::runtime_error("no memory"); },
+        this->failure);
   };
   EXPECT_TRUE(StartSlotTask(ThreadStart(RunInline), this->slot, run, std::optional<TypeParam>(), task));
   EXPECT_FALSE(this->slot.Running());
@@ -155,10 +161,13 @@ TYPED_TEST(TaskSlotTest, ExceptionLeavesTheSlotIdleWithTheFailure) {
   // A run that ends normally is counted while it works and publishes its own result.
   const auto next = this->slot.Begin();
   int32_t pending_while_working = -1;
-  EXPECT_TRUE(RunSlotTask(this->lifecycle, this->slot, next, [&] {
-    pending_while_working = this->lifecycle.pending.load();
-    return this->second;
-  }, this->failure));
+  EXPECT_TRUE(RunSlotTask(
+      this->lifecycle, this->slot, next,
+      [&] {
+        pending_while_working = this->lifecycle.pending.load();
+        return this->second;
+      },
+      this->failure));
   EXPECT_EQ(pending_while_working, 1);
   EXPECT_EQ(this->lifecycle.pending.load(), 0);
   EXPECT_EQ(Label(this->slot.Take()), Label(this->second));
