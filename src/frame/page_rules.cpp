@@ -117,10 +117,13 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
 }
 
 bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy) {
-  OrderDetails details = PublishedOrderDetails(order_info);
-  if (details == copy) return false;
-  copy = std::move(details);
-  return true;
+  static const OrderDetails kNone;
+  return order_info.slot.Locked([&](const TaskSlot<OrderInfoResult>::State& state) {
+    const OrderDetails& details = state.result ? state.result->details : kNone;
+    if (details == copy) return false;
+    copy = details;
+    return true;
+  });
 }
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details) {
