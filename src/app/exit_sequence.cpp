@@ -6,19 +6,19 @@ constexpr uint32_t kTaskPollMs = 20;
 constexpr uint32_t kFinalPauseMs = 100;
 }  // namespace
 
-void WaitForPendingTasks(SessionState& session, Desktop& desktop) {
-  const Tick started = desktop.TickMs();
-  while (session.pending_tasks.load() > 0) {
+void WaitForPendingTasks(TaskLifecycle& tasks, Desktop& desktop) {
+  const uint32_t started = desktop.TickMs();
+  while (tasks.pending.load() > 0) {
     // Unsigned subtraction keeps the limit right across the tick counter's wrap.
-    if (static_cast<Tick>(desktop.TickMs() - started) >= kTaskWaitLimitMs) break;
+    if (static_cast<uint32_t>(desktop.TickMs() - started) >= kTaskWaitLimitMs) break;
     desktop.SleepMs(kTaskPollMs);
   }
   desktop.SleepMs(kFinalPauseMs);
 }
 
-void EndProgram(SessionState& session, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps) {
-  session.transport_closing.store(true);
-  WaitForPendingTasks(session, desktop);
+void EndProgram(TaskLifecycle& tasks, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps) {
+  tasks.closing.store(true);
+  WaitForPendingTasks(tasks, desktop);
   steps.shut_down();
   steps.end_process(exit_code);
 }

@@ -8,17 +8,17 @@
 #include <functional>
 
 #include "images/desktop.h"
-#include "session/session_state.h"
+#include "shop/task_lifecycle.h"
 
-// Polls pending_tasks every 20 ms until it is 0 or 1500 ms have passed since the wait
+// Polls tasks.pending every 20 ms until it is 0 or 1500 ms have passed since the wait
 // began, then pauses 100 ms more.
-void WaitForPendingTasks(SessionState& session, Desktop& desktop);
+void WaitForPendingTasks(TaskLifecycle& tasks, Desktop& desktop);
 
 struct ExitSteps {
   std::function<void()> shut_down;                      // graphics released, COM uninitialised
   std::function<void(uint32_t exit_code)> end_process;  // ends the process; does not return
 };
 
-// Sets transport_closing, waits for the shop tasks, shuts the platform down and ends the
-// process with `exit_code`.
-void EndProgram(SessionState& session, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps);
+// Sets tasks.closing, waits for the shop tasks, shuts the platform down and ends the process
+// with `exit_code`.
+void EndProgram(TaskLifecycle& tasks, Desktop& desktop, uint32_t exit_code, const ExitSteps& steps);

@@ -106,7 +106,7 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
     if (!block.visible || !HasDrawableSize(block, resolved.meaning)) continue;
     // On the order page the "info_table" block marks where the order information panel goes.
     if (resolved.order_panel) {
-      DrawOrderInfoPanel(surface, resolved, OrderPanelInputsOf(session, page.blocks), hits);
+      DrawOrderInfoPanel(surface, resolved, OrderPanelInputsOf(session, context.shown.details, page.blocks), hits);
       continue;
     }
     // The payment method selector draws its own channel icons, whatever the block's kind.
@@ -156,7 +156,7 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {
     for (const ResolvedBlock* block : dropdown_queue) {
-      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, session.dpi, schedule);
+      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, context.dpi, schedule);
     }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);

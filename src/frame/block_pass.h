@@ -28,9 +28,9 @@ struct FrameInputs {
 // the context's popup host, when it has one. Then the discount modal on show (`modal_visible`,
 // `active_modal_id` in the page's modal map), and last the toast message while it shows.
 //
-// Every clickable thing drawn records its target in `context.hits` (a block its resolved target), in drawing order, which the
-// pass empties first and tags with the page shown. The order panel and the toast message read
-// `session` under the order_info lock.
+// Every clickable thing drawn records its target in `context.hits` (a block its resolved target),
+// in drawing order, which the pass empties first and tags with the page shown. The order panel
+// draws the order details the page was prepared from (`context.shown.details`).
 //
 // What moves by itself (the caret, the spinner and the loading animation, a modal's fade, the
 // toast until it ends, a list paging while held) asks `context.shown.schedule`, which the pass

@@ -13,6 +13,6 @@
 #include "session/session_state.h"
 
 // `now` is the frame's tick; `cursor` the cursor position in DIPs (CursorDip). Reads the
-// order details under the order_info lock; otherwise user interface thread state only.
+// order details from `context.order_info`; otherwise user interface thread state only.
 // Records what it drew from in `context.shown`.
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor);

@@ -1,7 +1,6 @@
 #include "frame/page_rules.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "session/price_text.h"
 #include "shop/product_config_reader.h"
@@ -109,11 +108,14 @@ TemplateVariables ScanVariables(const SessionState& session, const std::string& 
   };
 }
 
-bool RefreshOrderDetails(SessionState& session, OrderDetails& copy) {
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  if (session.order_info.details == copy) return false;
-  copy = session.order_info.details;
-  return true;
+bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy) {
+  static const OrderDetails kNone;
+  return order_info.slot.Locked([&](const TaskSlot<OrderInfoResult>::State& state) {
+    const OrderDetails& details = state.result ? state.result->details : kNone;
+    if (details == copy) return false;
+    copy = details;
+    return true;
+  });
 }
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details) {

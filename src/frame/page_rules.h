@@ -13,6 +13,7 @@
 #include "render/resolved_block.h"
 #include "render/templates.h"
 #include "session/session_state.h"
+#include "shop/order_info.h"
 
 const LayoutPage& StoredPage(const LayoutDocument& document, Page page);
 
@@ -44,9 +45,9 @@ std::string ScanPriceText(const SessionState& session);
 
 TemplateVariables ScanVariables(const SessionState& session, const std::string& price_text);
 
-// Brings `copy` up to date with the order details, under the order_info lock; true when they
+// Brings `copy` up to date with the order details order_info has delivered; true when they
 // had changed. Nothing is copied while they are the same.
-bool RefreshOrderDetails(SessionState& session, OrderDetails& copy);
+bool RefreshOrderDetails(const OrderInfoSlot& order_info, OrderDetails& copy);
 
 TemplateVariables OrderVariables(const SessionState& session, const OrderDetails& details);
 

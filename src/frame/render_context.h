@@ -37,6 +37,9 @@ struct RenderContext {
   // Borrowed: the dropdowns' popup list windows, made and destroyed with this context (their
   // lists keep state in `widgets`). None: open lists are not shown.
   PopupHost* popups = nullptr;
+  int32_t dpi = 96;  // the window's: where the popup lists are placed
+  // Borrowed: the order details as order_info delivers them. None: the order page has none.
+  const OrderInfoSlot* order_info = nullptr;
   // The clickable targets of the last frame drawn, replaced by every frame.
   HitList hits;
   ShownFrame shown;

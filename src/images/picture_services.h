@@ -20,7 +20,7 @@ struct PictureServices {
   ResourceReader* resources = nullptr;
   RuntimePictures* runtime = nullptr;  // the process's: ProcessRuntimePictures()
   HttpTransport* transport = nullptr;
-  const std::atomic<bool>* closing = nullptr;  // SessionState::transport_closing
+  const std::atomic<bool>* closing = nullptr;  // the shop tasks' TaskLifecycle::closing
   RemoteCooldown* cooldown = nullptr;          // the process's: ProcessRemoteCooldown()
   Desktop* clock = nullptr;                    // tick for cool-downs and the animation
   const ThreadStart* start_thread = nullptr;   // how remote pictures are downloaded in the background

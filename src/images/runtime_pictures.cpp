@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "session/session_state.h"
-
 namespace {
 
 void RaiseVersion(RuntimePictures& store, std::string_view name) {
@@ -38,13 +36,7 @@ void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::strin
   RaiseVersion(store, name);
 }
 
-void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name) {
-  // The wish goes first: a download stores its picture only while it is still wanted, under
-  // qr_picture.lock, so once the wish is gone no store can follow the removal below.
-  {
-    std::lock_guard<std::mutex> hold(session.qr_picture.lock);
-    session.qr_picture.url.clear();
-  }
+void ClearRuntimePicture(RuntimePictures& store, std::string_view name) {
   std::lock_guard<std::mutex> hold(store.runtime_picture_lock);
   auto found = store.pictures.find(name);
   if (found != store.pictures.end()) store.pictures.erase(found);

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-struct SessionState;
-
 inline constexpr std::string_view kRuntimeQrPicture = "qrcode_runtime";
 
 struct RuntimePictures {
@@ -26,10 +24,8 @@ RuntimePictures& ProcessRuntimePictures();
 // Replaces the bytes stored for the name and raises its version.
 void SetRuntimePicture(RuntimePictures& store, std::string_view name, std::string bytes);
 
-// Empties `qr_picture.url` under `qr_picture.lock`, so that a download running now no longer
-// stores its picture and the QR picture may be fetched again; then, with that lock released,
-// removes the bytes stored for the name and raises its version.
-void ClearRuntimePicture(RuntimePictures& store, SessionState& session, std::string_view name);
+// Removes the bytes stored for the name and raises its version.
+void ClearRuntimePicture(RuntimePictures& store, std::string_view name);
 
 // Moves the bytes stored for the name out of the store (raising its version); false when there
 // are none.

@@ -1,7 +1,6 @@
 #include "panels/order_info_panel.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "gfx/colors.h"
 #include "render/layout_numbers.h"
@@ -111,15 +110,13 @@ std::string CardContentShown(std::string_view card_content) {
   return shown;
 }
 
-OrderPanelInputs OrderPanelInputsOf(SessionState& session, const std::vector<ResolvedBlock>& order_blocks) {
+OrderPanelInputs OrderPanelInputsOf(const SessionState& session, const OrderDetails& details,
+                                    const std::vector<ResolvedBlock>& order_blocks) {
   OrderPanelInputs inputs;
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    inputs.details_loaded = session.order_info.details.loaded;
-    inputs.is_card_order = session.order_info.details.is_card_order;
-    inputs.card_content = session.order_info.details.card_content;
-    inputs.order_version_name = session.order_info.details.version_name;
-  }
+  inputs.details_loaded = details.loaded;
+  inputs.is_card_order = details.is_card_order;
+  inputs.card_content = details.card_content;
+  inputs.order_version_name = details.version_name;
   inputs.selected_version_name = session.selected_version_name;
   inputs.service_url = session.config.service_url;
   inputs.order_blocks = &order_blocks;

@@ -57,9 +57,10 @@ struct OrderPanelInputs {
   const std::vector<ResolvedBlock>* order_blocks = nullptr;
 };
 
-// The session's values and the frame's `order_blocks`; the order details are copied under the
-// order_info lock.
-OrderPanelInputs OrderPanelInputsOf(SessionState& session, const std::vector<ResolvedBlock>& order_blocks);
+// The session's values with the order details the frame was prepared from, and the frame's
+// `order_blocks`.
+OrderPanelInputs OrderPanelInputsOf(const SessionState& session, const OrderDetails& details,
+                                    const std::vector<ResolvedBlock>& order_blocks);
 
 // Draws the panel for the "info_table" block and records the targets of its four buttons in
 // drawing order (download, service, copy service, copy download); nothing, and no target, when

@@ -1,12 +1,10 @@
 #pragma once
-// The state of the running program: what start-up wrote, the purchase flow of the user
-// interface thread, and one record per background task with its lock and flags.
+// The state of the running program: what start-up wrote and the purchase flow of the user
+// interface thread. The shop tasks hand their results over through their own slots
+// (shop/shop_context.h), never through this record.
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/layout_block.h"
@@ -33,15 +31,13 @@ enum class ModalPhase {
   kSwitching,  // a pause with the dimming layer alone before the queued modal opens
 };
 
-// The process and its product, written at start-up before the window takes input.
+// The process and its product, written at start-up before the window takes input; read-only
+// afterwards.
 struct StartupState {
   void* main_window = nullptr;  // HWND, opaque to the core
-  int32_t dpi = 96;
   std::string product_code;
   ProductConfig config;
   LayoutDocument layout;
-  std::atomic<int32_t> pending_tasks{0};       // shop tasks still running, for the exit wait
-  std::atomic<bool> transport_closing{false};  // set once at exit; tasks stop waiting for replies
 };
 
 // An order whose QR code was on screen and was then replaced (channel switch, accepted discount)
@@ -128,62 +124,6 @@ struct FlowState {
 bool operator==(const FlowState& a, const FlowState& b);
 inline bool operator!=(const FlowState& a, const FlowState& b) { return !(a == b); }
 
-// Each background task hands its result over the same way: the result under the task's lock,
-// then the outcome flag, then `done`, then `running` cleared. The user interface thread reads
-// them in the opposite order.
-
-// check_order: whether the phone has a paid order.
-struct LookupTask {
-  std::mutex lock;
-  std::atomic<bool> done{false};
-  std::atomic<bool> found{false};
-  std::string order_no;
-  // Raised by every lookup start: a lookup that answers after a newer one started must not
-  // publish its answer as the newer one's.
-  uint64_t generation = 0;
-};
-
-// When each phone may be looked up again.
-struct PhoneCooldowns {
-  std::mutex lock;
-  std::unordered_map<std::string, Tick> until;
-};
-
-// create_order: the new order and its QR code.
-struct CreateTask {
-  std::mutex lock;
-  std::atomic<bool> running{false};
-  std::atomic<bool> done{false};
-  std::atomic<bool> ok{false};
-  std::string order_no;
-  std::string qrcode_url;
-  std::string qrcode_image_url;
-  int32_t qr_matrix_size = 0;
-  std::string qr_matrix;
-  // Raised by every creation start and by DiscardOrderCreation: a creation that ends after
-  // that publishes nothing, so an order the buyer no longer asked for (other phone, version,
-  // channel, or a page left) never becomes the order on screen.
-  uint64_t generation = 0;
-};
-
-// The QR picture download, when the shop sent no matrix.
-struct QrPictureTask {
-  std::mutex lock;
-  std::string url;  // the picture shown or being fetched; empty when none
-  std::atomic<bool> fetching{false};
-  // The newest request. A download that ends after a newer request was recorded fetches this
-  // one instead of showing its own picture.
-  std::string wanted_code_url;
-  std::string wanted_image_url;
-};
-
-// check_pay: the status of the order asked about.
-struct PayCheckTask {
-  std::atomic<bool> running{false};
-  std::atomic<bool> done{false};
-  std::atomic<int32_t> status{0};
-};
-
 // The details of the order on the order page, as order_info delivered them.
 struct OrderDetails {
   bool loaded = false;
@@ -197,35 +137,15 @@ struct OrderDetails {
 bool operator==(const OrderDetails& a, const OrderDetails& b);
 inline bool operator!=(const OrderDetails& a, const OrderDetails& b) { return !(a == b); }
 
-// order_info: the details, or the refusal the shop gave. All fields under `lock`.
-struct OrderInfoTask {
-  std::mutex lock;
-  OrderDetails details;
-  bool refund_notice_pending = false;
-  std::string refund_notice_text;
-  bool running = false;
-  Tick started_at = 0;
-  // Raised by DiscardOrderDetails: details or a refusal asked for before it belong to an order
-  // the buyer has left, and are dropped.
-  uint64_t generation = 0;
-};
+// The one process-wide record of the user interface side.
+struct SessionState : StartupState, FlowState {};
 
-// The one process-wide record through which the parts of the program meet, split by owner.
-struct SessionState : StartupState, FlowState {
-  LookupTask lookup;
-  PhoneCooldowns cooldowns;
-  CreateTask create;
-  QrPictureTask qr_picture;
-  PayCheckTask pay_check;
-  OrderInfoTask order_info;
-};
-
-// Called when the buyer goes back to the home page. The runtime QR picture is dropped by the
-// caller's `clear_runtime_qr_picture` (the image store lives above this floor); the caller has
+// Called when the buyer goes back to the home page. The QR picture is dropped by the caller's
+// `drop_qr_picture` (its download and the image store live above this floor); the caller has
 // also discarded the order details and the tasks still running for the order (their
 // generations live with the shop tasks). Phone, selection and the current QR matrix survive.
-template <typename ClearRuntimeQrPicture>
-void ResetToHome(SessionState& s, ClearRuntimeQrPicture clear_runtime_qr_picture) {
+template <typename DropQrPicture>
+void ResetToHome(SessionState& s, DropQrPicture drop_qr_picture) {
   s.order_no.clear();
   s.qrcode_url.clear();
   s.qrcode_image_url.clear();
@@ -240,11 +160,7 @@ void ResetToHome(SessionState& s, ClearRuntimeQrPicture clear_runtime_qr_picture
   s.next_modal_id.clear();
   s.next_modal_level = 0;
   s.offered_level = 0;
-  clear_runtime_qr_picture();
-  {
-    std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-    s.qr_picture.url.clear();
-  }
+  drop_qr_picture();
   s.pending_channel.clear();
   s.page = Page::kHome;
   s.submit_state = SubmitState::kIdle;

@@ -1,8 +1,8 @@
 #pragma once
 // Shop actions after start-up run as detached background tasks so that the user interface
 // thread never waits for the network. A task gets copies of its arguments when it starts, so
-// later edits of the shared state do not reach it. Pass process-wide objects (the session,
-// the transport) with std::ref; they live for the whole process.
+// later edits of the shared state do not reach it. Pass process-wide objects (a task's slot,
+// the transport) by pointer or std::ref; they live for the whole process.
 
 #include <atomic>
 #include <functional>

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 
 #include "layout/json.h"
 #include "session/price_text.h"
+#include "shop/shop_context.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"
+#include "shop/slot_task.h"
 
 namespace {
 // Longer amounts are cut: the text has to fit its place on the order page.
@@ -60,44 +61,49 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
   return answer;
 }
 
+using InfoState = TaskSlot<OrderInfoResult>::State;
+using InfoRun = TaskSlot<OrderInfoResult>::Run;
+
 // Writes the answer, unless the details were discarded since the request started, and ends
 // the run in every case: the running mark belongs to this request, stale or not. True when
 // new details were written.
-bool WriteOrderInfo(SessionState& s, uint64_t generation, OrderInfoAnswer answer, Tick now) {
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  s.order_info.running = false;
-  s.order_info.started_at = now;
-  if (s.order_info.generation != generation) return false;
-  if (answer.refused) {
-    s.order_info.refund_notice_pending = true;
-    s.order_info.refund_notice_text = std::move(answer.refusal_text);
-  }
-  if (!answer.found) return false;
-  s.order_info.details.is_card_order = answer.is_card_order;
-  s.order_info.details.card_content = std::move(answer.card_content);
-  s.order_info.details.download_link = std::move(answer.download_link);
-  s.order_info.details.version_name = std::move(answer.version_name);
-  s.order_info.details.amount = std::move(answer.amount);
-  s.order_info.details.loaded = true;
-  return true;
+bool WriteOrderInfo(OrderInfoSlot& info, InfoRun run, OrderInfoAnswer answer, Tick now) {
+  return info.slot.Locked([&](InfoState& state) {
+    state.EndRun(run);
+    info.started_at.store(now);
+    if (!state.Current(run)) return false;
+    if (!state.result) state.result.emplace();
+    OrderInfoResult& result = *state.result;
+    if (answer.refused) {
+      result.refund_notice_pending = true;
+      result.refund_notice_text = std::move(answer.refusal_text);
+    }
+    if (!answer.found) return false;
+    result.details.is_card_order = answer.is_card_order;
+    result.details.card_content = std::move(answer.card_content);
+    result.details.download_link = std::move(answer.download_link);
+    result.details.version_name = std::move(answer.version_name);
+    result.details.amount = std::move(answer.amount);
+    result.details.loaded = true;
+    return true;
+  });
 }
 
-void PublishOrderInfo(ShopContext& ctx, uint64_t generation, OrderInfoAnswer answer, Tick now) {
+void PublishOrderInfo(const TaskTools& tools, OrderInfoSlot& info, InfoRun run, OrderInfoAnswer answer,
+                      Tick now) {
   // The order page reads the details when it draws, and it draws only when asked.
-  if (WriteOrderInfo(*ctx.session, generation, std::move(answer), now) && ctx.request_repaint) {
-    ctx.request_repaint();
-  }
+  if (WriteOrderInfo(info, run, std::move(answer), now) && tools.request_repaint) tools.request_repaint();
 }
 
-void RunOrderInfoTask(ShopContext* ctx, uint64_t generation, const std::string& order_no,
+void RunOrderInfoTask(const TaskTools& tools, OrderInfoSlot* info, InfoRun run, const std::string& order_no,
                       const std::string& phone) {
-  SessionState& s = *ctx->session;
-  PendingTaskGuard counted(s.pending_tasks);
-  FailureUnlessPublished failed([&] { PublishOrderInfo(*ctx, generation, OrderInfoAnswer{}, ctx->tick()); });
+  PendingTaskGuard counted(tools.lifecycle->pending);
+  FailureUnlessPublished failed(
+      [&] { PublishOrderInfo(tools, *info, run, OrderInfoAnswer{}, tools.tick()); });
   OrderInfoAnswer answer = ReadOrderInfoReply(
-      ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "order_info",
+      ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(), "order_info",
                   "order_no=" + UrlEncode(order_no) + "&phone=" + UrlEncode(phone), kOrderInfoTimeoutS));
-  PublishOrderInfo(*ctx, generation, std::move(answer), ctx->tick());
+  PublishOrderInfo(tools, *info, run, std::move(answer), tools.tick());
   failed.Dismiss();
 }
 }  // namespace
@@ -113,29 +119,42 @@ std::string FormatOrderAmount(double amount) {
 }
 
 bool StartOrderInfo(ShopContext& ctx, const std::string& order_no, const std::string& phone) {
-  SessionState& s = *ctx.session;
-  uint64_t generation;
-  {
-    std::lock_guard<std::mutex> hold(s.order_info.lock);
-    if (s.order_info.running) return false;
-    s.order_info.running = true;
-    s.order_info.started_at = ctx.tick();
-    generation = ctx.session->order_info.generation;
+  OrderInfoSlot& info = ctx.order_info;
+  const std::optional<InfoRun> run = info.slot.Locked([&](InfoState& state) -> std::optional<InfoRun> {
+    if (state.running) return std::nullopt;
+    info.started_at.store(ctx.tick());
+    // The details stay: they are asked for again only while they have not arrived.
+    return state.BeginRun();
+  });
+  if (!run) return false;
+  if (order_no.empty() || phone.empty()) {
+    info.slot.End(*run);
+    return false;
   }
-  if (!order_no.empty() && !phone.empty() &&
-      StartShopTask(ctx, RunOrderInfoTask, &ctx, generation, order_no, phone)) {
-    return true;
-  }
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  s.order_info.running = false;
-  return false;
+  return StartSlotTask(ctx.start_thread, info.slot, *run, std::optional<OrderInfoResult>(), RunOrderInfoTask,
+                       ToolsOf(ctx), &info, *run, order_no, phone);
 }
 
-void DiscardOrderDetails(ShopContext& ctx) {
-  SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  ++ctx.session->order_info.generation;
-  s.order_info.details = OrderDetails{};
-  s.order_info.refund_notice_pending = false;
-  s.order_info.refund_notice_text.clear();
+void DiscardOrderDetails(ShopContext& ctx) { ctx.order_info.slot.Discard(); }
+
+OrderDetails PublishedOrderDetails(const OrderInfoSlot& info) {
+  return info.slot.Locked(
+      [](const InfoState& state) { return state.result ? state.result->details : OrderDetails{}; });
+}
+
+std::optional<std::string> TakeRefundNotice(OrderInfoSlot& info) {
+  return info.slot.Locked([](InfoState& state) -> std::optional<std::string> {
+    if (!state.result || !state.result->refund_notice_pending) return std::nullopt;
+    state.result->refund_notice_pending = false;
+    std::string text = std::move(state.result->refund_notice_text);
+    state.result->refund_notice_text.clear();
+    return text;
+  });
+}
+
+bool OrderDetailsDue(const OrderInfoSlot& info, Tick now, uint32_t retry_ms) {
+  return info.slot.Locked([&](const InfoState& state) {
+    const bool loaded = state.result && state.result->details.loaded;
+    return !loaded && !state.running && now - info.started_at.load() >= retry_ms;
+  });
 }

@@ -3,11 +3,15 @@
 #include <cstdint>
 
 #include "layout/json.h"
+#include "shop/shop_context.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"
+#include "shop/slot_task.h"
 
 namespace {
 constexpr int32_t kCheckPayTimeoutS = 8;
+
+using PayCheckSlot = TaskSlot<int32_t>;
 
 int32_t ReadPayStatus(const HttpReply& reply) {
   JsonDoc root = ParseShopReply(reply);
@@ -17,30 +21,22 @@ int32_t ReadPayStatus(const HttpReply& reply) {
   return status;
 }
 
-void PublishPayStatus(SessionState& s, int32_t status) {
-  s.pay_check.status.exchange(status);
-  s.pay_check.done.exchange(true);
-  s.pay_check.running.exchange(false);
-}
-
-void RunPayCheckTask(ShopContext* ctx, const std::string& order_no) {
-  SessionState& s = *ctx->session;
-  PendingTaskGuard counted(s.pending_tasks);
-  FailureUnlessPublished failed([&] { PublishPayStatus(s, 0); });
-  int32_t status =
-      ReadPayStatus(ShopRequest(*ctx->transport, s.transport_closing, ShopServerOrigin(), "check_pay",
-                                "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
-  PublishPayStatus(s, status);
-  failed.Dismiss();
+void RunPayCheckTask(const TaskTools& tools, PayCheckSlot* slot, PayCheckSlot::Run run,
+                     const std::string& order_no) {
+  RunSlotTask(
+      *tools.lifecycle, *slot, run,
+      [&] {
+        return ReadPayStatus(ShopRequest(*tools.transport, tools.lifecycle->closing, ShopServerOrigin(),
+                                         "check_pay", "order_no=" + UrlEncode(order_no), kCheckPayTimeoutS));
+      },
+      int32_t{0});
 }
 }  // namespace
 
 bool StartPayCheck(ShopContext& ctx, const std::string& order_no) {
-  SessionState& s = *ctx.session;
   if (order_no.empty()) return false;
-  if (s.pay_check.running.exchange(true)) return false;
-  s.pay_check.done.exchange(false);
-  if (StartShopTask(ctx, RunPayCheckTask, &ctx, order_no)) return true;
-  s.pay_check.running.exchange(false);
-  return false;
+  const std::optional<PayCheckSlot::Run> run = ctx.pay_check.BeginAlone();
+  if (!run) return false;
+  return StartSlotTask(ctx.start_thread, ctx.pay_check, *run, std::optional<int32_t>(), RunPayCheckTask,
+                       ToolsOf(ctx), &ctx.pay_check, *run, order_no);
 }

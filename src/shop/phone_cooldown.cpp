@@ -13,18 +13,18 @@ bool InsideBlock(Tick start, Tick now) {
 }
 }  // namespace
 
-void BlockPhone(SessionState& session, const std::string& phone, Tick now) {
+void BlockPhone(PhoneCooldowns& cooldowns, const std::string& phone, Tick now) {
   if (phone.empty()) return;
-  std::lock_guard<std::mutex> hold(session.cooldowns.lock);
-  session.cooldowns.until[phone] = now + kPhoneCooldownMs;
+  std::lock_guard<std::mutex> hold(cooldowns.lock);
+  cooldowns.until[phone] = now + kPhoneCooldownMs;
 }
 
-bool PhoneCoolingDown(SessionState& session, const std::string& phone, Tick now) {
+bool PhoneCoolingDown(PhoneCooldowns& cooldowns, const std::string& phone, Tick now) {
   if (phone.empty()) return false;
-  std::lock_guard<std::mutex> hold(session.cooldowns.lock);
-  auto found = session.cooldowns.until.find(phone);
-  if (found == session.cooldowns.until.end()) return false;
+  std::lock_guard<std::mutex> hold(cooldowns.lock);
+  auto found = cooldowns.until.find(phone);
+  if (found == cooldowns.until.end()) return false;
   if (InsideBlock(found->second - kPhoneCooldownMs, now)) return true;
-  session.cooldowns.until.erase(found);
+  cooldowns.until.erase(found);
   return false;
 }

@@ -34,12 +34,11 @@ void ShowBox(Desktop& desktop, const std::string& text, const char* caption, Mes
 }
 
 // Up to three attempts with growing pauses; true with the reply once one is ok and not empty.
-bool FetchSeries(SessionState& session, HttpTransport& transport, Desktop& desktop,
+bool FetchSeries(HttpTransport& transport, const std::atomic<bool>& closing, Desktop& desktop,
                  const std::string& parameters, HttpReply& reply) {
   for (int attempt = 0; attempt < kAttemptsPerSeries; ++attempt) {
     if (kPauseBeforeAttemptMs[attempt] > 0) desktop.SleepMs(kPauseBeforeAttemptMs[attempt]);
-    reply = ShopRequest(transport, session.transport_closing, ShopServerOrigin(), "product", parameters,
-                        kProductTimeoutS);
+    reply = ShopRequest(transport, closing, ShopServerOrigin(), "product", parameters, kProductTimeoutS);
     if (reply.ok && !reply.body.empty()) return true;
   }
   return false;
@@ -47,13 +46,13 @@ bool FetchSeries(SessionState& session, HttpTransport& transport, Desktop& deskt
 
 }  // namespace
 
-bool LoadProductConfig(SessionState& session, HttpTransport& transport, Desktop& desktop,
-                       int32_t product_id) {
+bool LoadProductConfig(SessionState& session, HttpTransport& transport, const std::atomic<bool>& closing,
+                       Desktop& desktop, int32_t product_id) {
   session.product_code = ProductCodeFromId(product_id);
   const std::string parameters = "code=" + UrlEncode(session.product_code) + "&pay_scene=exe&platform=win";
 
   HttpReply reply;
-  while (!FetchSeries(session, transport, desktop, parameters, reply)) {
+  while (!FetchSeries(transport, closing, desktop, parameters, reply)) {
     MessageBoxRequest request;
     request.text = kNetworkFailedText;
     request.caption = kCaptionNotice;

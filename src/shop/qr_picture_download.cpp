@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+
+#include "shop/shop_context.h"
 
 namespace {
 constexpr int32_t kQrPictureTimeoutS = 10;
 // Fewer bytes than this cannot be a picture (an error text or an empty page).
 constexpr size_t kMinQrPictureBytes = 64;
+
+using QrSlot = TaskSlot<QrPictureWish>;
 
 const std::string& PictureIdentity(const std::string& qrcode_url, const std::string& qrcode_image_url) {
   return qrcode_url.empty() ? qrcode_image_url : qrcode_url;
@@ -15,11 +18,15 @@ const std::string& PictureIdentity(const std::string& qrcode_url, const std::str
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+bool Wanted(const QrSlot::State& state, const std::string& identity) {
+  return state.result && state.result->identity == identity;
+}
+
 // The picture's bytes, or false for a missing or non-web address, a failed request or a body
 // too short to be a picture.
-bool FetchQrPicture(ShopContext& ctx, const std::string& url, std::string& bytes) {
+bool FetchQrPicture(const TaskTools& tools, const std::string& url, std::string& bytes) {
   if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return false;
-  HttpReply reply = HttpGet(*ctx.transport, ctx.session->transport_closing, url, kQrPictureTimeoutS);
+  HttpReply reply = HttpGet(*tools.transport, tools.lifecycle->closing, url, kQrPictureTimeoutS);
   if (!reply.ok || reply.body.size() < kMinQrPictureBytes) return false;
   bytes = std::move(reply.body);
   return true;
@@ -27,74 +34,72 @@ bool FetchQrPicture(ShopContext& ctx, const std::string& url, std::string& bytes
 
 enum class Next { kFetchWanted, kStop };
 
-// What a download does after fetching the picture of `identity`, decided under
-// qr_picture.lock. A picture still wanted is stored inside the same lock: the page flow's clear
-// empties qr_picture.url under that lock before it removes the stored picture, so it comes
-// either before the test (nothing is stored) or after the store (it removes the picture).
-// Stopping clears qr_picture.fetching inside the lock, so a start that sees the flag still
-// set can rely on its request being picked up.
-Next StoreIfStillWanted(ShopContext& ctx, const std::string& identity, bool fetched, std::string& bytes,
-                        std::string& code_url, std::string& image_url) {
-  SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-  if (s.qr_picture.url == identity) {
-    if (fetched) {
-      SetRuntimePicture(*ctx.pictures, kRuntimeQrPicture, std::move(bytes));
-    } else {
-      s.qr_picture.url.clear();
+// What a download does after fetching the picture of `wish`, decided under the slot's lock.
+// A picture still wanted is stored inside the same lock: DropQrPicture forgets the wish under
+// that lock before it removes the stored picture, so it comes either before the test (nothing
+// is stored) or after the store (it removes the picture). Stopping ends the run inside the
+// lock, so a start that still sees it running can rely on its wish being picked up.
+Next StoreIfStillWanted(const TaskTools& tools, QrSlot& slot, QrSlot::Run run, bool fetched,
+                        std::string& bytes, QrPictureWish& wish) {
+  return slot.Locked([&](QrSlot::State& state) {
+    if (Wanted(state, wish.identity)) {
+      if (fetched) {
+        SetRuntimePicture(*tools.pictures, kRuntimeQrPicture, std::move(bytes));
+      } else {
+        state.result.reset();
+      }
+    } else if (state.result) {
+      // A newer picture was asked for while this one was being fetched.
+      wish = *state.result;
+      return Next::kFetchWanted;
     }
-  } else if (!s.qr_picture.url.empty()) {
-    // A newer picture was asked for while this one was being fetched.
-    code_url = ctx.session->qr_picture.wanted_code_url;
-    image_url = ctx.session->qr_picture.wanted_image_url;
-    return Next::kFetchWanted;
-  }
-  // Otherwise the page flow dropped the picture meanwhile: it is no longer wanted.
-  s.qr_picture.fetching.exchange(false);
-  return Next::kStop;
+    // Otherwise the page flow dropped the picture meanwhile: it is no longer wanted.
+    state.EndRun(run);
+    return Next::kStop;
+  });
 }
 
-// A download left by an exception ends like a failed one: the identity is forgotten so that
-// a later start tries again, and the next start is not kept out by the running flag.
-void EndFailedDownload(ShopContext& ctx, const std::string& identity) {
-  SessionState& s = *ctx.session;
-  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-  if (s.qr_picture.url == identity) s.qr_picture.url.clear();
-  s.qr_picture.fetching.exchange(false);
+// A download that ends without its picture (refused thread, exception) forgets its wish, so
+// that a later start tries again, and ends its run, so that the next start is not kept out.
+void EndFailedDownload(QrSlot& slot, QrSlot::Run run, const std::string& identity) {
+  slot.Locked([&](QrSlot::State& state) {
+    if (Wanted(state, identity)) state.result.reset();
+    state.EndRun(run);
+  });
 }
 
-void RunQrPictureDownload(ShopContext* ctx, std::string code_url, std::string image_url) {
-  PendingTaskGuard counted(ctx->session->pending_tasks);
-  std::string identity;
+void RunQrPictureDownload(const TaskTools& tools, QrSlot* slot, QrSlot::Run run, QrPictureWish wish) {
+  PendingTaskGuard counted(tools.lifecycle->pending);
   {
-    FailureUnlessPublished failed([&] { EndFailedDownload(*ctx, identity); });
+    FailureUnlessPublished failed([&] { EndFailedDownload(*slot, run, wish.identity); });
     for (;;) {
-      identity = PictureIdentity(code_url, image_url);
       std::string bytes;
-      const bool fetched = FetchQrPicture(*ctx, image_url, bytes);
-      if (StoreIfStillWanted(*ctx, identity, fetched, bytes, code_url, image_url) == Next::kStop) break;
+      const bool fetched = FetchQrPicture(tools, wish.image_url, bytes);
+      if (StoreIfStillWanted(tools, *slot, run, fetched, bytes, wish) == Next::kStop) break;
     }
     failed.Dismiss();
   }
-  if (ctx->request_repaint) ctx->request_repaint();
+  if (tools.request_repaint) tools.request_repaint();
 }
 }  // namespace
 
 void StartQrPictureDownload(ShopContext& ctx, const std::string& qrcode_url,
                             const std::string& qrcode_image_url) {
-  SessionState& s = *ctx.session;
-  const std::string& identity = PictureIdentity(qrcode_url, qrcode_image_url);
-  if (identity.empty()) return;
-  {
-    std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-    if (s.qr_picture.url == identity) return;
-    s.qr_picture.url = identity;
-    ctx.session->qr_picture.wanted_code_url = qrcode_url;
-    ctx.session->qr_picture.wanted_image_url = qrcode_image_url;
-    if (s.qr_picture.fetching.exchange(true)) return;
-  }
-  if (StartShopTask(ctx, RunQrPictureDownload, &ctx, qrcode_url, qrcode_image_url)) return;
-  std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-  if (s.qr_picture.url == identity) s.qr_picture.url.clear();
-  s.qr_picture.fetching.exchange(false);
+  QrPictureWish wish{PictureIdentity(qrcode_url, qrcode_image_url), qrcode_url, qrcode_image_url};
+  if (wish.identity.empty()) return;
+  const std::optional<QrSlot::Run> run =
+      ctx.qr_picture.Locked([&](QrSlot::State& state) -> std::optional<QrSlot::Run> {
+        if (Wanted(state, wish.identity)) return std::nullopt;
+        state.result = wish;
+        if (state.running) return std::nullopt;
+        return state.BeginRun();
+      });
+  if (!run) return;
+  if (StartTask(ctx.start_thread, RunQrPictureDownload, ToolsOf(ctx), &ctx.qr_picture, *run, wish)) return;
+  EndFailedDownload(ctx.qr_picture, *run, wish.identity);
+}
+
+void DropQrPicture(ShopContext& ctx) {
+  ctx.qr_picture.Discard();
+  ClearRuntimePicture(*ctx.pictures, kRuntimeQrPicture);
 }

@@ -1,7 +1,6 @@
 #include "ui/click_actions.h"
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +16,12 @@ namespace {
 constexpr const char* kDownloadNotReady = "下载链接尚未就绪，请稍后再试";
 constexpr const char* kServiceNotConfigured = "客服链接未配置";
 
-std::string DownloadLink(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  return s.order_info.details.download_link;
+std::string DownloadLink(const ShopContext& shop) {
+  return PublishedOrderDetails(shop.order_info).download_link;
 }
 
-std::string CardContent(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  return s.order_info.details.card_content;
+std::string CardContent(const ShopContext& shop) {
+  return PublishedOrderDetails(shop.order_info).card_content;
 }
 
 void CopyWithToast(UiContext& ui, const std::string& text, const char* done, const char* missing, Tick now) {
@@ -43,7 +40,7 @@ void ActOnOrderAction(UiContext& ui, ClickAction action, Tick now) {
   const std::string& service_url = s.config.service_url;
   switch (action) {
     case ClickAction::kDownload: {
-      const std::string link = DownloadLink(s);
+      const std::string link = DownloadLink(*ui.shop);
       if (link.empty()) {
         ShowToast(s, kDownloadNotReady, now);
       } else {
@@ -62,10 +59,10 @@ void ActOnOrderAction(UiContext& ui, ClickAction action, Tick now) {
       CopyWithToast(ui, service_url, "客服链接已复制", kServiceNotConfigured, now);
       return;
     case ClickAction::kCopyDownload:
-      CopyWithToast(ui, DownloadLink(s), "下载链接已复制", kDownloadNotReady, now);
+      CopyWithToast(ui, DownloadLink(*ui.shop), "下载链接已复制", kDownloadNotReady, now);
       return;
     case ClickAction::kCopyCard:
-      CopyWithToast(ui, CardContent(s), "卡密已复制", "卡密尚未就绪，请稍后再试", now);
+      CopyWithToast(ui, CardContent(*ui.shop), "卡密已复制", "卡密尚未就绪，请稍后再试", now);
       return;
     default:
       return;
@@ -147,7 +144,7 @@ void ClickQrRefresh(UiContext& ui, const HitList& hits, int32_t x, int32_t y, Ti
   if (!s.qr_expired || s.order_creating || !TopmostAt(hits, x, y, {ClickAction::kRefreshQr})) return;
   if (now - s.last_refresh_at < kRefreshDebounceMs) return;
   s.last_refresh_at = now;
-  if (PhoneCoolingDown(s, s.phone, now)) {
+  if (PhoneCoolingDown(ui.shop->cooldowns, s.phone, now)) {
     ShowToast(s, kNetworkErrorToast, now);
     return;
   }

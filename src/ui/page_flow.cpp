@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <mutex>
+#include <optional>
+#include <utility>
 
-#include "images/runtime_pictures.h"
 #include "shop/order_tasks.h"
 #include "ui/user_actions.h"
 
@@ -24,11 +24,6 @@ void SetSubmitState(SessionState& s, SubmitState state, Tick now) {
   s.submit_state_since = now;
 }
 
-std::string FoundOrderNo(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.lookup.lock);
-  return s.lookup.order_no;
-}
-
 void StepLookup(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   const uint32_t elapsed = now - s.submit_state_since;
@@ -36,10 +31,11 @@ void StepLookup(UiContext& ui, Tick now) {
   s.lookup_progress = std::min(kLookupProgressCeiling,
                                std::max(s.lookup_progress, EasedLookupProgress(elapsed, animation_ms)));
 
-  const bool done = s.lookup.done.load();
-  if (done && s.lookup.found.load()) {
+  const std::optional<OrderLookup> lookup = ui.shop->lookup.Peek();
+  const bool done = lookup.has_value();
+  if (done && lookup->found) {
     if (elapsed < animation_ms) return;
-    const std::string found = FoundOrderNo(s);
+    const std::string& found = lookup->order_no;
     // A reply that says an order exists but names none gives nothing to show: the order page
     // would wait for details that can never be asked for, with no way back. Such a lookup
     // continues as one that found nothing.
@@ -149,26 +145,21 @@ void StepSubmit(UiContext& ui, Tick now) {
 
 void StepOrderCreated(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (!s.create.done.load()) return;
-  s.create.done.exchange(false);
+  std::optional<CreatedOrder> created = ui.shop->create.Take();
+  if (!created) return;
   // Only the scan page waits for a new order; a paid order or another page is left alone.
   if (s.page != Page::kScan || s.paid) return;
-  const bool ok = s.create.ok.load();
+  const bool ok = !created->order_no.empty();
   s.order_creating = false;
   if (ok) {
-    {
-      std::lock_guard<std::mutex> hold(s.create.lock);
-      s.order_no = s.create.order_no;
-      s.qrcode_url = s.create.qrcode_url;
-      s.qrcode_image_url = s.create.qrcode_image_url;
-      s.qr_matrix_size = s.create.qr_matrix_size;
-      s.qr_matrix = s.create.qr_matrix;
-    }
+    s.order_no = std::move(created->order_no);
+    s.qrcode_url = std::move(created->qrcode_url);
+    s.qrcode_image_url = std::move(created->qrcode_image_url);
+    s.qr_matrix_size = created->qr_matrix_size;
+    s.qr_matrix = std::move(created->qr_matrix);
     s.qr_shown_at = now;
     s.qr_expired = false;
     s.qr_lifetime_ms = QrLifetimeMs(s.config, s.pay_channel);
-    // Started after create.lock is released: the download takes qr_picture.lock, and no code
-    // holds two of the session's locks at once.
     if (s.qr_matrix_size <= 0 || s.qr_matrix.empty()) {
       StartQrPictureDownload(*ui.shop, s.qrcode_url, s.qrcode_image_url);
     }
@@ -187,10 +178,9 @@ void StepOrderCreated(UiContext& ui, Tick now) {
 void StepPaymentPoll(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   if (s.page != Page::kScan || s.paid) return;
-  if (s.pay_check.done.load()) {
-    s.pay_check.done.exchange(false);
+  if (const std::optional<int32_t> status = ui.shop->pay_check.Take()) {
     // The answer is about the order the check asked about, which may have been replaced since.
-    if (s.pay_check.status.load() == 1 && !s.pay_check_order_no.empty()) {
+    if (*status == 1 && !s.pay_check_order_no.empty()) {
       TakePaidOrder(ui, s.pay_check_order_no);
       return;
     }
@@ -200,7 +190,7 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
   // due; between its checks the watched orders are asked in turn, each at most every 2 s (with
   // a shop that answers within the period, each of them right after the current order's
   // check). An expired code is not polled; a status already on its way was still taken above.
-  if (s.pay_check.running.load()) return;
+  if (ui.shop->pay_check.Running()) return;
   if (!s.order_no.empty() && !s.qr_expired && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
     s.last_pay_poll_at = now;
     if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
@@ -237,21 +227,9 @@ void StepQrExpiry(UiContext& ui, Tick now) {
 void StepOrderPage(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   if (s.page != Page::kOrder) return;
-  bool refund = false;
-  std::string notice;
-  bool ask_again = false;
-  {
-    std::lock_guard<std::mutex> hold(s.order_info.lock);
-    if (s.order_info.refund_notice_pending) {
-      refund = true;
-      notice.swap(s.order_info.refund_notice_text);
-      s.order_info.refund_notice_pending = false;
-    } else {
-      ask_again = !s.order_info.details.loaded && !s.order_info.running &&
-                  now - s.order_info.started_at >= kOrderInfoRetryMs;
-    }
-  }
+  const std::optional<std::string> refund = TakeRefundNotice(ui.shop->order_info);
   if (refund) {
+    const std::string& notice = *refund;
     // The refunded order is finished with: back to a clean home page (no discount level or
     // offer of that order carries over to the next purchase). The page changes before the
     // box, whose own message loop keeps the tick running.
@@ -259,7 +237,8 @@ void StepOrderPage(UiContext& ui, Tick now) {
     ShowNotice(ui, notice.empty() ? "订单已退款" : notice, false);
     return;
   }
-  if (ask_again) StartOrderInfo(*ui.shop, s.order_no, s.phone);
+  if (OrderDetailsDue(ui.shop->order_info, now, kOrderInfoRetryMs))
+    StartOrderInfo(*ui.shop, s.order_no, s.phone);
 }
 
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
@@ -272,7 +251,7 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
   if (channel == s.pay_channel) return;
   if (now - s.last_refresh_at < kRefreshDebounceMs) return;
   s.last_refresh_at = now;
-  if (PhoneCoolingDown(s, s.phone, now)) {
+  if (PhoneCoolingDown(ui.shop->cooldowns, s.phone, now)) {
     ShowToast(s, kNetworkErrorToast, now);
     return;
   }
@@ -296,14 +275,14 @@ void ReturnToHome(UiContext& ui) {
   DiscardOrderDetails(*ui.shop);
   s.pay_check_order_no.clear();
   WatchShownOrder(s);
-  ResetToHome(s, [&] { ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture); });
+  ResetToHome(s, [&] { DropQrPicture(*ui.shop); });
 }
 
 void DropShownQrCode(UiContext& ui) {
   SessionState& s = *ui.session;
   s.qr_matrix_size = 0;
   s.qr_matrix.clear();
-  ClearRuntimePicture(*ui.shop->pictures, s, kRuntimeQrPicture);
+  DropQrPicture(*ui.shop);
 }
 
 void StartSessionOrder(UiContext& ui) {

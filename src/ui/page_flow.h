@@ -1,7 +1,7 @@
 #pragma once
 // The purchase moves "home" -> "scan" -> "order" here. The steps run on every 16 ms tick: they
-// look at the flags the shop tasks publish, copy finished results into the session, start the
-// next task when its time has come and change the page. They never wait for a task.
+// take the results the shop tasks publish in their slots into the session, start the next
+// task when its time has come and change the page. They never wait for a task.
 
 #include <string>
 

@@ -73,7 +73,7 @@ void SubmitPurchase(UiContext& ui, Tick now) {
   }
   if (now - s.last_submit_at < kSubmitDebounceMs) return;
   s.last_submit_at = now;
-  if (PhoneCoolingDown(s, phone, now)) {
+  if (PhoneCoolingDown(ui.shop->cooldowns, phone, now)) {
     ShowSubmitError(s, now);
     ShowToast(s, kNetworkErrorToast, now);
     return;
@@ -82,8 +82,6 @@ void SubmitPurchase(UiContext& ui, Tick now) {
   s.lookup_progress_ms = LookupProgressDuration(s.layout.home);
   s.submit_state_since = now;
   s.lookup_progress = 0;
-  s.lookup.done.exchange(false);
-  s.lookup.found.exchange(false);
   s.submit_state = SubmitState::kLookingUp;
   // A lookup that cannot start never answers; the page flow's time-out then goes on without it.
   StartOrderLookup(*ui.shop, phone);

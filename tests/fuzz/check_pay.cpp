@@ -10,8 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineShop shop(std::string_view(reinterpret_cast<const char*>(data), size));
   FUZZ_CHECK(StartPayCheck(shop.context, "SO20240101000001"));
-  const SessionState& s = shop.session;
-  FUZZ_CHECK(s.pay_check.done.load());
-  FUZZ_CHECK(!s.pay_check.running.load());
+  FUZZ_CHECK(shop.context.pay_check.Peek().has_value());
+  FUZZ_CHECK(!shop.context.pay_check.Running());
   return 0;
 }

@@ -2,6 +2,7 @@
 // and the QR module matrix it brings drawn as the payment panel draws it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gfx/recording_surface.h"
@@ -13,19 +14,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineShop shop(std::string_view(reinterpret_cast<const char*>(data), size));
   FUZZ_CHECK(StartCreateOrder(shop.context, "13800138000", 2, "wechat", 1));
-  const SessionState& s = shop.session;
-  FUZZ_CHECK(s.create.done.load());
-  FUZZ_CHECK(!s.create.running.load());
-  FUZZ_CHECK(s.create.ok.load() == !s.create.order_no.empty());
+  FUZZ_CHECK(!shop.context.create.Running());
+  const std::optional<CreatedOrder> created = shop.context.create.Peek();
+  FUZZ_CHECK(created.has_value());
   // A matrix is taken whole or not at all.
-  const int32_t n = s.create.qr_matrix_size;
+  const int32_t n = created->qr_matrix_size;
   if (n != 0) {
     FUZZ_CHECK(n > 0 && n <= kMaxQrMatrixSize);
-    FUZZ_CHECK(QrMatrixIsValid(n, s.create.qr_matrix));
+    FUZZ_CHECK(QrMatrixIsValid(n, created->qr_matrix));
   } else {
-    FUZZ_CHECK(s.create.qr_matrix.empty());
+    FUZZ_CHECK(created->qr_matrix.empty());
   }
   RecordingSurface surface;
-  DrawQrMatrix(surface, BlockBox{10, 20, 180, 180}, n, s.create.qr_matrix);
+  DrawQrMatrix(surface, BlockBox{10, 20, 180, 180}, n, created->qr_matrix);
   return 0;
 }

@@ -33,10 +33,12 @@ void Preview(std::string_view text, bool is_reply) {
   if (!LoadPreviewProduct(reply, loaded, error)) return;
   for (const PreviewScene& scene : PreviewScenes(loaded)) {
     SessionState session;
+    ShopContext shop;
     RecordingSurface surface;
     RenderContext context;
     context.surface = &surface;
-    if (!SetUpScene(sample, reply, scene, session, context.widgets, error)) continue;
+    context.order_info = &shop.order_info;
+    if (!SetUpScene(sample, reply, scene, session, shop, context.widgets, error)) continue;
     ComposeFrame(context, session, kPreviewNow, PointF{-10000, -10000});
   }
 }

@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineShop shop(std::string_view(reinterpret_cast<const char*>(data), size));
   FakeDesktop desktop;
-  const bool loaded = LoadProductConfig(shop.session, shop.transport, desktop, 519);
+  const bool loaded =
+      LoadProductConfig(shop.session, shop.transport, shop.context.lifecycle.closing, desktop, 519);
   SessionState& s = shop.session;
   if (loaded && !s.config.versions.empty()) {
     FUZZ_CHECK(s.selected_version_index == 0);

@@ -254,7 +254,7 @@ class D2dPreviewCanvas final : public PreviewCanvas {
     return true;
   }
 
-  bool DrawScene(SessionState& session, int32_t dpi, const std::function<bool(WidgetState&)>& prepare,
+  bool DrawScene(SessionState& session, int32_t dpi, const std::function<bool(RenderContext&)>& prepare,
                  const std::string& path, CanvasPicture& picture, std::string& error) override {
     const SizeF client = kDefaultSurfaceSize;
     BitmapTarget page;
@@ -273,11 +273,11 @@ class D2dPreviewCanvas final : public PreviewCanvas {
       context.services.clock = &clock;
       context.popups = &popups;
       EnsurePlaceholder(context.pictures, surface);
-      if (!prepare(context.widgets)) {
+      context.dpi = dpi;
+      if (!prepare(context)) {
         ReleaseRenderContext(context);
         return false;
       }
-      session.dpi = dpi;
       page.target->BeginDraw();
       page.target->Clear(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f));
       // The pointer is far from every block: nothing shows hover.

@@ -134,10 +134,14 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
       const std::string file = scene.name + "-" + std::to_string(dpi) + "dpi.png";
       const auto start = std::chrono::steady_clock::now();
       SessionState session;
+      ShopContext shop;
       CanvasPicture picture;
       const bool drawn = canvas->DrawScene(
           session, dpi,
-          [&](WidgetState& widgets) { return SetUpScene(sample, product_reply, scene, session, widgets, error); },
+          [&](RenderContext& context) {
+            context.order_info = &shop.order_info;
+            return SetUpScene(sample, product_reply, scene, session, shop, context.widgets, error);
+          },
           (dir / file).u8string(), picture, error);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!drawn) {

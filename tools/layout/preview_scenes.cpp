@@ -1,5 +1,6 @@
 #include "preview_scenes.h"
 
+#include <atomic>
 #include <functional>
 #include <set>
 
@@ -54,10 +55,11 @@ class QuietDesktop final : public Desktop {
   std::string message;
 };
 
-// The order actions of one scene: the session, the canned shop and inline tasks.
+// The order actions of one scene: the session, the canned shop and inline tasks, reporting
+// into the scene's shop record.
 struct SceneShop {
-  explicit SceneShop(SessionState& session, WidgetState& widgets) {
-    context.session = &session;
+  SceneShop(SessionState& session, ShopContext& record, WidgetState& widgets) : context(record) {
+    context.product = &session;
     context.transport = &transport;
     context.pictures = &pictures;
     context.tick = [] { return kPreviewNow; };
@@ -67,10 +69,14 @@ struct SceneShop {
     ui.desktop = &desktop;
     ui.widgets = &widgets;
   }
+  ~SceneShop() {
+    context.transport = nullptr;
+    context.pictures = nullptr;
+  }
   CannedTransport transport;
   RuntimePictures pictures;
   QuietDesktop desktop;
-  ShopContext context;
+  ShopContext& context;
   UiContext ui;
 };
 
@@ -146,8 +152,7 @@ bool OpenPaidOrder(SceneShop& shop, SessionState& s, const std::string& order_in
   s.page = Page::kOrder;
   shop.transport.Answer(order_info_reply);
   StartOrderInfo(shop.context, s.order_no, s.phone);
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  if (!s.order_info.details.loaded) {
+  if (!PublishedOrderDetails(shop.context.order_info).loaded) {
     error = "the program takes no order details from the sample's order_info reply";
     return false;
   }
@@ -224,7 +229,8 @@ bool LoadPreviewProduct(const std::string& product_reply, SessionState& session,
   CannedTransport transport;
   transport.Answer(product_reply);
   QuietDesktop desktop;
-  if (LoadProductConfig(session, transport, desktop, 0)) return true;
+  const std::atomic<bool> never_closing{false};
+  if (LoadProductConfig(session, transport, never_closing, desktop, 0)) return true;
   error = desktop.message.empty() ? "the product reply cannot be loaded" : desktop.message;
   return false;
 }
@@ -269,9 +275,9 @@ std::vector<PreviewScene> PreviewScenes(const SessionState& loaded) {
 }
 
 bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, const PreviewScene& scene,
-                SessionState& session, WidgetState& widgets, std::string& error) {
+                SessionState& session, ShopContext& shop_record, WidgetState& widgets, std::string& error) {
   if (!LoadPreviewProduct(product_reply, session, error)) return false;
-  SceneShop shop(session, widgets);
+  SceneShop shop(session, shop_record, widgets);
   SessionState& s = session;
   const Tick now = kPreviewNow;
   switch (scene.state) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session/session_state.h"
+#include "shop/shop_context.h"
 #include "ui/widget_state.h"
 
 // A shop's replies, as its actions send them.
@@ -66,10 +67,11 @@ inline constexpr Tick kPreviewNow = 600000;
 bool LoadPreviewProduct(const std::string& product_reply, SessionState& session, std::string& error);
 
 // Loads the product and puts `session` (and the open list in `widgets`) in the scene's state
-// at kPreviewNow. False with `error` when the sample cannot give the scene (no order for the
-// channel, an order reply the program refuses, a modal the program would not open).
+// at kPreviewNow; the order details the scene asked for stay in `shop`, where the frame reads
+// them. False with `error` when the sample cannot give the scene (no order for the channel,
+// an order reply the program refuses, a modal the program would not open).
 bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, const PreviewScene& scene,
-                SessionState& session, WidgetState& widgets, std::string& error);
+                SessionState& session, ShopContext& shop, WidgetState& widgets, std::string& error);
 
 // The pointer of the page's layout object in the layout document: "/home", "/scan", "/order".
 std::string PagePointer(Page page);

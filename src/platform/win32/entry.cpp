@@ -15,6 +15,7 @@
 #include "platform/win32/process_objects.h"
 #include "session/session_state.h"
 #include "shop/product_config_loader.h"
+#include "shop/shop_context.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void BringOtherInstanceForward() {
 // where a hang would keep the process, and the product's mutex, for good. The window is gone
 // by then (its destruction ended the loop); the graphics it drew with are released after the
 // wait for the tasks, before COM (which the WIC factory belongs to) shuts down.
-[[noreturn]] void ExitProgram(SessionState& session, UINT exit_code) {
-  EndProgram(session, AppDesktop(), exit_code,
+[[noreturn]] void ExitProgram(UINT exit_code) {
+  EndProgram(AppShop().lifecycle, AppDesktop(), exit_code,
              ExitSteps{[] {
                          ReleaseGraphicsDevice();
                          CoUninitialize();
@@ -74,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   }
 
   SessionState& session = AppSession();
-  if (!LoadProductConfig(session, AppTransport(), AppDesktop(), product_id)) {
+  if (!LoadProductConfig(session, AppTransport(), AppShop().lifecycle.closing, AppDesktop(), product_id)) {
     CoUninitialize();
     return 1;
   }
@@ -103,5 +104,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  ExitProgram(session, static_cast<UINT>(message.wParam));
+  ExitProgram(static_cast<UINT>(message.wParam));
 }

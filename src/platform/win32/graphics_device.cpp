@@ -41,6 +41,9 @@ struct GraphicsDevice {
   std::unique_ptr<DropdownPopupHost> popups;
   bool occluded = false;  // the last frame's presentation was occluded
   Tick last_probe = 0;
+  // The main window's DPI: it outlives every target, which is made at this DPI. 0 until the
+  // window has one.
+  int32_t dpi = 0;
 };
 
 // Never destroyed: a context still alive at exit would otherwise be torn down in static
@@ -78,7 +81,13 @@ bool ReportFailure(HWND window, const wchar_t* stage, HRESULT hr) {
   return false;
 }
 
-float DpiOf(const SessionState& session) { return static_cast<float>(session.dpi > 0 ? session.dpi : 96); }
+float TargetDpi(const GraphicsDevice& device) { return static_cast<float>(device.dpi > 0 ? device.dpi : 96); }
+
+// The target and the frame's popup lists follow the window's DPI.
+void ApplyDpi(GraphicsDevice& device) {
+  if (device.target) device.target->SetDpi(TargetDpi(device), TargetDpi(device));
+  if (device.context) device.context->dpi = static_cast<int32_t>(TargetDpi(device));
+}
 
 // Bitmaps first (they belong to the surface), then the context with its widget state, then
 // the surface with its brushes and formats. The target itself stays.
@@ -90,7 +99,7 @@ void DestroyRenderContext(GraphicsDevice& device) {
   device.decoder.reset();
 }
 
-void MakeRenderContext(GraphicsDevice& device, HWND window, SessionState& session) {
+void MakeRenderContext(GraphicsDevice& device, HWND window) {
   auto surface = std::make_unique<D2dSurface>(device.target, device.factory, device.dwrite);
   auto decoder = std::make_unique<WicDecoder>(device.wic);
   auto context = std::make_unique<RenderContext>();
@@ -100,12 +109,13 @@ void MakeRenderContext(GraphicsDevice& device, HWND window, SessionState& sessio
   services.resources = &Resources();
   services.runtime = &ProcessRuntimePictures();
   services.transport = &AppTransport();
-  services.closing = &session.transport_closing;
+  services.closing = &AppShop().lifecycle.closing;
   services.cooldown = &ProcessRemoteCooldown();
   services.clock = &AppDesktop();
   static const ThreadStart kDetachedThread = StartDetachedThread;
   services.start_thread = &kDetachedThread;
   services.request_repaint = AppShop().request_repaint;
+  context->order_info = &AppShop().order_info;
   // A placeholder that cannot be made leaves missing pictures undrawn; nothing to report.
   EnsurePlaceholder(context->pictures, *surface);
   DestroyRenderContext(device);
@@ -126,7 +136,7 @@ D2D1_SIZE_U ClientPixels(HWND window) {
 
 }  // namespace
 
-bool CreateGraphicsDevice(HWND window, SessionState& session) {
+bool CreateGraphicsDevice(HWND window) {
   GraphicsDevice& device = Device();
   // A lost device is set up from scratch: what depends on the old target goes first, and the
   // old factories go with it.
@@ -147,20 +157,20 @@ bool CreateGraphicsDevice(HWND window, SessionState& session) {
                                               &device.target);
   if (FAILED(hr)) return ReportFailure(window, L"CreateHwndRenderTarget", hr);
 
-  if (session.dpi == 0) session.dpi = static_cast<int32_t>(QueryWindowDpi(window));
-  device.target->SetDpi(DpiOf(session), DpiOf(session));
-  MakeRenderContext(device, window, session);
+  if (device.dpi == 0) device.dpi = static_cast<int32_t>(QueryWindowDpi(window));
+  MakeRenderContext(device, window);
+  ApplyDpi(device);
   return true;
 }
 
-void AdoptWindowDpi(HWND window, SessionState& session) {
-  const UINT dpi = QueryWindowDpi(window);
-  if (dpi == 0 || static_cast<int32_t>(dpi) == session.dpi) return;
-  session.dpi = static_cast<int32_t>(dpi);
-  const SIZE size = ScaledWindowSize(session.dpi);
-  SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void AdoptWindowDpi(HWND window) {
   GraphicsDevice& device = Device();
-  if (device.target) device.target->SetDpi(DpiOf(session), DpiOf(session));
+  const UINT dpi = QueryWindowDpi(window);
+  if (dpi == 0 || static_cast<int32_t>(dpi) == device.dpi) return;
+  device.dpi = static_cast<int32_t>(dpi);
+  const SIZE size = ScaledWindowSize(device.dpi);
+  SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyDpi(device);
 }
 
 void ResizeGraphicsDevice(HWND window) {
@@ -170,15 +180,15 @@ void ResizeGraphicsDevice(HWND window) {
   InvalidateRect(window, nullptr, FALSE);
 }
 
-void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const RECT* suggested) {
+void ChangeGraphicsDpi(HWND window, WPARAM wparam, const RECT* suggested) {
+  GraphicsDevice& device = Device();
   const int32_t dpi = HIWORD(wparam);
-  session.dpi = dpi != 0 ? dpi : 96;
+  device.dpi = dpi != 0 ? dpi : 96;
   if (suggested) {
     SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                  suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  GraphicsDevice& device = Device();
-  if (device.target) device.target->SetDpi(DpiOf(session), DpiOf(session));
+  ApplyDpi(device);
   InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -217,7 +227,7 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor) {
                    device.occluded ? FramePresentation::kOccluded : FramePresentation::kShown);
   }
   if (device.occluded) device.last_probe = now;
-  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window, session);
+  if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window);
 }
 
 void ReleaseGraphicsDevice() {
@@ -228,5 +238,9 @@ void ReleaseGraphicsDevice() {
   ReleaseSlot(device.dwrite);
   ReleaseSlot(device.factory);
 }
+
+int32_t WindowDpi() { return Device().dpi; }
+
+void SetWindowDpi(int32_t dpi) { Device().dpi = dpi; }
 
 int32_t PixelToDip(int32_t coordinate, int32_t dpi) { return MulDiv(coordinate, 96, dpi > 0 ? dpi : 96); }

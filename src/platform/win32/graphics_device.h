@@ -12,21 +12,21 @@
 
 struct RenderContext;
 
-// Creates (or re-creates) the factories, the render target at the session's DPI and a fresh
-// render context. Tells the user which stage failed and returns false on failure; what earlier
-// stages made stays.
-bool CreateGraphicsDevice(HWND window, SessionState& session);
+// Creates (or re-creates) the factories, the render target at the window's DPI (WindowDpi, the
+// window's own when not yet set) and a fresh render context. Tells the user which stage failed
+// and returns false on failure; what earlier stages made stays.
+bool CreateGraphicsDevice(HWND window);
 
 // After creation: when the window's own DPI differs from the one chosen at start-up (it opened
 // on another monitor), adopt it and resize the window to match, without moving it.
-void AdoptWindowDpi(HWND window, SessionState& session);
+void AdoptWindowDpi(HWND window);
 
 // The window's client area changed: the target follows it. Invalidates the window.
 void ResizeGraphicsDevice(HWND window);
 
 // WM_DPICHANGED: the new DPI is the high word of wparam (96 when 0); the window moves to the
 // suggested rectangle when there is one. Invalidates the window.
-void ChangeGraphicsDpi(HWND window, SessionState& session, WPARAM wparam, const RECT* suggested);
+void ChangeGraphicsDpi(HWND window, WPARAM wparam, const RECT* suggested);
 
 // The current render context; null before creation, after a failed re-creation and after release.
 RenderContext* CurrentRenderContext();
@@ -48,6 +48,11 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor);
 // Destroys the render context, then releases the target and the factories (in that order).
 // At the end the program runs it after its message loop, when the window is already gone.
 void ReleaseGraphicsDevice();
+
+// The main window's DPI (0 before it is known), which the window sets when it is created for
+// the monitor it opens on; the graphics follow it from then on.
+int32_t WindowDpi();
+void SetWindowDpi(int32_t dpi);
 
 // A mouse message coordinate (physical pixels) in DIPs: coordinate x 96 / dpi, rounded; a dpi
 // of 0 counts as 96.

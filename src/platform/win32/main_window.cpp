@@ -56,20 +56,16 @@ constexpr UINT kTickPeriodMs = 16;
 void Invalidate(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
 // A mouse message's position in DIPs: x from the signed low word, y from the signed high word.
-int32_t DipX(LPARAM lparam, const SessionState& session) {
-  return PixelToDip(static_cast<int16_t>(LOWORD(lparam)), session.dpi);
-}
-int32_t DipY(LPARAM lparam, const SessionState& session) {
-  return PixelToDip(static_cast<int16_t>(HIWORD(lparam)), session.dpi);
-}
+int32_t DipX(LPARAM lparam) { return PixelToDip(static_cast<int16_t>(LOWORD(lparam)), WindowDpi()); }
+int32_t DipY(LPARAM lparam) { return PixelToDip(static_cast<int16_t>(HIWORD(lparam)), WindowDpi()); }
 
 // The cursor in the main window's client DIPs, for the hover of the widgets being drawn.
 PointF CursorDip(const SessionState& session) {
   POINT cursor = {0, 0};
   GetCursorPos(&cursor);
   if (session.main_window) ScreenToClient(static_cast<HWND>(session.main_window), &cursor);
-  return PointF{static_cast<float>(PixelToDip(cursor.x, session.dpi)),
-                static_cast<float>(PixelToDip(cursor.y, session.dpi))};
+  return PointF{static_cast<float>(PixelToDip(cursor.x, WindowDpi())),
+                static_cast<float>(PixelToDip(cursor.y, WindowDpi()))};
 }
 
 // What the core's click and tick handlers reach; the widgets are those of the current render
@@ -93,12 +89,12 @@ bool NewFrameDue(const SessionState& session, Tick now) {
 
 bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
-LRESULT OnCreate(HWND window, SessionState& session) {
-  if (!CreateGraphicsDevice(window, session)) {
+LRESULT OnCreate(HWND window) {
+  if (!CreateGraphicsDevice(window)) {
     MessageBoxW(window, L"初始化 Direct2D 失败", L"错误", MB_ICONERROR);
     return -1;
   }
-  AdoptWindowDpi(window, session);
+  AdoptWindowDpi(window);
   // Text is typed into the program's own fields; no input method composes for this window.
   ImmAssociateContext(window, nullptr);
   SetTimer(window, kTickTimer, kTickPeriodMs, nullptr);
@@ -143,7 +139,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
   SessionState& session = AppSession();
   switch (message) {
     case WM_CREATE: {
-      const LRESULT created = OnCreate(window, session);
+      const LRESULT created = OnCreate(window);
       if (created != 0) return created;
       return DefWindowProcW(window, message, wparam, lparam);
     }
@@ -174,7 +170,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_GETMINMAXINFO: {
       // Minimum and maximum are the same size: the window cannot be resized.
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      const SIZE size = ScaledWindowSize(session.dpi);
+      const SIZE size = ScaledWindowSize(WindowDpi());
       info->ptMinTrackSize = POINT{size.cx, size.cy};
       info->ptMaxTrackSize = POINT{size.cx, size.cy};
       return 0;
@@ -202,7 +198,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_MOUSEMOVE: {
       // Only a move that lights a target up or down, or drags, changes the frame.
       const RenderContext* context = CurrentRenderContext();
-      const PointF at{static_cast<float>(DipX(lparam, session)), static_cast<float>(DipY(lparam, session))};
+      const PointF at{static_cast<float>(DipX(lparam)), static_cast<float>(DipY(lparam))};
       if (!context || PointerChangesFrame(*context, at)) Invalidate(window);
       return 0;
     }
@@ -210,14 +206,14 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       // Captured, the release comes here even outside the window, so no press stays held.
       SetCapture(window);
       if (RenderContext* context = CurrentRenderContext()) {
-        OnMouseDown(context->widgets, DipX(lparam, session), DipY(lparam, session));
+        OnMouseDown(context->widgets, DipX(lparam), DipY(lparam));
       }
       Invalidate(window);
       return 0;
     case WM_LBUTTONUP: {
       // The click handler records the release for the widgets itself.
       UiContext ui = CurrentUi(session);
-      HandleClick(ui, DipX(lparam, session), DipY(lparam, session), GetTickCount());
+      HandleClick(ui, DipX(lparam), DipY(lparam), GetTickCount());
       if (GetCapture() == window) ReleaseCapture();
       Invalidate(window);
       return 0;
@@ -244,7 +240,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       Invalidate(window);
       return 0;
     case WM_DPICHANGED:
-      ChangeGraphicsDpi(window, session, wparam, reinterpret_cast<const RECT*>(lparam));
+      ChangeGraphicsDpi(window, wparam, reinterpret_cast<const RECT*>(lparam));
       return 0;
     default:
       return DefWindowProcW(window, message, wparam, lparam);
@@ -267,8 +263,8 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 
 HWND CreateMainWindow(HINSTANCE instance, SessionState& session) {
   const std::wstring title = WindowTitle(session);
-  session.dpi = DpiOfMonitorAtCursor();
-  const SIZE size = ScaledWindowSize(session.dpi);
+  SetWindowDpi(DpiOfMonitorAtCursor());
+  const SIZE size = ScaledWindowSize(WindowDpi());
   const POINT at = CentredPosition(size);
   HWND window = CreateWindowExW(WS_EX_TOPMOST, kMainWindowClass, title.c_str(), kMainWindowStyle, at.x, at.y,
                                 size.cx, size.cy, nullptr, nullptr, instance, nullptr);

@@ -38,8 +38,8 @@ Desktop& AppDesktop() { return desktop.value; }
 
 ShopContext& AppShop() {
   ShopContext& context = shop.value;
-  if (!context.session) {
-    context.session = &session.value;
+  if (!context.product) {
+    context.product = &session.value;
     context.transport = &transport.value;
     context.pictures = &ProcessRuntimePictures();
     context.tick = SystemTick;

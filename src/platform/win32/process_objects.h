@@ -11,6 +11,7 @@ SessionState& AppSession();
 HttpTransport& AppTransport();
 Desktop& AppDesktop();
 
-// The order tasks' context: the session, the transport, the process's runtime pictures, the
-// system tick, and a repaint of the main window (safe from any thread).
+// The shop's record: the product (the session's start-up part), the transport, the process's
+// runtime pictures, the system tick, a repaint of the main window (safe from any thread), and
+// the tasks' slots and counters.
 ShopContext& AppShop();

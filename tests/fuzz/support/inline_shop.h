@@ -23,11 +23,11 @@ class AnsweringTransport : public HttpTransport {
   std::string body_;
 };
 
-// A session, the answering transport and a context whose tasks run before their start
+// A session, the answering transport and a shop record whose tasks run before their start
 // returns.
 struct InlineShop {
   explicit InlineShop(std::string_view reply_body) : transport(reply_body) {
-    context.session = &session;
+    context.product = &session;
     context.transport = &transport;
     context.tick = [] { return uint32_t{1000}; };
     context.start_thread = [](std::function<void()> body) { body(); };

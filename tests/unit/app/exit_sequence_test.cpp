@@ -34,14 +34,14 @@ TEST(ExitSequenceTest, WaitsForTasksAtMostAboutOneAndAHalfSeconds) {
   };
   for (const ExitCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionState session;
-    session.pending_tasks = c.pending;
+    TaskLifecycle tasks;
+    tasks.pending = c.pending;
     FakeDesktop desktop;
     desktop.now = c.start_tick;
     desktop.on_sleep = [&](uint32_t now) {
-      if (c.tasks_end_after_ms != 0 && now - c.start_tick >= c.tasks_end_after_ms) session.pending_tasks = 0;
+      if (c.tasks_end_after_ms != 0 && now - c.start_tick >= c.tasks_end_after_ms) tasks.pending = 0;
     };
-    WaitForPendingTasks(session, desktop);
+    WaitForPendingTasks(tasks, desktop);
     EXPECT_EQ(desktop.sleeps, c.sleeps);
   }
 }
@@ -49,15 +49,15 @@ TEST(ExitSequenceTest, WaitsForTasksAtMostAboutOneAndAHalfSeconds) {
 // The transport closes before the wait, the platform shuts down after it, and the process is
 // ended outright with the exit code as the very last step.
 TEST(ExitSequenceTest, EndsTheProcessOutrightAfterTheBoundedWait) {
-  SessionState session;
-  session.pending_tasks = 1;  // a task that never ends
+  TaskLifecycle tasks;
+  tasks.pending = 1;  // a task that never ends
   FakeDesktop desktop;
   desktop.now = 1000;
   std::vector<std::string> steps;
   desktop.on_sleep = [&](uint32_t) {
-    if (steps.empty()) steps.push_back(session.transport_closing.load() ? "wait, closed" : "wait, open");
+    if (steps.empty()) steps.push_back(tasks.closing.load() ? "wait, closed" : "wait, open");
   };
-  EndProgram(session, desktop, 7,
+  EndProgram(tasks, desktop, 7,
              ExitSteps{[&] { steps.push_back("shut down at " + std::to_string(desktop.now)); },
                        [&](uint32_t code) { steps.push_back("end " + std::to_string(code)); }});
   EXPECT_EQ(steps, (std::vector<std::string>{"wait, closed", "shut down at 2600", "end 7"}));

@@ -81,7 +81,7 @@ TEST_F(FrameWidgets, TheFrameTickBlinksTheCaret) {
 TEST_F(FrameWidgets, PopupListsFollowAllBlocksInQueueOrder) {
   SetDropdownOpen(context.widgets, "late", true);
   SetDropdownOpen(context.widgets, "early", true);
-  session.dpi = 120;
+  context.dpi = 120;
   Draw({Widget("dropdown", "late", 100, 2), Widget("text", "", 0, 9),
         Widget("select_dropdown", "early", 20, 1), Widget("dropdown", "closed", 200, 0)});
   EXPECT_EQ(host.calls,

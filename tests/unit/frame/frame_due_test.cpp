@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/delivered_details.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_pictures.h"
 #include "fakes/fake_transport.h"
@@ -39,6 +40,7 @@ constexpr PointF kOnTheButton{110, 120};  // the button: x 10..210, y 100..140
 struct Scene {
   Scene() {
     context.surface = &surface;
+    context.order_info = &order_info;
     session.layout.home.blocks = {Block("submit_button", "buy", 10, 100), Block("phone_input", "phone", 10, 200)};
     session.layout.scan.blocks = {Block("loading_gif", "spin", 300, 100)};
     session.layout.scan.modals["offer"] = DiscountModal{};
@@ -61,6 +63,7 @@ struct Scene {
   }
 
   NullSurface surface;
+  OrderInfoSlot order_info;
   RenderContext context;
   SessionState session;
 };
@@ -256,9 +259,11 @@ TEST_F(FrameDueTest, TheAdaptedPageIsKeptWhileItsInputsHold) {
   LayoutBlock card = Block("card_content_text", "card_content_text", 10, 300);
   card.content = "卡密：{{card_content}}";
   session.layout.order.blocks = {card};
-  session.order_info.details.loaded = true;
-  session.order_info.details.is_card_order = true;
-  session.order_info.details.card_content = "CARD-1";
+  EditDeliveredDetails(order_info, [](OrderDetails& d) {
+    d.loaded = true;
+    d.is_card_order = true;
+    d.card_content = "CARD-1";
+  });
   DrawAt(1000);
   const ResolvedBlock* kept = context.shown.page.blocks.data();
   EXPECT_EQ(context.shown.page.blocks.at(0).text, "卡密：CARD-1");
@@ -266,7 +271,7 @@ TEST_F(FrameDueTest, TheAdaptedPageIsKeptWhileItsInputsHold) {
   DrawAt(1500);
   EXPECT_EQ(context.shown.page.blocks.data(), kept) << "the same page, not a new copy";
 
-  session.order_info.details.card_content = "CARD-2";  // handed over by order_info
+  EditDeliveredDetails(order_info, [](OrderDetails& d) { d.card_content = "CARD-2"; });  // handed over by order_info
   DrawAt(2000);
   EXPECT_EQ(context.shown.page.blocks.at(0).text, "卡密：CARD-2");
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/delivered_details.h"
 #include "fakes/fake_pictures.h"
 #include "frame/block_pass.h"
 #include "frame/compose_frame.h"
@@ -28,7 +29,10 @@ LayoutBlock Block(const std::string& type, int32_t w = 200, int32_t h = 200) {
 
 class FrameOverlayDispatch : public ::testing::Test {
  protected:
-  FrameOverlayDispatch() { context.surface = &surface; }
+  FrameOverlayDispatch() {
+    context.surface = &surface;
+    context.order_info = &order_info;
+  }
   ~FrameOverlayDispatch() override { ReleaseRenderContext(context); }
 
   void Draw(Page shown, const std::vector<LayoutBlock>& blocks, Tick now = 1000) {
@@ -46,6 +50,7 @@ class FrameOverlayDispatch : public ::testing::Test {
   }
 
   RecordingSurface surface;
+  OrderInfoSlot order_info;
   RenderContext context;
   SessionState session;
   FramePage page;
@@ -137,11 +142,8 @@ TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {
 }
 
 TEST_F(FrameOverlayDispatch, ToastMessageIsDrawnLastWhileItShows) {
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    session.toast_message = "已复制订单号";
-    session.toast_message_until = 2500;
-  }
+  session.toast_message = "已复制订单号";
+  session.toast_message_until = 2500;
   LayoutBlock text = Block("text");
   text.content = "page";
   text.z_index = 99;
@@ -173,15 +175,14 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
   EXPECT_TRUE(context.hits.targets.empty());  // every frame starts a new list
 }
 
-// The frame reads the order details for the panel from the session, under its lock.
+// The frame reads the order details for the panel as order_info delivered them.
 TEST_F(FrameOverlayDispatch, ComposedOrderPageShowsTheCardContent) {
   session.page = Page::kOrder;
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    session.order_info.details.loaded = true;
-    session.order_info.details.is_card_order = true;
-    session.order_info.details.card_content = "CARD-42";
-  }
+  EditDeliveredDetails(order_info, [](OrderDetails& d) {
+    d.loaded = true;
+    d.is_card_order = true;
+    d.card_content = "CARD-42";
+  });
   LayoutBlock panel = Block("info_table", 600, 300);
   session.layout.order.blocks = {panel};
   ComposeFrame(context, session, 1000, PointF{});

@@ -63,7 +63,7 @@ TEST(FramePageRules, EachPageShowsItsStoredPage) {
   };
   for (const auto& c : cases) {
     session.page = c.page;
-    const FramePage frame = PrepareFramePage(session, session.order_info.details);
+    const FramePage frame = PrepareFramePage(session, OrderDetails{});
     EXPECT_EQ(frame.page, c.page);
     ASSERT_EQ(frame.blocks.size(), 1u);
     EXPECT_EQ(frame.blocks[0].text, c.content);
@@ -190,7 +190,7 @@ TEST(FramePageRules, ScanPictureSourcesFollowTheQrCode) {
     LayoutBlock block = Block(c.type);
     block.src = c.src;
     scan.session.layout.scan.blocks = {block};
-    const FramePage frame = PrepareFramePage(scan.session, scan.session.order_info.details);
+    const FramePage frame = PrepareFramePage(scan.session, OrderDetails{});
     EXPECT_EQ(Shown(frame.blocks[0].picture), c.shown) << c.type << " / " << c.src << " / " << c.qr_available;
   }
 
@@ -199,7 +199,7 @@ TEST(FramePageRules, ScanPictureSourcesFollowTheQrCode) {
   scan.session.qrcode_image_url = "http://127.0.0.1/qr.png";
   EXPECT_TRUE(QrCodeAvailable(scan.session));
   scan.session.layout.scan.blocks = {Block("qrcode_image")};
-  const FramePage frame = PrepareFramePage(scan.session, scan.session.order_info.details);
+  const FramePage frame = PrepareFramePage(scan.session, OrderDetails{});
   EXPECT_EQ(frame.blocks[0].picture.name, "qrcode_runtime");
 }
 
@@ -213,16 +213,16 @@ struct OrderSession {
     session.selected_version_name = "专业版";
     session.selected_version_price = "99.00";
     session.config.service_url = "https://help.example.com";
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    session.order_info.details.loaded = loaded;
-    session.order_info.details.is_card_order = card;
-    session.order_info.details.card_content = card_content;
+    details.loaded = loaded;
+    details.is_card_order = card;
+    details.card_content = card_content;
   }
+  OrderDetails details;
 };
 
-ResolvedBlock AfterOrderRules(SessionState& session, const LayoutBlock& block) {
+ResolvedBlock AfterOrderRules(const OrderSession& order, const LayoutBlock& block) {
   std::vector<ResolvedBlock> blocks = Resolved({block}, Page::kOrder);
-  ApplyOrderRules(blocks, session, session.order_info.details);
+  ApplyOrderRules(blocks, order.session, order.details);
   return blocks[0];
 }
 
@@ -244,21 +244,18 @@ TEST(FramePageRules, OrderDefaultTextsAndVariables) {
   };
   for (const auto& c : cases) {
     OrderSession order(true, true, "CARD-1");
-    EXPECT_EQ(AfterOrderRules(order.session, Block(c.type, c.content)).text, c.shown) << c.type;
+    EXPECT_EQ(AfterOrderRules(order, Block(c.type, c.content)).text, c.shown) << c.type;
   }
 
   // The order's own version and amount win over the buyer's selection; no discount arithmetic.
   OrderSession order(true, false, "");
   order.session.order_discount_level = 1;
   order.session.config.discount_amount_1 = 30;
-  {
-    std::lock_guard<std::mutex> hold(order.session.order_info.lock);
-    order.session.order_info.details.version_name = "旗舰版";
-    order.session.order_info.details.amount = "199.00";
-    order.session.order_info.details.download_link = "https://dl.example.com/x.zip";
-  }
-  EXPECT_EQ(AfterOrderRules(order.session, Block("version_info_text")).text, "旗舰版 - ￥199.00");
-  EXPECT_EQ(AfterOrderRules(order.session, Block("text", "{{download_url}}")).text,
+  order.details.version_name = "旗舰版";
+  order.details.amount = "199.00";
+  order.details.download_link = "https://dl.example.com/x.zip";
+  EXPECT_EQ(AfterOrderRules(order, Block("version_info_text")).text, "旗舰版 - ￥199.00");
+  EXPECT_EQ(AfterOrderRules(order, Block("text", "{{download_url}}")).text,
             "https://dl.example.com/x.zip");
 }
 
@@ -284,18 +281,18 @@ TEST(FramePageRules, OrderCardAndDownloadVisibility) {
     for (const char* name : {"card_content_text", "copy_card_button"}) {
       LayoutBlock by_type = Block(name);
       by_type.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_type).block.visible, c.card_shown) << name;
+      EXPECT_EQ(AfterOrderRules(order, by_type).block.visible, c.card_shown) << name;
       LayoutBlock by_id = Block("button", "复制", name);
       by_id.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_id).block.visible, c.card_shown) << "id " << name;
+      EXPECT_EQ(AfterOrderRules(order, by_id).block.visible, c.card_shown) << "id " << name;
     }
     for (const char* name : {"download_button", "copy_download_button"}) {
       LayoutBlock by_type = Block(name);
       by_type.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_type).block.visible, c.download_shown) << name;
+      EXPECT_EQ(AfterOrderRules(order, by_type).block.visible, c.download_shown) << name;
       LayoutBlock by_id = Block("text", "", name);
       by_id.visible = c.document_visible;
-      EXPECT_EQ(AfterOrderRules(order.session, by_id).block.visible, c.download_shown) << "id " << name;
+      EXPECT_EQ(AfterOrderRules(order, by_id).block.visible, c.download_shown) << "id " << name;
     }
   }
 }
@@ -315,7 +312,7 @@ TEST(FramePageRules, OrderSuccessMarkSource) {
     OrderSession order(false, false, "");
     LayoutBlock block = Block(c.type);
     block.src = c.src;
-    EXPECT_EQ(AfterOrderRules(order.session, block).picture.name, c.shown) << c.type << " / " << c.src;
+    EXPECT_EQ(AfterOrderRules(order, block).picture.name, c.shown) << c.type << " / " << c.src;
   }
 }
 
@@ -367,7 +364,7 @@ TEST(FramePageRules, HomeTextsStandAsWritten) {
   session.phone = "13800138000";
   session.lookup_progress = 42.5f;
   session.layout.home.blocks = {Block("text", "{{phone}}"), Block("version_name_text", "")};
-  const FramePage frame = PrepareFramePage(session, session.order_info.details);
+  const FramePage frame = PrepareFramePage(session, OrderDetails{});
   ASSERT_EQ(frame.blocks.size(), 2u);
   EXPECT_EQ(frame.blocks[0].text, "{{phone}}");
   EXPECT_EQ(frame.blocks[1].text, "");
@@ -399,7 +396,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
       session.layout.home.blocks = {block};
       session.layout.scan.blocks = {block};
       session.layout.order.blocks = {block};
-      const FramePage frame = PrepareFramePage(session, session.order_info.details);
+      const FramePage frame = PrepareFramePage(session, OrderDetails{});
       ASSERT_EQ(frame.blocks.size(), 1u);
       EXPECT_EQ(frame.blocks[0].block.visible, c.shown)
           << c.condition << " on page " << static_cast<int>(page) << " setting " << c.setting;
@@ -415,7 +412,7 @@ TEST(FramePageRules, TheStoredPageIsNeverChanged) {
   LayoutBlock mark = Block("payment_icon");
   LayoutBlock card = Block("copy_card_button");
   session.layout.order.blocks = {order_no, mark, card};
-  const FramePage frame = PrepareFramePage(session, session.order_info.details);
+  const FramePage frame = PrepareFramePage(session, OrderDetails{});
   EXPECT_EQ(frame.blocks[0].text, "订单号：SO1");
   EXPECT_EQ(frame.blocks[0].block.content, "");  // the template stays with the block
   EXPECT_EQ(frame.blocks[1].picture.name, "dui_png");

@@ -136,11 +136,10 @@ TEST_F(ImagesLookup, NewRuntimeVersionReplacesTheOldBitmap) {
 }
 
 TEST_F(ImagesLookup, ClearedRuntimePictureLeavesNothingToDraw) {
-  SessionState session;
   AddPicture("qr", 21, 21);
   SetRuntimePicture(runtime, kRuntimeQrPicture, "qr");
   ASSERT_TRUE(Get("qrcode_runtime").valid());
-  ClearRuntimePicture(runtime, session, kRuntimeQrPicture);
+  ClearRuntimePicture(runtime, kRuntimeQrPicture);
   EXPECT_FALSE(Get("qrcode_runtime").valid());
 }
 

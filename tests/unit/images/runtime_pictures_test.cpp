@@ -5,13 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "session/session_state.h"
-
 namespace {
 
 TEST(ImagesRuntimePictures, EveryChangeRaisesTheVersion) {
   RuntimePictures store;
-  SessionState session;
   EXPECT_EQ(GetRuntimeVersion(store, "qrcode_runtime"), 0u);
   EXPECT_EQ(GetRuntimePicture(store, "qrcode_runtime"), "");
 
@@ -23,22 +20,13 @@ TEST(ImagesRuntimePictures, EveryChangeRaisesTheVersion) {
   EXPECT_EQ(GetRuntimePicture(store, "qrcode_runtime"), "second");
   EXPECT_EQ(GetRuntimeVersion(store, "qrcode_runtime"), 2u);
 
-  ClearRuntimePicture(store, session, "qrcode_runtime");
+  ClearRuntimePicture(store, "qrcode_runtime");
   EXPECT_EQ(GetRuntimePicture(store, "qrcode_runtime"), "");
   EXPECT_EQ(GetRuntimeVersion(store, "qrcode_runtime"), 3u) << "versions only grow";
 
-  ClearRuntimePicture(store, session, "never_set");
+  ClearRuntimePicture(store, "never_set");
   EXPECT_EQ(GetRuntimeVersion(store, "never_set"), 1u);
   EXPECT_EQ(GetRuntimeVersion(store, "other"), 0u);
-}
-
-TEST(ImagesRuntimePictures, ClearingForgetsTheQrPictureAddress) {
-  RuntimePictures store;
-  SessionState session;
-  session.qr_picture.url = "https://pay.example/qr.png";
-  SetRuntimePicture(store, kRuntimeQrPicture, "bytes");
-  ClearRuntimePicture(store, session, kRuntimeQrPicture);
-  EXPECT_EQ(session.qr_picture.url, "");
 }
 
 TEST(ImagesRuntimePictures, PeekAndCopyReportBytesWithTheirVersion) {
@@ -63,13 +51,12 @@ TEST(ImagesRuntimePictures, PeekAndCopyReportBytesWithTheirVersion) {
 // shows the store's lock covers every access.
 TEST(ImagesRuntimePictures, WritersAndReaderOnSeveralThreads) {
   RuntimePictures store;
-  SessionState session;
   std::thread writer([&] {
     for (int i = 0; i < 200; ++i)
       SetRuntimePicture(store, kRuntimeQrPicture, std::string(64, static_cast<char>(i)));
   });
   std::thread clearer([&] {
-    for (int i = 0; i < 50; ++i) ClearRuntimePicture(store, session, kRuntimeQrPicture);
+    for (int i = 0; i < 50; ++i) ClearRuntimePicture(store, kRuntimeQrPicture);
   });
   uint64_t last = 0;
   for (int i = 0; i < 200; ++i) {

@@ -72,6 +72,7 @@ const PreviewScene& Named(const std::vector<PreviewScene>& scenes, const std::st
 // One frame of the scene, as the canvas draws it, on a recording surface.
 struct DrawnScene {
   SessionState session;
+  ShopContext shop;
   RecordingSurface surface;
   FakePopupHost popups;
   RenderContext context;
@@ -81,7 +82,8 @@ struct DrawnScene {
   DrawnScene(const std::string& reply, const PreviewScene& scene) {
     context.surface = &surface;
     context.popups = &popups;
-    set_up = SetUpScene(Sample(), reply, scene, session, context.widgets, error);
+    context.order_info = &shop.order_info;
+    set_up = SetUpScene(Sample(), reply, scene, session, shop, context.widgets, error);
     if (set_up) ComposeFrame(context, session, kPreviewNow, PointF{-10000, -10000});
   }
 

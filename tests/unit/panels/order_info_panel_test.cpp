@@ -410,13 +410,11 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   SessionState session;
   session.selected_version_name = "标准版";
   session.config.service_url = "https://kf.example.com/x";
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    session.order_info.details.loaded = true;
-    session.order_info.details.is_card_order = true;
-    session.order_info.details.card_content = "CARD-1";
-    session.order_info.details.version_name = "年卡";
-  }
+  OrderDetails details;
+  details.loaded = true;
+  details.is_card_order = true;
+  details.card_content = "CARD-1";
+  details.version_name = "年卡";
   LayoutBlock style;
   style.type = "copy_download_button";
   style.content = "复制地址";
@@ -435,7 +433,7 @@ TEST(PanelsOrderInfoSession, DrawsFromTheSessionAndRecordsItsTargets) {
   for (const LayoutBlock& style_block : session.layout.order.blocks) {
     order_blocks.push_back(ResolveBlock(style_block, Page::kOrder));
   }
-  const OrderPanelInputs inputs = OrderPanelInputsOf(session, order_blocks);
+  const OrderPanelInputs inputs = OrderPanelInputsOf(session, details, order_blocks);
   EXPECT_TRUE(inputs.details_loaded);
   EXPECT_TRUE(inputs.is_card_order);
   EXPECT_EQ(inputs.card_content, "CARD-1");

@@ -31,7 +31,10 @@ std::string Matrix(int size, int count, int width) {
 class CreateOrderTest : public OrderTaskTest {
  protected:
   bool Start() { return StartCreateOrder(ctx, kPhone, 7, "wechat", 0); }
-  bool Blocked() { return PhoneCoolingDown(session, kPhone, g_order_test_tick); }
+  bool Blocked() { return PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick); }
+  // The order published and not yet taken; an empty one when none.
+  CreatedOrder Created() { return ctx.create.Peek().value_or(CreatedOrder{}); }
+  bool CreatedOk() { return !Created().order_no.empty(); }
 };
 
 TEST_F(CreateOrderTest, SendsEncodedParametersInOrder) {
@@ -52,16 +55,16 @@ TEST_F(CreateOrderTest, SuccessPublishesTheOrder) {
   transport.PushStatus(200, R"({"code":0,"msg":"ok","data":{"order_no":"NO1","qrcode_url":"weixin://pay/1",
       "qrcode_image_url":"https://img/1.png","qrcode_matrix":{"size":2,"rows":["10","01"]}}})");
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.create.ok.load());
-  EXPECT_TRUE(session.create.done.load());
-  EXPECT_FALSE(session.create.running.load());
-  EXPECT_EQ(session.create.order_no, "NO1");
-  EXPECT_EQ(session.create.qrcode_url, "weixin://pay/1");
-  EXPECT_EQ(session.create.qrcode_image_url, "https://img/1.png");
-  EXPECT_EQ(session.create.qr_matrix_size, 2);
-  EXPECT_EQ(session.create.qr_matrix, "1001");
+  EXPECT_TRUE(CreatedOk());
+  EXPECT_TRUE(ctx.create.Peek().has_value());
+  EXPECT_FALSE(ctx.create.Running());
+  EXPECT_EQ(Created().order_no, "NO1");
+  EXPECT_EQ(Created().qrcode_url, "weixin://pay/1");
+  EXPECT_EQ(Created().qrcode_image_url, "https://img/1.png");
+  EXPECT_EQ(Created().qr_matrix_size, 2);
+  EXPECT_EQ(Created().qr_matrix, "1001");
   EXPECT_FALSE(Blocked());
-  EXPECT_EQ(session.pending_tasks.load(), 0);
+  EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 }
 
 struct FailureCase {
@@ -80,14 +83,14 @@ TEST_P(CreateOrderFailureTest, NoOrderBlocksThePhone) {
     transport.PushStatus(c.status, c.body);
   }
   ASSERT_TRUE(Start());
-  EXPECT_FALSE(session.create.ok.load());
-  EXPECT_TRUE(session.create.done.load());
-  EXPECT_FALSE(session.create.running.load());
-  EXPECT_EQ(session.create.order_no, "");
-  EXPECT_EQ(session.create.qr_matrix_size, 0);
-  EXPECT_EQ(session.create.qr_matrix, "");
+  EXPECT_FALSE(CreatedOk());
+  EXPECT_TRUE(ctx.create.Peek().has_value());
+  EXPECT_FALSE(ctx.create.Running());
+  EXPECT_EQ(Created().order_no, "");
+  EXPECT_EQ(Created().qr_matrix_size, 0);
+  EXPECT_EQ(Created().qr_matrix, "");
   EXPECT_TRUE(Blocked());
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick + kPhoneCooldownMs));
+  EXPECT_FALSE(PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick + kPhoneCooldownMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreateOrderTest, QrUrlsOfOtherTypesAreLeftEmpty) {
   transport.PushStatus(200, R"({"code":0,"data":{"order_no":"NO1","qrcode_url":5,"qrcode_image_url":null}})");
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.create.ok.load());
-  EXPECT_EQ(session.create.qrcode_url, "");
-  EXPECT_EQ(session.create.qrcode_image_url, "");
+  EXPECT_TRUE(CreatedOk());
+  EXPECT_EQ(Created().qrcode_url, "");
+  EXPECT_EQ(Created().qrcode_image_url, "");
 }
 
 struct MatrixCase {
@@ -125,10 +128,10 @@ TEST_P(CreateOrderMatrixTest, MatrixIsWholeOrDropped) {
   transport.PushStatus(200, ReplyWithMatrix(c.matrix));
   ASSERT_TRUE(Start());
   // A bad matrix never costs the order.
-  EXPECT_TRUE(session.create.ok.load());
-  EXPECT_EQ(session.create.order_no, "NO1");
-  EXPECT_EQ(session.create.qr_matrix_size, c.size);
-  EXPECT_EQ(session.create.qr_matrix.size(), static_cast<size_t>(c.size) * static_cast<size_t>(c.size));
+  EXPECT_TRUE(CreatedOk());
+  EXPECT_EQ(Created().order_no, "NO1");
+  EXPECT_EQ(Created().qr_matrix_size, c.size);
+  EXPECT_EQ(Created().qr_matrix.size(), static_cast<size_t>(c.size) * static_cast<size_t>(c.size));
 }
 
 std::string RowsWithOneShort() {
@@ -155,21 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreateOrderTest, MatrixKeepsRowOrderAndCharacters) {
   transport.PushStatus(200, ReplyWithMatrix(R"({"size":3,"rows":["1x0","011","a1 "]})"));
   ASSERT_TRUE(Start());
-  EXPECT_EQ(session.create.qr_matrix_size, 3);
-  EXPECT_EQ(session.create.qr_matrix, "1x0011a1 ");
+  EXPECT_EQ(Created().qr_matrix_size, 3);
+  EXPECT_EQ(Created().qr_matrix, "1x0011a1 ");
 }
 
 // A start while a creation is outstanding sends its own request at once, and the earlier one
 // becomes stale: whichever ends first, only the newest result is published. Each start empties
 // what an earlier creation left before its task exists.
 TEST_F(CreateOrderTest, NewerStartMakesTheRunningCreationStale) {
-  session.create.done = true;
-  session.create.ok = true;
-  session.create.order_no = "OLD";
-  session.create.qrcode_url = "weixin://old";
-  session.create.qrcode_image_url = "https://img/old.png";
-  session.create.qr_matrix_size = 1;
-  session.create.qr_matrix = "1";
+  LeaveResult(ctx.create, CreatedOrder{"OLD", "weixin://old", "https://img/old.png", 1, "1"});
   Gate first_gate;
   transport.SetHandler([&](const HttpExchange& exchange) {
     if (exchange.body.find("phone=13800138000") != std::string::npos) {
@@ -181,30 +178,20 @@ TEST_F(CreateOrderTest, NewerStartMakesTheRunningCreationStale) {
   UseThreads();
   ASSERT_TRUE(Start());
   first_gate.WaitForArrivals(1);
-  EXPECT_TRUE(session.create.running.load());
-  EXPECT_FALSE(session.create.done.load());
-  EXPECT_FALSE(session.create.ok.load());
-  {
-    std::lock_guard<std::mutex> hold(session.create.lock);
-    EXPECT_EQ(session.create.order_no, "");
-    EXPECT_EQ(session.create.qrcode_url, "");
-    EXPECT_EQ(session.create.qrcode_image_url, "");
-    EXPECT_EQ(session.create.qr_matrix_size, 0);
-    EXPECT_EQ(session.create.qr_matrix, "");
-  }
+  EXPECT_TRUE(ctx.create.Running());
+  EXPECT_FALSE(ctx.create.Peek());
   ASSERT_TRUE(StartCreateOrder(ctx, "13900000000", 8, "alipay", 1));
-  ASSERT_TRUE(Eventually([&] { return session.create.done.load(); }));
+  ASSERT_TRUE(Eventually([&] { return ctx.create.Peek().has_value(); }));
   first_gate.Open();  // the stale creation ends last
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 2u);
-  EXPECT_TRUE(session.create.ok.load());
-  EXPECT_FALSE(session.create.running.load());
-  std::lock_guard<std::mutex> hold(session.create.lock);
-  EXPECT_EQ(session.create.order_no, "SECOND");
-  EXPECT_EQ(session.create.qrcode_url, "weixin://2");
+  EXPECT_TRUE(CreatedOk());
+  EXPECT_FALSE(ctx.create.Running());
+  EXPECT_EQ(Created().order_no, "SECOND");
+  EXPECT_EQ(Created().qrcode_url, "weixin://2");
 }
 
-// A discarded creation publishes nothing when it ends, and the flags read as idle at once.
+// A discarded creation publishes nothing when it ends, and leaves the slot idle.
 TEST_F(CreateOrderTest, DiscardedCreationPublishesNothing) {
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
@@ -215,13 +202,10 @@ TEST_F(CreateOrderTest, DiscardedCreationPublishesNothing) {
   ASSERT_TRUE(Start());
   gate.WaitForArrivals(1);
   DiscardOrderCreation(ctx);
-  EXPECT_FALSE(session.create.running.load());
   gate.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_FALSE(session.create.done.load());
-  EXPECT_FALSE(session.create.ok.load());
-  std::lock_guard<std::mutex> hold(session.create.lock);
-  EXPECT_EQ(session.create.order_no, "");
+  EXPECT_FALSE(ctx.create.Running());
+  EXPECT_FALSE(ctx.create.Peek());
 }
 
 // A stale creation changes nothing, its failure included: the same phone submitted again while
@@ -241,13 +225,12 @@ TEST_F(CreateOrderTest, StaleCreationThatFailsLeavesThePhoneFree) {
   ASSERT_TRUE(Start());
   first_gate.WaitForArrivals(1);
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(Eventually([&] { return session.create.done.load(); }));
+  ASSERT_TRUE(Eventually([&] { return ctx.create.Peek().has_value(); }));
   first_gate.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_TRUE(session.create.ok.load());
+  EXPECT_TRUE(CreatedOk());
   EXPECT_FALSE(Blocked());
-  std::lock_guard<std::mutex> hold(session.create.lock);
-  EXPECT_EQ(session.create.order_no, "SECOND");
+  EXPECT_EQ(Created().order_no, "SECOND");
 }
 
 // The same for a creation that the buyer left (back to the home page) before it failed.
@@ -263,50 +246,25 @@ TEST_F(CreateOrderTest, DiscardedCreationThatFailsLeavesThePhoneFree) {
   DiscardOrderCreation(ctx);
   gate.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(ctx.create.Peek().has_value());
   EXPECT_FALSE(Blocked());
-}
-
-// A reader that sees create.done must find the results in place: the task writes them under
-// create.lock first and raises its flags only afterwards.
-TEST_F(CreateOrderTest, FlagsFollowTheWrittenResults) {
-  Gate gate;
-  transport.SetHandler([&](const HttpExchange&) {
-    gate.Pass();
-    return MakeReply(200, R"({"code":0,"data":{"order_no":"NO1","qrcode_url":"weixin://1"}})");
-  });
-  UseThreads();
-  ASSERT_TRUE(Start());
-  gate.WaitForArrivals(1);
-  {
-    std::lock_guard<std::mutex> hold(session.create.lock);
-    gate.Open();
-    EXPECT_TRUE(StaysFalse([&] { return session.create.done.load() || session.create.ok.load(); }));
-    EXPECT_TRUE(session.create.running.load());
-  }
-  ASSERT_TRUE(Eventually([&] { return !session.create.running.load(); }));
-  EXPECT_TRUE(session.create.done.load());
-  EXPECT_TRUE(session.create.ok.load());
-  std::lock_guard<std::mutex> hold(session.create.lock);
-  EXPECT_EQ(session.create.order_no, "NO1");
-  EXPECT_EQ(session.create.qrcode_url, "weixin://1");
 }
 
 TEST_F(CreateOrderTest, RefusedThreadFailsWithoutCoolDown) {
   ctx.start_thread = RefuseThread;
-  session.create.order_no = "OLD";
+  LeaveResult(ctx.create, CreatedOrder{"OLD", "", "", 0, ""});
   EXPECT_FALSE(Start());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(session.create.running.load());
-  EXPECT_TRUE(session.create.done.load());
-  EXPECT_FALSE(session.create.ok.load());
-  EXPECT_EQ(session.create.order_no, "");
+  EXPECT_FALSE(ctx.create.Running());
+  EXPECT_TRUE(ctx.create.Peek().has_value());
+  EXPECT_FALSE(CreatedOk());
+  EXPECT_EQ(Created().order_no, "");
   EXPECT_FALSE(Blocked());
   // The flag is free again: the next start sends its request.
   ctx.start_thread = RunInline;
   transport.PushStatus(200, R"({"code":0,"data":{"order_no":"NO2"}})");
   EXPECT_TRUE(Start());
-  EXPECT_EQ(session.create.order_no, "NO2");
+  EXPECT_EQ(Created().order_no, "NO2");
 }
 
 }  // namespace

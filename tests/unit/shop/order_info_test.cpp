@@ -17,6 +17,14 @@ std::string OrderReply(const std::string& order_members) {
 class OrderInfoTest : public OrderTaskTest {
  protected:
   bool Start() { return StartOrderInfo(ctx, "NO1", kPhone); }
+  // What the order page has been told so far; empty when nothing.
+  OrderInfoResult Told() { return ctx.order_info.slot.Peek().value_or(OrderInfoResult{}); }
+  // Details that an earlier answer left.
+  void LeaveDetails(const OrderDetails& details) {
+    ctx.order_info.slot.Locked([&](TaskSlot<OrderInfoResult>::State& state) {
+      state.result = OrderInfoResult{details, false, ""};
+    });
+  }
 };
 
 TEST_F(OrderInfoTest, SendsEncodedOrderNumberAndPhone) {
@@ -38,30 +46,31 @@ TEST_F(OrderInfoTest, DeliveredOrderFillsTheDetails) {
   });
   g_order_test_tick = 1200;
   ASSERT_TRUE(Start());
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_TRUE(session.order_info.details.loaded);
-  EXPECT_TRUE(session.order_info.details.is_card_order);
-  EXPECT_EQ(session.order_info.details.card_content, "KEY-123");
-  EXPECT_EQ(session.order_info.details.download_link, "https://dl/x");
-  EXPECT_EQ(session.order_info.details.version_name, "专业版");
-  EXPECT_EQ(session.order_info.details.amount, "99.00");
-  EXPECT_FALSE(session.order_info.refund_notice_pending);
-  EXPECT_FALSE(session.order_info.running);
-  EXPECT_EQ(session.order_info.started_at, 4500u);
-  EXPECT_EQ(session.pending_tasks.load(), 0);
+  EXPECT_TRUE(Told().details.loaded);
+  EXPECT_TRUE(Told().details.is_card_order);
+  EXPECT_EQ(Told().details.card_content, "KEY-123");
+  EXPECT_EQ(Told().details.download_link, "https://dl/x");
+  EXPECT_EQ(Told().details.version_name, "专业版");
+  EXPECT_EQ(Told().details.amount, "99.00");
+  EXPECT_FALSE(Told().refund_notice_pending);
+  EXPECT_FALSE(ctx.order_info.slot.Running());
+  EXPECT_EQ(ctx.order_info.started_at.load(), 4500u);
+  EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 }
 
 TEST_F(OrderInfoTest, MissingOrMistypedFieldsAreEmpty) {
-  session.order_info.details.card_content = "old";
-  session.order_info.details.download_link = "old";
+  OrderDetails old;
+  old.card_content = "old";
+  old.download_link = "old";
+  LeaveDetails(old);
   transport.PushStatus(200, OrderReply(R"("card_content":5,"pay_link":null,"version_name":["x"])"));
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.order_info.details.loaded);
-  EXPECT_FALSE(session.order_info.details.is_card_order);
-  EXPECT_EQ(session.order_info.details.card_content, "");
-  EXPECT_EQ(session.order_info.details.download_link, "");
-  EXPECT_EQ(session.order_info.details.version_name, "");
-  EXPECT_EQ(session.order_info.details.amount, "");
+  EXPECT_TRUE(Told().details.loaded);
+  EXPECT_FALSE(Told().details.is_card_order);
+  EXPECT_EQ(Told().details.card_content, "");
+  EXPECT_EQ(Told().details.download_link, "");
+  EXPECT_EQ(Told().details.version_name, "");
+  EXPECT_EQ(Told().details.amount, "");
 }
 
 struct FieldCase {
@@ -77,9 +86,9 @@ TEST_P(OrderInfoFieldTest, ReadsTheField) {
   const FieldCase& c = GetParam();
   transport.PushStatus(200, OrderReply(c.member));
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(session.order_info.details.loaded);
-  EXPECT_EQ(session.order_info.details.is_card_order, c.is_card_order);
-  EXPECT_EQ(session.order_info.details.amount, c.amount);
+  EXPECT_TRUE(Told().details.loaded);
+  EXPECT_EQ(Told().details.is_card_order, c.is_card_order);
+  EXPECT_EQ(Told().details.amount, c.amount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,16 +145,17 @@ TEST_P(OrderInfoOutcomeTest, OnlyANumericRefusalRaisesTheNotice) {
   } else {
     transport.PushStatus(c.status, c.body);
   }
-  session.order_info.details.card_content = "earlier";
+  OrderDetails earlier;
+  earlier.card_content = "earlier";
+  LeaveDetails(earlier);
   g_order_test_tick = 7000;
   ASSERT_TRUE(Start());
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_FALSE(session.order_info.details.loaded);
-  EXPECT_EQ(session.order_info.details.card_content, "earlier");
-  EXPECT_EQ(session.order_info.refund_notice_pending, c.refused);
-  EXPECT_EQ(session.order_info.refund_notice_text, c.text);
-  EXPECT_FALSE(session.order_info.running);
-  EXPECT_EQ(session.order_info.started_at, 7000u);
+  EXPECT_FALSE(Told().details.loaded);
+  EXPECT_EQ(Told().details.card_content, "earlier");
+  EXPECT_EQ(Told().refund_notice_pending, c.refused);
+  EXPECT_EQ(Told().refund_notice_text, c.text);
+  EXPECT_FALSE(ctx.order_info.slot.Running());
+  EXPECT_EQ(ctx.order_info.started_at.load(), 7000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,12 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrderInfoTest, NothingStartsWhileARequestIsOutstanding) {
-  session.order_info.running = true;
-  session.order_info.started_at = 300;
+  ctx.order_info.slot.Locked([](TaskSlot<OrderInfoResult>::State& state) { state.BeginRun(); });
+  ctx.order_info.started_at = 300;
   EXPECT_FALSE(Start());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_TRUE(session.order_info.running);
-  EXPECT_EQ(session.order_info.started_at, 300u);
+  EXPECT_TRUE(ctx.order_info.slot.Running());
+  EXPECT_EQ(ctx.order_info.started_at.load(), 300u);
 }
 
 struct MissingArgumentCase {
@@ -191,8 +201,8 @@ TEST_P(OrderInfoMissingArgumentTest, AttemptIsStampedButNotSent) {
   g_order_test_tick = 2500;
   EXPECT_FALSE(StartOrderInfo(ctx, c.order_no, c.phone));
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(session.order_info.running);
-  EXPECT_EQ(session.order_info.started_at, 2500u);
+  EXPECT_FALSE(ctx.order_info.slot.Running());
+  EXPECT_EQ(ctx.order_info.started_at.load(), 2500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrderInfo, OrderInfoMissingArgumentTest,
@@ -213,24 +223,22 @@ TEST_F(OrderInfoTest, RunningFlagGuardsAgainstASecondRequest) {
   ASSERT_TRUE(Start());
   gate.WaitForArrivals(1);
   {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    EXPECT_TRUE(session.order_info.running);
-    EXPECT_EQ(session.order_info.started_at, 1000u);
+    EXPECT_TRUE(ctx.order_info.slot.Running());
+    EXPECT_EQ(ctx.order_info.started_at.load(), 1000u);
   }
   EXPECT_FALSE(Start());
   gate.Open();
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 1u);
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_FALSE(session.order_info.running);
-  EXPECT_EQ(session.order_info.details.card_content, "K");
+  EXPECT_FALSE(ctx.order_info.slot.Running());
+  EXPECT_EQ(Told().details.card_content, "K");
 }
 
 TEST_F(OrderInfoTest, RefusedThreadClearsTheRunningMark) {
   ctx.start_thread = RefuseThread;
   EXPECT_FALSE(Start());
-  EXPECT_FALSE(session.order_info.running);
-  EXPECT_EQ(session.order_info.started_at, 1000u);
+  EXPECT_FALSE(ctx.order_info.slot.Running());
+  EXPECT_EQ(ctx.order_info.started_at.load(), 1000u);
   EXPECT_EQ(transport.ExchangeCount(), 0u);
 }
 

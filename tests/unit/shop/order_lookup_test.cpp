@@ -42,13 +42,14 @@ TEST_P(OrderLookupReplyTest, PublishesTheAnswer) {
   } else {
     transport.PushStatus(c.status, c.body);
   }
-  session.lookup.order_no = "left over";
+  LeaveResult(ctx.lookup, OrderLookup{true, "left over"});
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
-  EXPECT_TRUE(session.lookup.done.load());
-  EXPECT_EQ(session.lookup.found.load(), c.found);
-  EXPECT_EQ(session.lookup.order_no, c.order_no);
-  EXPECT_EQ(PhoneCoolingDown(session, kPhone, g_order_test_tick + kPhoneCooldownMs - 1), c.blocked);
-  EXPECT_EQ(session.pending_tasks.load(), 0);
+  const std::optional<OrderLookup> lookup = ctx.lookup.Peek();
+  ASSERT_TRUE(lookup);
+  EXPECT_EQ(lookup->found, c.found);
+  EXPECT_EQ(lookup->order_no, c.order_no);
+  EXPECT_EQ(PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick + kPhoneCooldownMs - 1), c.blocked);
+  EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrderLookupTest, StartClearsAnEarlierAnswer) {
-  session.lookup.done = true;
-  session.lookup.found = true;
+  LeaveResult(ctx.lookup, OrderLookup{true, "A0"});
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
     gate.Pass();
@@ -89,31 +89,10 @@ TEST_F(OrderLookupTest, StartClearsAnEarlierAnswer) {
   UseThreads();
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
   gate.WaitForArrivals(1);
-  EXPECT_FALSE(session.lookup.done.load());
-  EXPECT_FALSE(session.lookup.found.load());
+  EXPECT_FALSE(ctx.lookup.Peek());
   gate.Open();
-  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
-  EXPECT_FALSE(session.lookup.found.load());
-}
-
-TEST_F(OrderLookupTest, FlagsFollowTheWrittenOrderNumber) {
-  Gate gate;
-  transport.SetHandler([&](const HttpExchange&) {
-    gate.Pass();
-    return MakeReply(200, R"({"code":0,"data":{"exists":true,"order_no":"A1"}})");
-  });
-  UseThreads();
-  ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
-  gate.WaitForArrivals(1);
-  {
-    std::lock_guard<std::mutex> hold(session.lookup.lock);
-    gate.Open();
-    EXPECT_TRUE(StaysFalse([&] { return session.lookup.done.load() || session.lookup.found.load(); }));
-  }
-  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
-  // Read without the lock, as the page flow does once it has seen lookup.done.
-  EXPECT_TRUE(session.lookup.found.load());
-  EXPECT_EQ(session.lookup.order_no, "A1");
+  ASSERT_TRUE(Eventually([&] { return ctx.lookup.Peek().has_value(); }));
+  EXPECT_FALSE(ctx.lookup.Peek()->found);
 }
 
 // A lookup that answers after the buyer has submitted again (possibly another number) must
@@ -132,29 +111,31 @@ TEST_F(OrderLookupTest, LateAnswerOfAnOlderLookupIsDropped) {
   ASSERT_TRUE(StartOrderLookup(ctx, old_phone));
   old_answer.WaitForArrivals(1);
   ASSERT_TRUE(StartOrderLookup(ctx, kPhone));
-  ASSERT_TRUE(Eventually([&] { return session.lookup.done.load(); }));
-  EXPECT_FALSE(session.lookup.found.load());
+  ASSERT_TRUE(Eventually([&] { return ctx.lookup.Peek().has_value(); }));
+  EXPECT_FALSE(ctx.lookup.Peek()->found);
 
   old_answer.Open();
   ASSERT_TRUE(AllTasksEnded());
-  EXPECT_TRUE(session.lookup.done.load());
-  EXPECT_FALSE(session.lookup.found.load());
-  EXPECT_EQ(session.lookup.order_no, "");
+  const std::optional<OrderLookup> lookup = ctx.lookup.Peek();
+  ASSERT_TRUE(lookup);
+  EXPECT_FALSE(lookup->found);
+  EXPECT_EQ(lookup->order_no, "");
   // The refusal of the old number still puts that number on cool-down.
-  EXPECT_TRUE(PhoneCoolingDown(session, old_phone, g_order_test_tick));
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick));
+  EXPECT_TRUE(PhoneCoolingDown(ctx.cooldowns, old_phone, g_order_test_tick));
+  EXPECT_FALSE(PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick));
 }
 
 TEST_F(OrderLookupTest, RefusedThreadCountsAsNoOrderFound) {
   ctx.start_thread = RefuseThread;
-  session.lookup.found = true;
-  session.lookup.order_no = "left over";
+  LeaveResult(ctx.lookup, OrderLookup{true, "left over"});
   EXPECT_FALSE(StartOrderLookup(ctx, kPhone));
-  EXPECT_TRUE(session.lookup.done.load());
-  EXPECT_FALSE(session.lookup.found.load());
-  EXPECT_EQ(session.lookup.order_no, "");
+  const std::optional<OrderLookup> lookup = ctx.lookup.Peek();
+  ASSERT_TRUE(lookup);
+  EXPECT_FALSE(lookup->found);
+  EXPECT_EQ(lookup->order_no, "");
+  EXPECT_FALSE(ctx.lookup.Running());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, g_order_test_tick));
+  EXPECT_FALSE(PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick));
 }
 
 TEST_F(OrderLookupTest, TaskWorksOnTheNumberGivenAtTheStart) {
@@ -171,8 +152,8 @@ TEST_F(OrderLookupTest, TaskWorksOnTheNumberGivenAtTheStart) {
   gate.Open();
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_NE(OnlyExchange().body.find(kPhone), std::string::npos);
-  EXPECT_TRUE(PhoneCoolingDown(session, kPhone, g_order_test_tick));
-  EXPECT_FALSE(PhoneCoolingDown(session, phone, g_order_test_tick));
+  EXPECT_TRUE(PhoneCoolingDown(ctx.cooldowns, kPhone, g_order_test_tick));
+  EXPECT_FALSE(PhoneCoolingDown(ctx.cooldowns, phone, g_order_test_tick));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up of the order task tests: a session, a scripted transport, a picture store, a
-// clock the test sets, and a context whose tasks run inline on the test thread unless a test
-// asks for real threads.
+// Shared set-up of the order task tests: a product, a scripted transport, a picture store, a
+// clock the test sets, and a shop record whose tasks run inline on the test thread unless a
+// test asks for real threads.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "fakes/fake_transport.h"
 #include "shop/order_tasks.h"
@@ -85,6 +86,11 @@ class OrderTaskTest : public ::testing::Test {
   OrderTaskTest() {
     g_order_test_tick = 1000;
     session.product_code = "42";
+    ctx.product = &session;
+    ctx.transport = &transport;
+    ctx.pictures = &pictures;
+    ctx.tick = &OrderTestTick;
+    ctx.request_repaint = [this] { repaints.fetch_add(1); };
     ctx.start_thread = RunInline;
   }
   ~OrderTaskTest() override { EXPECT_TRUE(AllTasksEnded()); }
@@ -106,7 +112,12 @@ class OrderTaskTest : public ::testing::Test {
     };
   }
   bool AllTasksEnded() {
-    return Eventually([&] { return threads_running_.load() == 0 && session.pending_tasks.load() == 0; });
+    return Eventually([&] { return threads_running_.load() == 0 && ctx.lifecycle.pending.load() == 0; });
+  }
+  // A result that an earlier run left in the slot and nobody took.
+  template <typename Result>
+  static void LeaveResult(TaskSlot<Result>& slot, Result result) {
+    slot.Publish(slot.Begin(), std::move(result));
   }
   HttpExchange OnlyExchange() {
     auto exchanges = transport.Exchanges();
@@ -119,5 +130,5 @@ class OrderTaskTest : public ::testing::Test {
   RuntimePictures pictures;
   std::atomic<int> repaints{0};
   std::atomic<int> threads_running_{0};
-  ShopContext ctx{&session, &transport, &pictures, &OrderTestTick, [this] { repaints.fetch_add(1); }};
+  ShopContext ctx;
 };

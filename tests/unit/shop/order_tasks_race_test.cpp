@@ -1,7 +1,7 @@
-// Many task completions racing a user interface thread that starts tasks, reads the done
-// flags and copies the results the way the page flow does. Meant for ThreadSanitizer: a field
-// written outside its lock or published before it is written shows up as a race there, and as
-// a torn result (fields of different orders side by side) in the checks here.
+// Many task completions racing a user interface thread that starts tasks and takes the results
+// over the way the page flow does. Meant for ThreadSanitizer: a field written outside its lock
+// shows up as a race there, and a torn result (fields of different orders side by side) in
+// the checks here.
 
 #include <gtest/gtest.h>
 
@@ -76,68 +76,59 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
   for (Tick now = 1000; !all_done(); now += 16) {
     g_order_test_tick = now;
 
-    // The lookup: lookup.order_no is read after lookup.done without its lock.
-    if (session.lookup.done.load()) {
-      ASSERT_TRUE(session.lookup.found.load());
-      EXPECT_EQ(session.lookup.order_no.rfind("L-", 0), 0u) << session.lookup.order_no;
-      session.lookup.done.exchange(false);
+    // The lookup.
+    if (const std::optional<OrderLookup> lookup = ctx.lookup.Take()) {
+      ASSERT_TRUE(lookup->found);
+      EXPECT_EQ(lookup->order_no.rfind("L-", 0), 0u) << lookup->order_no;
       ++lookups_taken;
     }
     if (lookups_started == lookups_taken && lookups_started < kRounds) {
-      session.lookup.found.exchange(false);
       ASSERT_TRUE(StartOrderLookup(ctx, phone));
       ++lookups_started;
     }
 
     // The creation, taken over as StepOrderCreated does.
-    if (session.create.done.load()) {
-      session.create.done.exchange(false);
-      const bool ok = session.create.ok.load();
-      std::lock_guard<std::mutex> hold(session.create.lock);
-      if (ok) {
-        const std::string k = session.create.order_no.substr(3);
-        EXPECT_EQ(session.create.order_no, "NO-" + k);
-        EXPECT_EQ(session.create.qrcode_url, "weixin://" + k);
-        EXPECT_EQ(session.create.qrcode_image_url, "https://img/" + k + ".png");
-        EXPECT_EQ(session.create.qr_matrix_size, 1);
-        EXPECT_EQ(session.create.qr_matrix, "1");
+    if (const std::optional<CreatedOrder> created = ctx.create.Take()) {
+      if (!created->order_no.empty()) {
+        const std::string k = created->order_no.substr(3);
+        EXPECT_EQ(created->order_no, "NO-" + k);
+        EXPECT_EQ(created->qrcode_url, "weixin://" + k);
+        EXPECT_EQ(created->qrcode_image_url, "https://img/" + k + ".png");
+        EXPECT_EQ(created->qr_matrix_size, 1);
+        EXPECT_EQ(created->qr_matrix, "1");
       } else {
-        EXPECT_EQ(session.create.order_no, "");
-        EXPECT_EQ(session.create.qr_matrix_size, 0);
+        EXPECT_EQ(created->qr_matrix_size, 0);
       }
       ++creations_taken;
     }
     // Like order_creating: the next creation only after the last one was taken over (a start
-    // clears create.done, so starting earlier could drop a finished result unseen).
-    if (creations_started == creations_taken && creations_started < kRounds &&
-        !session.create.running.load()) {
+    // drops a result not yet taken, so starting earlier could lose a finished one unseen).
+    if (creations_started == creations_taken && creations_started < kRounds && !ctx.create.Running()) {
       ASSERT_TRUE(StartCreateOrder(ctx, phone, 1, creations_started % 2 ? "alipay" : "wechat", 0));
       ++creations_started;
     }
 
     // Payment polling.
-    if (session.pay_check.done.load()) {
-      session.pay_check.done.exchange(false);
-      EXPECT_GT(session.pay_check.status.load(), 0);
+    if (const std::optional<int32_t> status = ctx.pay_check.Take()) {
+      EXPECT_GT(*status, 0);
       ++checks_taken;
     }
-    if (checks_started == checks_taken && checks_started < kRounds && !session.pay_check.running.load()) {
+    if (checks_started == checks_taken && checks_started < kRounds && !ctx.pay_check.Running()) {
       ASSERT_TRUE(StartPayCheck(ctx, "NO-1"));
       ++checks_started;
     }
 
-    // Order details, read under their lock as the order page does.
+    // Order details, copied as the order page does.
     {
-      std::unique_lock<std::mutex> hold(session.order_info.lock);
-      if (session.order_info.details.loaded) {
-        const std::string k = session.order_info.details.card_content.substr(2);
-        EXPECT_EQ(session.order_info.details.download_link, "L-" + k);
-        EXPECT_EQ(session.order_info.details.version_name, "V-" + k);
-        EXPECT_EQ(session.order_info.details.amount, k);
+      const OrderDetails details = PublishedOrderDetails(ctx.order_info);
+      if (details.loaded) {
+        const std::string k = details.card_content.substr(2);
+        EXPECT_EQ(details.download_link, "L-" + k);
+        EXPECT_EQ(details.version_name, "V-" + k);
+        EXPECT_EQ(details.amount, k);
       }
-      const bool idle = !session.order_info.running;
+      const bool idle = !ctx.order_info.slot.Running();
       if (idle && details_started > details_seen) ++details_seen;
-      hold.unlock();
       if (idle && details_started < kRounds && StartOrderInfo(ctx, "NO-1", phone)) ++details_started;
     }
 
@@ -146,13 +137,13 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
       const std::string k = std::to_string(pictures_started % 3);
       StartQrPictureDownload(ctx, "weixin://" + k, "https://img/" + k + ".png");
       ++pictures_started;
-      if (pictures_started % 7 == 0) ClearRuntimePicture(pictures, session, kRuntimeQrPicture);
+      if (pictures_started % 7 == 0) DropQrPicture(ctx);
     }
     uint64_t version = 0;
     PeekRuntimePicture(pictures, kRuntimeQrPicture, &version);
 
     // Refused creations put the phone on cool-down from their task threads.
-    PhoneCoolingDown(session, phone, now);
+    PhoneCoolingDown(ctx.cooldowns, phone, now);
 
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -160,7 +151,7 @@ TEST_F(OrderTasksRaceTest, PageFlowReadsOnlyWholeResults) {
   EXPECT_EQ(lookups_taken, lookups_started);
   EXPECT_EQ(creations_taken, creations_started);
   EXPECT_EQ(checks_taken, checks_started);
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
   EXPECT_GE(repaints.load(), 1);
 }
 

@@ -36,12 +36,11 @@ TEST_P(PayCheckStatusTest, PublishesTheStatus) {
   } else {
     transport.PushStatus(c.status, c.body);
   }
-  session.pay_check.status = 7;  // whatever an earlier check left
+  LeaveResult(ctx.pay_check, 7);  // whatever an earlier check left
   ASSERT_TRUE(StartPayCheck(ctx, "NO1"));
-  EXPECT_EQ(session.pay_check.status.load(), c.pay_status);
-  EXPECT_TRUE(session.pay_check.done.load());
-  EXPECT_FALSE(session.pay_check.running.load());
-  EXPECT_EQ(session.pending_tasks.load(), 0);
+  EXPECT_EQ(ctx.pay_check.Peek(), std::optional<int32_t>(c.pay_status));
+  EXPECT_FALSE(ctx.pay_check.Running());
+  EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,15 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PayCheckTest, NoOrderNumberNoCheck) {
-  session.pay_check.done = true;
+  LeaveResult(ctx.pay_check, 0);
   EXPECT_FALSE(StartPayCheck(ctx, ""));
   EXPECT_EQ(transport.ExchangeCount(), 0u);
-  EXPECT_FALSE(session.pay_check.running.load());
-  EXPECT_TRUE(session.pay_check.done.load());
+  EXPECT_FALSE(ctx.pay_check.Running());
+  EXPECT_TRUE(ctx.pay_check.Peek().has_value());
 }
 
 TEST_F(PayCheckTest, OneCheckAtATime) {
-  session.pay_check.done = true;
+  LeaveResult(ctx.pay_check, 0);
   Gate gate;
   transport.SetHandler([&](const HttpExchange&) {
     gate.Pass();
@@ -77,28 +76,28 @@ TEST_F(PayCheckTest, OneCheckAtATime) {
   UseThreads();
   ASSERT_TRUE(StartPayCheck(ctx, "NO1"));
   gate.WaitForArrivals(1);
-  EXPECT_TRUE(session.pay_check.running.load());
-  EXPECT_FALSE(session.pay_check.done.load());
+  EXPECT_TRUE(ctx.pay_check.Running());
+  EXPECT_FALSE(ctx.pay_check.Peek());
   EXPECT_FALSE(StartPayCheck(ctx, "NO1"));
   EXPECT_FALSE(StartPayCheck(ctx, "NO2"));
   gate.Open();
-  ASSERT_TRUE(Eventually([&] { return session.pay_check.done.load(); }));
+  ASSERT_TRUE(Eventually([&] { return ctx.pay_check.Peek().has_value(); }));
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(transport.ExchangeCount(), 1u);
-  EXPECT_EQ(session.pay_check.status.load(), 1);
-  EXPECT_FALSE(session.pay_check.running.load());
+  EXPECT_EQ(ctx.pay_check.Peek(), std::optional<int32_t>(1));
+  EXPECT_FALSE(ctx.pay_check.Running());
 }
 
 TEST_F(PayCheckTest, RefusedThreadLeavesTheNextPollFree) {
   ctx.start_thread = RefuseThread;
   EXPECT_FALSE(StartPayCheck(ctx, "NO1"));
-  EXPECT_FALSE(session.pay_check.running.load());
-  EXPECT_FALSE(session.pay_check.done.load());
+  EXPECT_FALSE(ctx.pay_check.Running());
+  EXPECT_FALSE(ctx.pay_check.Peek());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   ctx.start_thread = RunInline;
   transport.PushStatus(200, R"({"code":0,"data":{"pay_status":1}})");
   EXPECT_TRUE(StartPayCheck(ctx, "NO1"));
-  EXPECT_EQ(session.pay_check.status.load(), 1);
+  EXPECT_EQ(ctx.pay_check.Peek(), std::optional<int32_t>(1));
 }
 
 }  // namespace

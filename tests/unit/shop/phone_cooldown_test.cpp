@@ -20,11 +20,11 @@ class PhoneCooldownTableTest : public ::testing::TestWithParam<CooldownCase> {};
 
 TEST_P(PhoneCooldownTableTest, BlockedForOneMinute) {
   const CooldownCase& c = GetParam();
-  SessionState session;
-  BlockPhone(session, kPhone, c.blocked_at);
-  EXPECT_EQ(PhoneCoolingDown(session, kPhone, c.blocked_at + c.asked_after), c.cooling);
+  PhoneCooldowns cooldowns;
+  BlockPhone(cooldowns, kPhone, c.blocked_at);
+  EXPECT_EQ(PhoneCoolingDown(cooldowns, kPhone, c.blocked_at + c.asked_after), c.cooling);
   // An expired entry goes with the look-up that finds it expired; a live one stays.
-  EXPECT_EQ(session.cooldowns.until.count(kPhone), c.cooling ? 1u : 0u);
+  EXPECT_EQ(cooldowns.until.count(kPhone), c.cooling ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,44 +43,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CooldownCase>& info) { return std::string(info.param.name); });
 
 TEST(PhoneCooldownTest, LaterBlockReplacesTheEarlierExpiry) {
-  SessionState session;
-  BlockPhone(session, kPhone, 1000);
-  BlockPhone(session, kPhone, 31000);
-  ASSERT_EQ(session.cooldowns.until.size(), 1u);
-  EXPECT_EQ(session.cooldowns.until[kPhone], 91000u);
-  EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 61000));
-  EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 90999));
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 91000));
+  PhoneCooldowns cooldowns;
+  BlockPhone(cooldowns, kPhone, 1000);
+  BlockPhone(cooldowns, kPhone, 31000);
+  ASSERT_EQ(cooldowns.until.size(), 1u);
+  EXPECT_EQ(cooldowns.until[kPhone], 91000u);
+  EXPECT_TRUE(PhoneCoolingDown(cooldowns, kPhone, 61000));
+  EXPECT_TRUE(PhoneCoolingDown(cooldowns, kPhone, 90999));
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, kPhone, 91000));
 }
 
 TEST(PhoneCooldownTest, EntryIsRemovedOnlyByTheFirstLookUpAfterExpiry) {
-  SessionState session;
-  BlockPhone(session, kPhone, 1000);
+  PhoneCooldowns cooldowns;
+  BlockPhone(cooldowns, kPhone, 1000);
   // Nobody asks while it runs out: the entry stays.
-  EXPECT_EQ(session.cooldowns.until.size(), 1u);
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 70000));
-  EXPECT_TRUE(session.cooldowns.until.empty());
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone, 70001));
+  EXPECT_EQ(cooldowns.until.size(), 1u);
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, kPhone, 70000));
+  EXPECT_TRUE(cooldowns.until.empty());
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, kPhone, 70001));
 }
 
 TEST(PhoneCooldownTest, NumbersAreComparedByTheirExactBytes) {
-  SessionState session;
-  BlockPhone(session, kPhone, 1000);
-  EXPECT_FALSE(PhoneCoolingDown(session, "13800138001", 1000));
-  EXPECT_FALSE(PhoneCoolingDown(session, kPhone + " ", 1000));
-  EXPECT_TRUE(PhoneCoolingDown(session, kPhone, 1000));
+  PhoneCooldowns cooldowns;
+  BlockPhone(cooldowns, kPhone, 1000);
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, "13800138001", 1000));
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, kPhone + " ", 1000));
+  EXPECT_TRUE(PhoneCoolingDown(cooldowns, kPhone, 1000));
   // Looking up other numbers removed nothing.
-  EXPECT_EQ(session.cooldowns.until.size(), 1u);
+  EXPECT_EQ(cooldowns.until.size(), 1u);
 }
 
 TEST(PhoneCooldownTest, EmptyNumberIsNeverBlocked) {
-  SessionState session;
-  BlockPhone(session, "", 1000);
-  EXPECT_TRUE(session.cooldowns.until.empty());
-  EXPECT_FALSE(PhoneCoolingDown(session, "", 1000));
+  PhoneCooldowns cooldowns;
+  BlockPhone(cooldowns, "", 1000);
+  EXPECT_TRUE(cooldowns.until.empty());
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, "", 1000));
   // Even an entry under the empty key (which BlockPhone never makes) is not reported.
-  session.cooldowns.until[""] = 61000;
-  EXPECT_FALSE(PhoneCoolingDown(session, "", 1000));
+  cooldowns.until[""] = 61000;
+  EXPECT_FALSE(PhoneCoolingDown(cooldowns, "", 1000));
 }
 
 }  // namespace

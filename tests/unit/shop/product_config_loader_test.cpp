@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ void ExpectBox(const MessageBoxRequest& box, const std::string& text, const std:
 
 class ProductConfigLoaderTest : public ::testing::Test {
  protected:
-  bool Load(int32_t product_id = 519) { return LoadProductConfig(session, transport, desktop, product_id); }
+  bool Load(int32_t product_id = 519) {
+    return LoadProductConfig(session, transport, closing, desktop, product_id);
+  }
 
   bool LoadBody(const std::string& body) {
     transport.PushStatus(200, body);
@@ -67,6 +70,7 @@ class ProductConfigLoaderTest : public ::testing::Test {
   SessionState session;
   FakeTransport transport;
   FakeDesktop desktop;
+  std::atomic<bool> closing{false};  // the exit's flag
 };
 
 TEST_F(ProductConfigLoaderTest, AsksForTheProductWithItsCode) {
@@ -79,7 +83,7 @@ TEST_F(ProductConfigLoaderTest, AsksForTheProductWithItsCode) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, ProductBody(""));
-    ASSERT_TRUE(LoadProductConfig(session, transport, desktop, c.id));
+    ASSERT_TRUE(LoadProductConfig(session, transport, closing, desktop, c.id));
     EXPECT_EQ(session.product_code, c.code);
     ASSERT_EQ(transport.ExchangeCount(), 1u);
     HttpExchange sent = transport.Exchanges()[0];
@@ -109,7 +113,7 @@ TEST_F(ProductConfigLoaderTest, RetriesWithGrowingPausesUntilAUsableReply) {
     FakeDesktop desktop;
     for (const HttpReply& reply : c.before_success) transport.Push(reply);
     transport.PushStatus(200, ProductBody(""));
-    EXPECT_TRUE(LoadProductConfig(session, transport, desktop, 1));
+    EXPECT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1));
     EXPECT_EQ(transport.ExchangeCount(), c.before_success.size() + 1);
     EXPECT_EQ(desktop.sleeps, c.sleeps);
     EXPECT_TRUE(desktop.boxes.empty());
@@ -151,7 +155,7 @@ TEST_F(ProductConfigLoaderTest, RetryThenCancelGivesUp) {
 }
 
 TEST_F(ProductConfigLoaderTest, ExitInProgressFailsWithoutNetwork) {
-  session.transport_closing = true;
+  closing = true;
   transport.SetDefault(MakeReply(200, ProductBody("")));
   EXPECT_FALSE(Load());
   EXPECT_EQ(transport.ExchangeCount(), 0u);
@@ -187,7 +191,7 @@ TEST_F(ProductConfigLoaderTest, BodyThatIsNotJsonShowsAnExcerpt) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, c.body);
-    EXPECT_FALSE(LoadProductConfig(session, transport, desktop, 1));
+    EXPECT_FALSE(LoadProductConfig(session, transport, closing, desktop, 1));
     ASSERT_EQ(desktop.boxes.size(), 1u);
     ExpectBox(desktop.boxes[0], ParseFailureText(c.excerpt, c.dots), "解析错误", MessageButtons::kOk,
               MessageIcon::kError, false);
@@ -200,7 +204,7 @@ TEST_F(ProductConfigLoaderTest, ReplyWithoutDataIsRefused) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, body);
-    EXPECT_FALSE(LoadProductConfig(session, transport, desktop, 1)) << body;
+    EXPECT_FALSE(LoadProductConfig(session, transport, closing, desktop, 1)) << body;
     ASSERT_EQ(desktop.boxes.size(), 1u) << body;
     ExpectBox(desktop.boxes[0], "JSON 数据缺少 data 字段", "解析错误", MessageButtons::kOk,
               MessageIcon::kError, false);
@@ -308,7 +312,7 @@ TEST_F(ProductConfigLoaderTest, VersionsAreFilteredTypedAndSorted) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, ProductBody(std::string(R"("versions":)") + c.versions));
-    ASSERT_TRUE(LoadProductConfig(session, transport, desktop, 1));
+    ASSERT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1));
     EXPECT_EQ(Views(session.config.versions), c.expected);
     std::vector<std::string> names;
     for (const VersionView& v : c.expected) names.push_back(v.name);
@@ -367,7 +371,7 @@ TEST_F(ProductConfigLoaderTest, ServiceButtonFlagTypes) {
     FakeDesktop desktop;
     std::string settings = c.value ? std::string(R"("show_service_button_non_order":)") + c.value : "";
     transport.PushStatus(200, ProductBody(R"("html_settings":{)" + settings + "}"));
-    ASSERT_TRUE(LoadProductConfig(session, transport, desktop, 1));
+    ASSERT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1));
     EXPECT_EQ(session.config.show_service_button_non_order, c.expected) << (c.value ? c.value : "absent");
   }
 }
@@ -400,7 +404,7 @@ TEST_F(ProductConfigLoaderTest, PayConfigAndChannelRule) {
     ASSERT_EQ(session.pay_channel, "wechat");
     transport.PushStatus(200,
                          ProductBody(c.pay_config ? std::string(R"("pay_config":)") + c.pay_config : ""));
-    ASSERT_TRUE(LoadProductConfig(session, transport, desktop, 1));
+    ASSERT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1));
     EXPECT_EQ(session.pay_channel, c.channel);
     EXPECT_EQ(session.config.wechat_enabled, c.wechat);
     EXPECT_EQ(session.config.alipay_enabled, c.alipay);
@@ -426,7 +430,7 @@ TEST_F(ProductConfigLoaderTest, QrLifetimesBelowOneSecondAreIgnored) {
     transport.PushStatus(
         200, ProductBody(std::string(R"("pay_config":{"default_channel":"alipay","wechat_v1_expire":)") +
                          c.wechat + R"(,"alipay_v1_expire":)" + c.alipay + "}"));
-    ASSERT_TRUE(LoadProductConfig(session, transport, desktop, 1));
+    ASSERT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1));
     EXPECT_EQ(session.config.default_channel, "alipay");
     EXPECT_EQ(session.config.qr_expire_wechat_s, c.wechat_s) << c.wechat;
     EXPECT_EQ(session.config.qr_expire_alipay_s, c.alipay_s) << c.alipay;
@@ -457,7 +461,7 @@ TEST_F(ProductConfigLoaderTest, LayoutTextSources) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, ProductBody(c.data, nullptr));
-    bool loaded = LoadProductConfig(session, transport, desktop, 1);
+    bool loaded = LoadProductConfig(session, transport, closing, desktop, 1);
     if (c.home_content) {
       ASSERT_TRUE(loaded);
       ASSERT_EQ(session.layout.home.blocks.size(), 1u);
@@ -480,7 +484,7 @@ TEST_F(ProductConfigLoaderTest, EmptyHomePageWarnsButLoads) {
     FakeTransport transport;
     FakeDesktop desktop;
     transport.PushStatus(200, ProductBody(R"("product":{"name":"n"})", layout));
-    EXPECT_TRUE(LoadProductConfig(session, transport, desktop, 1)) << layout;
+    EXPECT_TRUE(LoadProductConfig(session, transport, closing, desktop, 1)) << layout;
     EXPECT_TRUE(session.layout.home.blocks.empty());
     ASSERT_EQ(desktop.boxes.size(), 1u) << layout;
     ExpectBox(desktop.boxes[0], "EXE 布局数据为空\n\n请在后台配置产品的 EXE 布局", "配置错误",

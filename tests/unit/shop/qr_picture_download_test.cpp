@@ -19,8 +19,8 @@ class QrPictureDownloadTest : public OrderTaskTest {
  protected:
   std::string StoredPicture() { return GetRuntimePicture(pictures, kRuntimeQrPicture); }
   std::string CurrentIdentity() {
-    std::lock_guard<std::mutex> hold(session.qr_picture.lock);
-    return session.qr_picture.url;
+    const std::optional<QrPictureWish> wish = ctx.qr_picture.Peek();
+    return wish ? wish->identity : std::string();
   }
 };
 
@@ -36,9 +36,9 @@ TEST_F(QrPictureDownloadTest, StoresThePictureAndAsksForARepaint) {
   EXPECT_EQ(GetRuntimeVersion(pictures, kRuntimeQrPicture), 1u);
   // The payment address names the picture when there is one.
   EXPECT_EQ(CurrentIdentity(), kPayUrl);
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
   EXPECT_EQ(repaints.load(), 1);
-  EXPECT_EQ(session.pending_tasks.load(), 0);
+  EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 }
 
 TEST_F(QrPictureDownloadTest, PictureAddressIsTheIdentityWithoutPaymentAddress) {
@@ -52,7 +52,7 @@ TEST_F(QrPictureDownloadTest, NothingHappensWithoutAnyAddress) {
   StartQrPictureDownload(ctx, "", "");
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
   EXPECT_EQ(repaints.load(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_P(QrPictureRejectTest, FailureForgetsTheIdentity) {
   EXPECT_EQ(StoredPicture(), "");
   EXPECT_EQ(GetRuntimeVersion(pictures, kRuntimeQrPicture), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
   // The payment panel is repainted with its fallback.
   EXPECT_EQ(repaints.load(), 1);
 }
@@ -123,10 +123,20 @@ TEST_F(QrPictureDownloadTest, FailedPictureIsTriedAgainByTheNextStart) {
   EXPECT_EQ(CurrentIdentity(), kPayUrl);
 }
 
+TEST_F(QrPictureDownloadTest, DropForgetsTheWishAndRemovesThePicture) {
+  transport.PushStatus(200, PictureBytes('A'));
+  StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
+  ASSERT_EQ(CurrentIdentity(), kPayUrl);
+  DropQrPicture(ctx);
+  EXPECT_EQ(CurrentIdentity(), "");
+  EXPECT_EQ(StoredPicture(), "");
+  EXPECT_EQ(GetRuntimeVersion(pictures, kRuntimeQrPicture), 2u);
+}
+
 TEST_F(QrPictureDownloadTest, ClearedPictureIsFetchedAgain) {
   transport.SetDefault(MakeReply(200, PictureBytes('A')));
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
-  ClearRuntimePicture(pictures, session, kRuntimeQrPicture);
+  DropQrPicture(ctx);
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
   EXPECT_EQ(transport.ExchangeCount(), 2u);
   EXPECT_EQ(StoredPicture(), PictureBytes('A'));
@@ -147,12 +157,12 @@ class QrPictureRunningTest : public QrPictureDownloadTest {
   void StartA() {
     StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
     gate.WaitForArrivals(1);
-    EXPECT_TRUE(session.qr_picture.fetching.load());
+    EXPECT_TRUE(ctx.qr_picture.Running());
   }
   void FinishA() {
     gate.Open();
     ASSERT_TRUE(AllTasksEnded());
-    EXPECT_FALSE(session.qr_picture.fetching.load());
+    EXPECT_FALSE(ctx.qr_picture.Running());
   }
   Gate gate;
 };
@@ -184,7 +194,7 @@ TEST_F(QrPictureRunningTest, NewerPictureReplacesTheOneBeingFetched) {
 
 TEST_F(QrPictureRunningTest, PictureDroppedByThePageFlowIsNotStored) {
   StartA();
-  ClearRuntimePicture(pictures, session, kRuntimeQrPicture);
+  DropQrPicture(ctx);
   FinishA();
   EXPECT_EQ(StoredPicture(), "");
   EXPECT_EQ(CurrentIdentity(), "");
@@ -196,26 +206,21 @@ TEST_F(QrPictureRunningTest, PictureDroppedByThePageFlowIsNotStored) {
 }
 
 // The page flow clears the picture just as the download stores it: the test that the picture is
-// still wanted and the store are one step, so the clear comes after both and removes it.
+// still wanted and the store are one step, so a clear that comes after the test comes after
+// the store too and removes the picture, and one that comes before leaves nothing to store.
 TEST_F(QrPictureRunningTest, ClearDuringTheStoreLeavesNoPicture) {
   StartA();
   std::thread clearer;
   {
     std::unique_lock<std::mutex> store(pictures.runtime_picture_lock);
     gate.Open();
-    // The download has decided to store and waits for the store, keeping qr_picture.lock.
-    ASSERT_TRUE(Eventually([&] {
-      if (!session.qr_picture.lock.try_lock()) return true;
-      session.qr_picture.lock.unlock();
-      return false;
-    }));
-    clearer = std::thread([&] { ClearRuntimePicture(pictures, session, kRuntimeQrPicture); });
+    clearer = std::thread([&] { DropQrPicture(ctx); });
   }
   clearer.join();
   ASSERT_TRUE(AllTasksEnded());
   EXPECT_EQ(StoredPicture(), "");
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
 }
 
 TEST_F(QrPictureDownloadTest, RefusedThreadForgetsTheIdentity) {
@@ -223,7 +228,7 @@ TEST_F(QrPictureDownloadTest, RefusedThreadForgetsTheIdentity) {
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);
   EXPECT_EQ(transport.ExchangeCount(), 0u);
   EXPECT_EQ(CurrentIdentity(), "");
-  EXPECT_FALSE(session.qr_picture.fetching.load());
+  EXPECT_FALSE(ctx.qr_picture.Running());
   ctx.start_thread = RunInline;
   transport.PushStatus(200, PictureBytes('A'));
   StartQrPictureDownload(ctx, kPayUrl, kPictureUrl);

@@ -1,11 +1,11 @@
 // A task left by an exception (here: no memory for its exchange's helper thread) must leave
-// every flag as a failed run leaves it, so that the next start of its kind goes through.
+// its slot as a failed run leaves it, so that the next start of its kind goes through.
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "order_task_fixture.h"
@@ -17,57 +17,54 @@ const std::string kPhone = "13800138000";
 struct ThrowingTaskCase {
   const char* name;
   std::function<void(ShopContext&)> start;
-  // The flags as a failed run of the task leaves them.
-  std::function<void(SessionState&)> expect_failed;
+  // The slot as a failed run of the task leaves it.
+  std::function<void(ShopContext&)> expect_failed;
   // A reply that makes the task succeed, and what success looks like.
   const char* good_reply;
-  std::function<void(SessionState&)> expect_succeeded;
+  std::function<void(ShopContext&)> expect_succeeded;
 };
 
 const ThrowingTaskCase kCases[] = {
     {"order lookup", [](ShopContext& ctx) { StartOrderLookup(ctx, kPhone); },
-     [](SessionState& s) {
-       EXPECT_TRUE(s.lookup.done.load());
-       EXPECT_FALSE(s.lookup.found.load());
+     [](ShopContext& ctx) {
+       const std::optional<OrderLookup> lookup = ctx.lookup.Peek();
+       ASSERT_TRUE(lookup);
+       EXPECT_FALSE(lookup->found);
      },
      R"({"code":0,"data":{"exists":true,"order_no":"A1"}})",
-     [](SessionState& s) { EXPECT_TRUE(s.lookup.found.load()); }},
+     [](ShopContext& ctx) { EXPECT_TRUE(ctx.lookup.Peek().value_or(OrderLookup{}).found); }},
     {"create order", [](ShopContext& ctx) { StartCreateOrder(ctx, kPhone, 7, "wechat", 0); },
-     [](SessionState& s) {
-       EXPECT_FALSE(s.create.running.load());
-       EXPECT_TRUE(s.create.done.load());
-       EXPECT_FALSE(s.create.ok.load());
+     [](ShopContext& ctx) {
+       EXPECT_FALSE(ctx.create.Running());
+       const std::optional<CreatedOrder> created = ctx.create.Peek();
+       ASSERT_TRUE(created);
+       EXPECT_EQ(created->order_no, "");
      },
-     R"({"code":0,"data":{"order_no":"NO1"}})", [](SessionState& s) { EXPECT_TRUE(s.create.ok.load()); }},
+     R"({"code":0,"data":{"order_no":"NO1"}})",
+     [](ShopContext& ctx) { EXPECT_EQ(ctx.create.Peek().value_or(CreatedOrder{}).order_no, "NO1"); }},
     {"pay check", [](ShopContext& ctx) { StartPayCheck(ctx, "NO1"); },
-     [](SessionState& s) {
-       EXPECT_FALSE(s.pay_check.running.load());
-       EXPECT_TRUE(s.pay_check.done.load());
-       EXPECT_EQ(s.pay_check.status.load(), 0);
+     [](ShopContext& ctx) {
+       EXPECT_FALSE(ctx.pay_check.Running());
+       EXPECT_EQ(ctx.pay_check.Peek(), std::optional<int32_t>(0));
      },
-     R"({"code":0,"data":{"pay_status":1}})", [](SessionState& s) { EXPECT_EQ(s.pay_check.status.load(), 1); }},
+     R"({"code":0,"data":{"pay_status":1}})",
+     [](ShopContext& ctx) { EXPECT_EQ(ctx.pay_check.Peek(), std::optional<int32_t>(1)); }},
     {"order details", [](ShopContext& ctx) { StartOrderInfo(ctx, "NO1", kPhone); },
-     [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.order_info.lock);
-       EXPECT_FALSE(s.order_info.running);
-       EXPECT_FALSE(s.order_info.details.loaded);
+     [](ShopContext& ctx) {
+       EXPECT_FALSE(ctx.order_info.slot.Running());
+       EXPECT_FALSE(PublishedOrderDetails(ctx.order_info).loaded);
      },
      R"({"code":0,"data":{"order":{"card_content":"C1"}}})",
-     [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.order_info.lock);
-       EXPECT_TRUE(s.order_info.details.loaded);
-     }},
+     [](ShopContext& ctx) { EXPECT_TRUE(PublishedOrderDetails(ctx.order_info).loaded); }},
     {"QR picture",
      [](ShopContext& ctx) { StartQrPictureDownload(ctx, "weixin://1", "http://img.test/1.png"); },
-     [](SessionState& s) {
-       EXPECT_FALSE(s.qr_picture.fetching.load());
-       std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-       EXPECT_EQ(s.qr_picture.url, "");
+     [](ShopContext& ctx) {
+       EXPECT_FALSE(ctx.qr_picture.Running());
+       EXPECT_FALSE(ctx.qr_picture.Peek());
      },
      "a picture of at least sixty-four bytes, as the QR picture download asks for",
-     [](SessionState& s) {
-       std::lock_guard<std::mutex> hold(s.qr_picture.lock);
-       EXPECT_EQ(s.qr_picture.url, "weixin://1");
+     [](ShopContext& ctx) {
+       EXPECT_EQ(ctx.qr_picture.Peek().value_or(QrPictureWish{}).identity, "weixin://1");
      }},
 };
 
@@ -78,13 +75,13 @@ TEST_F(ThrowingTaskTest, LeavesEveryFlagAsAFailedRunAndTheNextStartGoesThrough) 
     SCOPED_TRACE(c.name);
     transport.SetHelperStart([](std::function<void()>) { throw std::bad_alloc(); });
     c.start(ctx);
-    c.expect_failed(session);
-    EXPECT_EQ(session.pending_tasks.load(), 0);
+    c.expect_failed(ctx);
+    EXPECT_EQ(ctx.lifecycle.pending.load(), 0);
 
     transport.SetHelperStart(nullptr);
     transport.PushStatus(200, c.good_reply);
     c.start(ctx);
-    c.expect_succeeded(session);
+    c.expect_succeeded(ctx);
   }
 }
 

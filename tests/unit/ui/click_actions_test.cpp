@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "fakes/delivered_details.h"
 #include "flow_fixture.h"
 #include "ui/click_actions.h"
 
@@ -13,7 +14,6 @@ namespace {
 using UiClick = FlowTest;
 
 std::string Toast(SessionState& s) {
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
   return s.toast_message;
 }
 
@@ -21,10 +21,11 @@ std::string FirstOpened(const FakeDesktop& desktop) {
   return desktop.opened_urls.empty() ? std::string() : desktop.opened_urls[0];
 }
 
-void SetDetails(SessionState& s, const std::string& download_link, const std::string& card) {
-  std::lock_guard<std::mutex> hold(s.order_info.lock);
-  s.order_info.details.download_link = download_link;
-  s.order_info.details.card_content = card;
+void SetDetails(OrderInfoSlot& order_info, const std::string& download_link, const std::string& card) {
+  EditDeliveredDetails(order_info, [&](OrderDetails& d) {
+    d.download_link = download_link;
+    d.card_content = card;
+  });
 }
 
 LayoutBlock ButtonBlock(const std::string& type, int32_t x, int32_t y) {
@@ -106,13 +107,10 @@ TEST_F(UiClick, OrderLinks) {
                                     << " dl " << c.download_link);
     FakeDesktop fresh;
     ui.desktop = &fresh;
-    {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.toast_message.clear();
-    }
+    session.toast_message.clear();
     session.page = Page::kOrder;
     session.config.service_url = c.service_url;
-    SetDetails(session, c.download_link, "");
+    SetDetails(shop.order_info, c.download_link, "");
     session.layout.order.blocks.clear();
     PlaceOrderPanel(session);
     ClickOn(c.button);
@@ -125,7 +123,7 @@ TEST_F(UiClick, OrderLinks) {
 
 TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelow) {
   PlaceOrderPanel(session);
-  SetDetails(session, "http://dl.test/f.zip", "");
+  SetDetails(shop.order_info, "http://dl.test/f.zip", "");
   session.page = Page::kOrder;
   const PointF download = CentreOf(ClickAction::kDownload);
   // The order page's targets are gone once another page is drawn.
@@ -231,17 +229,16 @@ TEST_F(UiClick, OrderPageButtons) {
     SCOPED_TRACE(c.type);
     FakeDesktop fresh;
     ui.desktop = &fresh;
-    {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.toast_message.clear();
-    }
+    session.toast_message.clear();
     session.page = Page::kOrder;
     session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
-    SetDetails(session, c.download, c.card);
+    SetDetails(shop.order_info, c.download, c.card);
     {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.order_info.details.loaded = true;
-      session.order_info.details.is_card_order = std::string(c.type) == "copy_card_button";  // download buttons show otherwise
+      // The download buttons show on an order that is not a card order.
+      EditDeliveredDetails(shop.order_info, [&](OrderDetails& d) {
+        d.loaded = true;
+        d.is_card_order = std::string(c.type) == "copy_card_button";
+      });
     }
     widgets.focused_input = "phone";
     Click(50, 410);
@@ -366,12 +363,11 @@ TEST_F(UiClick, NothingOfTheFrameIsTouchedAfterAMessageBox) {
     ui.desktop = &fresh;
     session.page = c.page;
     session.config.service_url = c.service_url;
-    SetDetails(session, c.download_link, "");
-    {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.order_info.details.loaded = true;
-      session.order_info.details.is_card_order = false;
-    }
+    SetDetails(shop.order_info, c.download_link, "");
+    EditDeliveredDetails(shop.order_info, [](OrderDetails& d) {
+      d.loaded = true;
+      d.is_card_order = false;
+    });
     // The button lies over an input and a dropdown, which the rest of the click would reach.
     LayoutBlock input = ButtonBlock("phone_input", 100, 100);
     LayoutBlock dropdown = ButtonBlock("dropdown", 100, 100);
@@ -526,7 +522,7 @@ TEST_F(UiClick, QrRefresh) {
 TEST_F(UiClick, QrRefreshWithPhoneOnCoolDownShowsAToast) {
   ReachScanPage("W1");
   session.qr_expired = true;
-  BlockPhone(session, session.phone, clock_now);
+  BlockPhone(shop.cooldowns, session.phone, clock_now);
   clock_now += 1000;
   const int creates = Count("create_order");
   Click(400, 260);

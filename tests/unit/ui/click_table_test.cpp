@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "fakes/delivered_details.h"
 #include "flow_fixture.h"
 #include "ui/text_input.h"
 
@@ -203,12 +204,11 @@ Effect ObservedButton(const SessionState& session, Page page_before, const FakeD
 TEST_F(UiClickTable, ButtonRulesInTheirOrder) {
   hold_tasks = true;
   session.config.service_url = "https://service.test";
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    session.order_info.details.loaded = true;
-    session.order_info.details.download_link = "https://download.test";
-    session.order_info.details.card_content = "CARD-1";
-  }
+  EditDeliveredDetails(shop.order_info, [](OrderDetails& d) {
+    d.loaded = true;
+    d.download_link = "https://download.test";
+    d.card_content = "CARD-1";
+  });
   for (const ButtonCase& c : kButtonCases) {
     SCOPED_TRACE(testing::Message() << c.type << " / " << c.action << " on page " << static_cast<int>(c.page));
     FakeDesktop fresh;
@@ -217,8 +217,8 @@ TEST_F(UiClickTable, ButtonRulesInTheirOrder) {
     session.submit_state = SubmitState::kIdle;
     {
       // The card button shows on a card order, the download buttons on the others.
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.order_info.details.is_card_order = std::string(c.type) == "copy_card_button";
+      EditDeliveredDetails(shop.order_info,
+                           [&](OrderDetails& d) { d.is_card_order = std::string(c.type) == "copy_card_button"; });
     }
     BlurAllInputs(widgets);
     LayoutBlock under;

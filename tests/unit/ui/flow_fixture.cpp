@@ -43,7 +43,7 @@ LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int
 
 void FlowTest::SetUp() {
   clock_now = 100000;
-  shop.session = &session;
+  shop.product = &session;
   shop.transport = &transport;
   shop.pictures = &pictures;
   shop.tick = &FlowTest::FakeTick;
@@ -68,6 +68,7 @@ void FlowTest::SetUp() {
   ui.desktop = &desktop;
   ui.widgets = &widgets;
   ui.hits = &context.hits;
+  context.order_info = &shop.order_info;
   context.surface = &surface;
   session.main_window = reinterpret_cast<void*>(0x1234);
   session.product_code = "6";

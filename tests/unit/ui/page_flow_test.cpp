@@ -178,7 +178,7 @@ TEST_F(UiPageFlow, CreatedOrderBecomesCurrent) {
   EXPECT_EQ(session.qr_matrix, "1001");
   EXPECT_EQ(session.qr_shown_at, clock_now);
   EXPECT_EQ(session.qr_lifetime_ms, 90000u);
-  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(shop.create.Peek());
   // A matrix came: no picture is fetched.
   for (const HttpExchange& exchange : transport.Exchanges()) EXPECT_EQ(exchange.post, true) << exchange.url;
 }
@@ -532,9 +532,9 @@ TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
   EXPECT_EQ(Count("order_info"), 3);
   RunUntil(start + 20000);
   EXPECT_EQ(Count("order_info"), 3);  // loaded: no more requests
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_EQ(session.order_info.details.download_link, "http://dl.test/a7");
-  EXPECT_EQ(session.order_info.details.card_content, "CARD-1");
+  const OrderDetails details = PublishedOrderDetails(shop.order_info);
+  EXPECT_EQ(details.download_link, "http://dl.test/a7");
+  EXPECT_EQ(details.card_content, "CARD-1");
   EXPECT_EQ(session.order_no, "A7");  // a failed request never lost the order number
 }
 
@@ -572,11 +572,7 @@ TEST_F(UiPageFlow, RefundNoticeShowsABoxAndReturnsHome) {
     EXPECT_EQ(session.order_discount_level, 0);
     EXPECT_EQ(session.offered_level, 0);
     EXPECT_EQ(session.phone, "13800138000");  // the buyer's input survives
-    {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      EXPECT_FALSE(session.order_info.refund_notice_pending);
-      EXPECT_EQ(session.order_info.refund_notice_text, "");
-    }
+    EXPECT_FALSE(TakeRefundNotice(shop.order_info));
     TickAt(clock_now + 16);
     EXPECT_EQ(desktop.boxes.size(), 1u);  // shown once
   }
@@ -643,12 +639,11 @@ TEST_F(UiPageFlow, SwitchRules) {
 
 TEST_F(UiPageFlow, SwitchWithPhoneOnCoolDownOnlyShowsAToast) {
   ReachScanPage("W1");
-  BlockPhone(session, session.phone, clock_now);
+  BlockPhone(shop.cooldowns, session.phone, clock_now);
   SelectPayChannel(ui, "alipay", clock_now + 1000);
   EXPECT_EQ(session.pay_channel, "wechat");
   EXPECT_EQ(session.order_no, "W1");
   EXPECT_FALSE(session.order_creating);
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
   EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
   EXPECT_EQ(session.toast_message_until, clock_now + 1000 + 1500);
 }
@@ -727,12 +722,12 @@ TEST_F(UiPageFlow, CreationStartedBeforeGoingHomeIsDropped) {
   TickAt(start + 2000);
   ReturnToHome(ui);
   EXPECT_FALSE(session.order_creating);
-  EXPECT_FALSE(session.create.running.load());
   RunHeldTasks();
+  EXPECT_FALSE(shop.create.Running());
   TickAt(start + 2016);
   EXPECT_EQ(session.page, Page::kHome);
   EXPECT_EQ(session.order_no, "");
-  EXPECT_FALSE(session.create.done.load());
+  EXPECT_FALSE(shop.create.Peek());
   EXPECT_EQ(Count("check_pay"), 0);
 }
 

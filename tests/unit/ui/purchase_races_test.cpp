@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "fakes/delivered_details.h"
 #include "flow_fixture.h"
 #include "ui/page_flow.h"
 
@@ -206,12 +207,11 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
   // An earlier delivered order's card is still in the session; this purchase is refunded, and
   // the next one's first details request fails.
   void RefundThenSecondPurchase() {
-    {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      session.order_info.details.loaded = true;
-      session.order_info.details.is_card_order = true;
-      session.order_info.details.card_content = "CARD-OLD";
-    }
+    EditDeliveredDetails(shop.order_info, [](OrderDetails& d) {
+      d.loaded = true;
+      d.is_card_order = true;
+      d.card_content = "CARD-OLD";
+    });
     Reply("check_order", LookupReply(true, "R1"));
     Reply("order_info", RefusedReply(""));
     Submit("13800138000");
@@ -226,9 +226,9 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     TickAt(clock_now + 1000);
     ASSERT_EQ(session.page, Page::kOrder);
     {
-      std::lock_guard<std::mutex> hold(session.order_info.lock);
-      EXPECT_FALSE(session.order_info.details.loaded);
-      EXPECT_EQ(session.order_info.details.card_content, "");
+      const OrderDetails details = PublishedOrderDetails(shop.order_info);
+      EXPECT_FALSE(details.loaded);
+      EXPECT_EQ(details.card_content, "");
     }
     Reply("order_info", OrderInfoReply("http://dl.test/r2", "CARD-R2"));
     RunUntil(clock_now + 3000);  // asked again after the failure
@@ -274,9 +274,9 @@ TEST_P(PurchaseRaces, EndsWithTheOrderTheBuyerAskedFor) {
   EXPECT_EQ(session.order_no, race.order_no);
   const std::string picture = GetRuntimePicture(pictures, kRuntimeQrPicture);
   EXPECT_EQ(picture, std::string(race.qr_picture_of).empty() ? "" : QrPicture(race.qr_picture_of));
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_EQ(session.order_info.details.card_content, race.card);
-  EXPECT_EQ(session.order_info.details.loaded, !std::string(race.card).empty());
+  const OrderDetails details = PublishedOrderDetails(shop.order_info);
+  EXPECT_EQ(details.card_content, race.card);
+  EXPECT_EQ(details.loaded, !std::string(race.card).empty());
 }
 
 const RaceCase kRaces[] = {

@@ -20,7 +20,7 @@ class UiPurchaseThreads : public FlowTest {
     shop.start_thread = StartDetachedThread;
   }
   void TearDown() override {
-    WaitFor([this] { return session.pending_tasks.load() == 0; });
+    WaitFor([this] { return shop.lifecycle.pending.load() == 0; });
   }
 
   static void WaitFor(const std::function<bool()>& condition) {
@@ -32,7 +32,7 @@ class UiPurchaseThreads : public FlowTest {
   }
   // After the task's flag the task only lets go of the pending count.
   void WaitForTasksToEnd() {
-    WaitFor([this] { return session.pending_tasks.load() == 0; });
+    WaitFor([this] { return shop.lifecycle.pending.load() == 0; });
   }
 };
 
@@ -44,32 +44,29 @@ TEST_F(UiPurchaseThreads, FromSubmitToTheDeliveredOrder) {
 
   Submit("13800138000");
   const Tick start = clock_now;
-  WaitFor([this] { return session.lookup.done.load(); });
+  WaitFor([this] { return shop.lookup.Peek().has_value(); });
   WaitForTasksToEnd();
   TickAt(start + 1000);
   ASSERT_EQ(session.submit_state, SubmitState::kOpeningScan);
 
   TickAt(start + 2000);
   ASSERT_EQ(session.page, Page::kScan);
-  WaitFor([this] { return session.create.done.load(); });
+  WaitFor([this] { return shop.create.Peek().has_value(); });
   WaitForTasksToEnd();
   TickAt(start + 2016);  // the order is taken over and the first payment check starts
   ASSERT_EQ(session.order_no, "T1");
-  WaitFor([this] { return session.pay_check.done.load(); });
+  WaitFor([this] { return shop.pay_check.Peek().has_value(); });
   WaitForTasksToEnd();
 
   TickAt(start + 2032);
   ASSERT_EQ(session.page, Page::kOrder);
-  WaitFor([this] {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    return session.order_info.details.loaded;
-  });
+  WaitFor([this] { return PublishedOrderDetails(shop.order_info).loaded; });
   WaitForTasksToEnd();
   TickAt(start + 2048);
   EXPECT_EQ(session.page, Page::kOrder);
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
-  EXPECT_EQ(session.order_info.details.card_content, "KEY-1");
-  EXPECT_EQ(session.order_info.details.download_link, "http://dl.test/t1");
+  const OrderDetails details = PublishedOrderDetails(shop.order_info);
+  EXPECT_EQ(details.card_content, "KEY-1");
+  EXPECT_EQ(details.download_link, "http://dl.test/t1");
 }
 
 }  // namespace

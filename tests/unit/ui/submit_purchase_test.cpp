@@ -66,16 +66,14 @@ TEST(UiSubmitDuration, LoadingPhaseOfTheFirstProgressBlock) {
 
 TEST_F(UiSubmit, ValidNumberStartsTheLookup) {
   hold_tasks = true;
-  session.lookup.done = true;  // left from an earlier lookup
-  session.lookup.found = true;
+  shop.lookup.Publish(shop.lookup.Begin(), OrderLookup{true, "OLD"});  // left from an earlier lookup
   Submit("13912345678");
   EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
   EXPECT_EQ(session.submit_state_since, clock_now);
   EXPECT_EQ(session.phone, "13912345678");
   EXPECT_EQ(session.last_submit_at, clock_now);
   EXPECT_FLOAT_EQ(session.lookup_progress, 0.0f);
-  EXPECT_FALSE(session.lookup.done.load());
-  EXPECT_FALSE(session.lookup.found.load());
+  EXPECT_FALSE(shop.lookup.Peek());
   EXPECT_EQ(held.size(), 1u);
 }
 
@@ -104,10 +102,7 @@ TEST_F(UiSubmit, SecondSubmitWithinThreeSecondsIsIgnoredSilently) {
   EXPECT_EQ(session.submit_state, SubmitState::kIdle);
   EXPECT_EQ(session.last_submit_at, first);
   EXPECT_EQ(held.size(), 1u);
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    EXPECT_EQ(session.toast_message, "");
-  }
+  EXPECT_EQ(session.toast_message, "");
   clock_now = first + 3000;
   SubmitPurchase(ui, clock_now);
   EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
@@ -116,14 +111,11 @@ TEST_F(UiSubmit, SecondSubmitWithinThreeSecondsIsIgnoredSilently) {
 
 TEST_F(UiSubmit, NumberOnCoolDownIsRefusedForSixtySeconds) {
   const Tick blocked_at = clock_now;
-  BlockPhone(session, "13800138000", blocked_at);
+  BlockPhone(shop.cooldowns, "13800138000", blocked_at);
   Submit("13800138000");
   EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
   EXPECT_TRUE(transport.Exchanges().empty());
-  {
-    std::lock_guard<std::mutex> hold(session.order_info.lock);
-    EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
-  }
+  EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
   hold_tasks = true;
   TickAt(blocked_at + 50000);
   EXPECT_EQ(session.submit_state, SubmitState::kIdle);

@@ -129,7 +129,6 @@ TEST(UiUserActions, ToastReplacesTheOldOne) {
   SessionState session;
   ShowToast(session, "一", 1000);
   ShowToast(session, "二", 1200);
-  std::lock_guard<std::mutex> hold(session.order_info.lock);
   EXPECT_EQ(session.toast_message, "二");
   EXPECT_EQ(session.toast_message_until, 2700u);
 }
