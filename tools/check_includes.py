@@ -1,39 +1,63 @@
 #!/usr/bin/env python3
-"""Fails when a file of src/ includes a folder above its own, naming the file and the include.
+"""Fails when a file of src/ includes a folder its own folder may not use, naming the file and
+the include.
 
-The floors, lowest first, are those of docs/architecture.md. The Windows layer may include any
-folder; the stamping tool only itself. Includes of other folders (system and third-party
-headers) are not the floors' business.
+The folders may use exactly the folders listed for them in EDGES, the table of docs/architecture.md.
+Every edge of the table points down the floors, so no two folders can use each other; an edge
+that is not in the table is refused even when it points down (a sideways edge such as
+render -> shop). Includes of other folders (system and third-party headers) are not the
+table's business.
 """
 
 import os
 import re
 import sys
 
+# Lowest first: an edge may only point to a folder earlier in this list.
 FLOORS = ["layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "app",
-          "platform/win32"]
-ISLANDS = ["stamp"]
+          "platform/win32", "stamp"]
+
+# The folders each folder may include, besides itself.
+EDGES = {
+    "layout": [],
+    "session": ["layout"],
+    "net": [],
+    "gfx": ["layout", "session"],
+    "images": ["gfx", "net", "session"],
+    "shop": ["layout", "session", "net", "images"],
+    "render": ["layout", "session", "gfx", "images"],
+    "panels": ["layout", "session", "gfx", "render"],
+    "ui": ["layout", "session", "gfx", "images", "shop", "render", "panels"],
+    "frame": ["layout", "session", "gfx", "images", "shop", "render", "panels", "ui"],
+    "app": ["session", "images", "shop"],
+    "platform/win32": ["layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "app"],
+    "stamp": [],  # the stamping tool's library stands apart from the program
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def folder_of(path):
-    """The floor or island a path inside src/ belongs to, or None."""
-    for name in sorted(FLOORS + ISLANDS, key=len, reverse=True):
+    """The folder of the table a path inside src/ belongs to, or None."""
+    for name in sorted(EDGES, key=len, reverse=True):
         if path == name or path.startswith(name + "/"):
             return name
     return None
 
 
 def allowed(own, target):
-    if own == target:
-        return True
-    if own in ISLANDS or target in ISLANDS:
-        return False
-    return FLOORS.index(target) <= FLOORS.index(own)
+    return own == target or target in EDGES[own]
+
+
+def upward_edges(edges=None):
+    """(folder, target) pairs of the table that do not point down the floors."""
+    edges = EDGES if edges is None else edges
+    return [(own, target) for own, targets in edges.items() for target in targets
+            if FLOORS.index(target) >= FLOORS.index(own)]
 
 
 def violations(src_root):
-    """(file, include) pairs against the floors, files relative to src_root, sorted."""
+    """(file, include) pairs that the table refuses, files relative to src_root, sorted."""
     found = []
     for directory, _, files in os.walk(src_root):
         for name in files:
@@ -43,7 +67,7 @@ def violations(src_root):
             relative = os.path.relpath(path, src_root).replace(os.sep, "/")
             own = folder_of(os.path.dirname(relative))
             if own is None:
-                found.append((relative, "(the file lies outside every floor)"))
+                found.append((relative, "(the file lies outside every folder of the table)"))
                 continue
             with open(path, encoding="utf-8") as source:
                 for line in source:
@@ -58,10 +82,12 @@ def violations(src_root):
 
 def main(argv):
     src_root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    for own, target in upward_edges():
+        print(f"the table lets {own} use {target}, which is not below it")
     found = violations(src_root)
     for path, include in found:
-        print(f"src/{path}: includes \"{include}\" against the floors of docs/architecture.md")
-    return 1 if found else 0
+        print(f"src/{path}: includes \"{include}\", an edge the table of docs/architecture.md does not allow")
+    return 1 if found or upward_edges() else 0
 
 
 if __name__ == "__main__":
