@@ -5,8 +5,8 @@ import sys
 import pytest
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-SCRIPT = os.path.join(ROOT, "tools", "check_includes.py")
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+SCRIPT = os.path.join(ROOT, "scripts", "check_includes.py")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
 import check_includes  # noqa: E402
 
