@@ -22,7 +22,7 @@ EDGES = {
     "layout": [],
     "session": ["layout"],
     "net": [],
-    "gfx": ["layout", "session"],
+    "gfx": ["layout"],
     "images": ["gfx", "net", "session"],
     "shop": ["layout", "session", "net", "images"],
     "render": ["layout", "session", "gfx", "images"],

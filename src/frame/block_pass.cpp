@@ -99,7 +99,7 @@ const std::vector<const LayoutBlock*>& DrawPageBlocks(RenderContext& context, Se
   schedule = FrameSchedule{};
   std::vector<const LayoutBlock*>& dropdown_queue = context.drawn_dropdowns;
   dropdown_queue.clear();
-  HitList& hits = context.hits;
+  PageHits& hits = context.hits;
   hits.targets.clear();
   hits.page = session.page;
 

@@ -9,9 +9,9 @@
 #include "frame/page_rules.h"
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
-#include "gfx/hit_list.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
+#include "ui/page_hits.h"
 #include "ui/popup_host.h"
 #include "ui/widget_state.h"
 
@@ -38,7 +38,7 @@ struct RenderContext {
   // lists keep state in `widgets`). None: open lists are not shown.
   PopupHost* popups = nullptr;
   // The clickable targets of the last frame drawn, replaced by every frame.
-  HitList hits;
+  PageHits hits;
   ShownFrame shown;
   // The dropdown blocks of the last frame drawn, in drawing order; kept to reuse its memory.
   std::vector<const LayoutBlock*> drawn_dropdowns;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gfx/draw_types.h"
-#include "session/purchase_page.h"
 
 enum class ClickAction {
   kSubmit,          // start the purchase (home page)
@@ -43,7 +42,6 @@ struct ClickTarget {
 };
 
 struct HitList {
-  Page page = Page::kHome;           // the page the frame showed
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
 };
 

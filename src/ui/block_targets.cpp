@@ -38,7 +38,7 @@ ClickAction ButtonActionOf(const LayoutBlock& block, Page page) {
   return ClickAction::kPlainButton;
 }
 
-void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind) {
+void RecordBlockTarget(PageHits& hits, const LayoutBlock& block, BlockKind kind) {
   const RectF rect = RectOf(BoxOf(block));
   switch (kind) {
     case BlockKind::kButton: {

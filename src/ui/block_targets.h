@@ -2,9 +2,9 @@
 // What a drawn block declares clickable: the block pass records each block's target right after
 // drawing it, so the frame's hit list holds exactly the blocks on screen.
 
-#include "gfx/hit_list.h"
 #include "layout/block_kind.h"
 #include "layout/layout_block.h"
+#include "ui/page_hits.h"
 
 // What a click on a block drawn as a button on `page` does, the first rule that applies:
 //  1. on the order page, the order page's own buttons (download, service, copy) do their order
@@ -18,4 +18,4 @@ ClickAction ButtonActionOf(const LayoutBlock& block, Page page);
 // Records the target of `block`, drawn as `kind` in the frame of `hits.page`: buttons, inputs
 // and dropdowns; on the order page also the phone and order-number texts, which copy on a double
 // click. Nothing for the other kinds.
-void RecordBlockTarget(HitList& hits, const LayoutBlock& block, BlockKind kind);
+void RecordBlockTarget(PageHits& hits, const LayoutBlock& block, BlockKind kind);

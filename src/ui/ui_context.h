@@ -5,7 +5,7 @@
 // built by the main window; everything here runs on the user interface thread.
 
 class Desktop;
-struct HitList;
+struct PageHits;
 struct SessionState;
 struct ShopContext;
 struct WidgetState;
@@ -17,5 +17,5 @@ struct UiContext {
   // Both belong to the render context, which the message loop of a message box may replace:
   // neither is used after a call that can show one.
   WidgetState* widgets = nullptr;  // null while there is no render context (device lost)
-  const HitList* hits = nullptr;   // the last frame's targets; null with the widgets
+  const PageHits* hits = nullptr;  // the last frame's targets; null with the widgets
 };
