@@ -1,8 +1,9 @@
 #pragma once
 // What the click handler and the page-flow steps reach: the session, the shop's task context,
 // the desktop services and, while a render context exists, the widget state and the clickable
-// targets of the last frame. One per process,
-// built by the main window; everything here runs on the user interface thread.
+// targets of the last frame. The main window builds one for each message, since a device loss
+// may replace the render context between two (the layout preview keeps its own); everything here
+// runs on the user interface thread.
 
 class Desktop;
 struct PageHits;
