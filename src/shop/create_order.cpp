@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "shop/phone_cooldown.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"

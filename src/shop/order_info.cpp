@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "session/price_text.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"

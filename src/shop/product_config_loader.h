@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "net/http_transport.h"
 #include "session/session_state.h"
 
