@@ -14,24 +14,25 @@ import re
 import sys
 
 # Lowest first: an edge may only point to a folder earlier in this list.
-FLOORS = ["layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "app",
+FLOORS = ["base", "layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "app",
           "platform/win32", "stamp"]
 
-# The folders each folder may include, besides itself.
+# The folders each folder may include, besides itself. Every folder may use the ground, "base".
 EDGES = {
-    "layout": [],
-    "session": ["layout"],
-    "net": [],
-    "gfx": ["layout"],
-    "images": ["gfx", "net", "session"],
-    "shop": ["layout", "session", "net", "images"],
-    "render": ["layout", "session", "gfx", "images"],
-    "panels": ["layout", "session", "gfx", "render"],
-    "ui": ["layout", "session", "gfx", "images", "shop", "render", "panels"],
-    "frame": ["layout", "session", "gfx", "images", "shop", "render", "panels", "ui"],
-    "app": ["session", "images", "shop"],
-    "platform/win32": ["layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "app"],
-    "stamp": [],  # the stamping tool's library stands apart from the program
+    "base": [],
+    "layout": ["base"],
+    "session": ["base", "layout"],
+    "net": ["base"],
+    "gfx": ["base"],
+    "images": ["base", "gfx", "net", "session"],
+    "shop": ["base", "layout", "session", "net", "images"],
+    "render": ["base", "layout", "session", "gfx", "images"],
+    "panels": ["base", "layout", "session", "gfx", "render"],
+    "ui": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels"],
+    "frame": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels", "ui"],
+    "app": ["base", "session", "shop"],
+    "platform/win32": ["base", "layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "app"],
+    "stamp": ["base"],  # the stamping tool's library shares only the ground with the program
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -20,7 +20,7 @@ def write(root, path, text):
 @pytest.fixture
 def tree(tmp_path):
     write(tmp_path, "layout/block.h", '#pragma once\n#include <string>\n')
-    write(tmp_path, "gfx/surface.h", '#include "layout/block.h"\n#include "gfx/colors.h"\n')
+    write(tmp_path, "gfx/surface.h", '#include "base/utf8.h"\n#include "gfx/colors.h"\n')
     write(tmp_path, "ui/widget.cpp", '#include "gfx/surface.h"\n#include "cjson/cJSON.h"\n')
     write(tmp_path, "platform/win32/window.cpp", '#include <windows.h>\n#include "app/start.h"\n')
     return tmp_path
