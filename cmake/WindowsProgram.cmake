@@ -20,7 +20,7 @@ target_link_libraries(bare_d2d_window PRIVATE d2d1 user32)
 
 # shopfront-procstat.exe: threads, handles and working set of a running program, read by the
 # long-run test under the same Wine prefix.
-add_executable(shopfront-procstat tools/procstat/procstat.cpp)
+add_executable(shopfront-procstat tests/soak/procstat.cpp)
 target_compile_options(shopfront-procstat PRIVATE ${PROJECT_WARNINGS})
 target_compile_definitions(shopfront-procstat PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
 target_link_options(shopfront-procstat PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "shop/task_lifecycle.h"
 
 // Polls tasks.pending every 20 ms until it is 0 or 1500 ms have passed since the wait

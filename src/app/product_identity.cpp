@@ -1,21 +1,18 @@
 #include "app/product_identity.h"
 
-namespace {
-uint32_t ReadLittleEndian32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+#include "base/byte_order.h"
 
+namespace {
 constexpr uint32_t kProductIdMagic = 'Z' | 'E' << 8 | 'P' << 16 | static_cast<uint32_t>('I') << 24;
 }  // namespace
 
 bool IsProductIdRecord(const uint8_t* data, size_t size) {
-  return data != nullptr && size >= 8 && ReadLittleEndian32(data) == kProductIdMagic;
+  return data != nullptr && size >= 8 && ReadU32(data, 0) == kProductIdMagic;
 }
 
 int32_t ProductIdFromResource(const uint8_t* data, size_t size) {
   if (!IsProductIdRecord(data, size)) return 0;
-  return static_cast<int32_t>(ReadLittleEndian32(data + 4));
+  return static_cast<int32_t>(ReadU32(data, 4));
 }
 
 ProductIdentity MakeProductIdentity(const uint8_t* data, size_t size) {

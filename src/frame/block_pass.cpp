@@ -96,7 +96,7 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   schedule = FrameSchedule{};
   std::vector<const ResolvedBlock*>& dropdown_queue = context.drawn_dropdowns;
   dropdown_queue.clear();
-  HitList& hits = context.hits;
+  PageHits& hits = context.hits;
   hits.targets.clear();
   hits.page = session.page;
 

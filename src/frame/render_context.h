@@ -9,9 +9,9 @@
 #include "frame/page_rules.h"
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
-#include "gfx/hit_list.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
+#include "ui/page_hits.h"
 #include "ui/popup_host.h"
 #include "ui/widget_state.h"
 
@@ -41,7 +41,7 @@ struct RenderContext {
   // Borrowed: the order details as order_info delivers them. None: the order page has none.
   const OrderInfoSlot* order_info = nullptr;
   // The clickable targets of the last frame drawn, replaced by every frame.
-  HitList hits;
+  PageHits hits;
   ShownFrame shown;
   // The dropdown blocks of the last frame drawn, in drawing order; kept to reuse its memory.
   std::vector<const ResolvedBlock*> drawn_dropdowns;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "layout/utf8.h"
+#include "base/utf8.h"
 
 TextExtent MeasureFixedText(std::string_view text, const TextFormat& format, float max_width) {
   const bool wraps = format.wrap == WordWrap::kWrap && max_width > 0;

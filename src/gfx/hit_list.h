@@ -10,7 +10,6 @@
 
 #include "gfx/draw_types.h"
 #include "layout/click_action.h"
-#include "session/purchase_page.h"
 
 struct ClickTarget {
   RectF rect;  // in DIPs, as drawn; hit by RectContains
@@ -19,7 +18,6 @@ struct ClickTarget {
 };
 
 struct HitList {
-  Page page = Page::kHome;           // the page the frame showed
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
 };
 

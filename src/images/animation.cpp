@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "images/embedded_pictures.h"
 #include "images/picture_cache.h"
 #include "images/picture_limits.h"

@@ -1,5 +1,7 @@
 #include "images/embedded_pictures.h"
 
+#include "base/byte_order.h"
+
 const EmbeddedPictureRow* FindEmbeddedPictureRow(std::string_view table_name) {
   for (const EmbeddedPictureRow& row : kEmbeddedPictures) {
     if (row.table_name == table_name) return &row;
@@ -10,8 +12,7 @@ const EmbeddedPictureRow* FindEmbeddedPictureRow(std::string_view table_name) {
 std::string_view ReadStoredPicture(std::string_view resource, StoredForm form) {
   if (form == StoredForm::kPlain) return resource;
   if (resource.size() < 4) return {};
-  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(resource[i])); };
-  const uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+  const uint32_t length = ReadU32(reinterpret_cast<const uint8_t*>(resource.data()), 0);
   if (length == 0 || length > resource.size() - 4) return {};
   return resource.substr(4, length);
 }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "images/local_picture_path.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-#include "net/exchange_deadline.h"
+#include "base/thread_start.h"
 
 class Desktop;
 class HttpTransport;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "images/runtime_pictures.h"
 
 namespace {

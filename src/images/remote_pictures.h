@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/exchange_deadline.h"
+#include "base/thread_start.h"
 #include "net/http_transport.h"
 
 class Desktop;

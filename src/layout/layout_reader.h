@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "layout/layout_block.h"
 #include "layout/layout_findings.h"
 

@@ -9,12 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/thread_start.h"
 #include "net/http_transport.h"
-
-// Runs `body` on a new detached thread; throws std::system_error when the platform refuses.
-using ThreadStart = std::function<void(std::function<void()> body)>;
-
-void StartDetachedThread(std::function<void()> body);
 
 // Each exchange still running after its deadline holds a helper thread (its stack and its
 // buffers). Beyond this many at once a new request fails at once, until one of them ends, so

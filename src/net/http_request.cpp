@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "net/exchange_deadline.h"
@@ -25,8 +24,6 @@ struct PendingExchange {
 
 bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
 }  // namespace
-
-void StartDetachedThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
 
 void HttpTransport::StartHelper(std::function<void()> body) { StartDetachedThread(std::move(body)); }
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "net/exchange_deadline.h"
+#include "base/thread_start.h"
 
 // One run of a task function with the copies of its arguments; owned by the task's thread
 // from the start until the arguments have been moved out.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "session/price_text.h"
 #include "shop/shop_context.h"
 #include "shop/shop_identity.h"

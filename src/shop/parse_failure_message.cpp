@@ -1,6 +1,6 @@
 #include "shop/parse_failure_message.h"
 
-#include "layout/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 constexpr char kParseFailureHead[] =

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "shop/shop_context.h"
 #include "shop/shop_identity.h"
 #include "shop/shop_request.h"

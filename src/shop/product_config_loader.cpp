@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"
 #include "shop/parse_failure_message.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "net/http_transport.h"
 #include "session/session_state.h"
 

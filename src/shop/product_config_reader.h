@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "session/product_config.h"
 
 // "product": names, texts and the two discount amounts.

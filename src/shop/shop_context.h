@@ -8,8 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "base/thread_start.h"
 #include "images/runtime_pictures.h"
-#include "net/exchange_deadline.h"
 #include "net/http_transport.h"
 #include "session/session_state.h"
 #include "shop/background_task.h"

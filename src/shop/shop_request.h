@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layout/json.h"
+#include "base/json.h"
 #include "net/http_transport.h"
 
 // Form encoding of a UTF-8 value: ASCII letters, digits and "-._~" stay, every other byte

@@ -7,7 +7,7 @@ uint32_t PeChecksum(const Bytes& file, size_t checksum_offset) {
   const uint8_t* d = file.data();
   uint64_t sum = 0;
   size_t i = 0;
-  for (; i + 1 < size; i += 2) sum += static_cast<uint32_t>(d[i] | d[i + 1] << 8);
+  for (; i + 1 < size; i += 2) sum += ReadU16(d, i);
   if (i < size) sum += d[i];
   // The checksum field itself counts as zero.
   for (size_t k = checksum_offset; k < checksum_offset + 4 && k < size; ++k)

@@ -6,6 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 uint32_t PeChecksum(const Bytes& file, size_t checksum_offset);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 inline constexpr uint32_t kResourceDirectoryIndex = 2;
 inline constexpr uint32_t kSecurityDirectoryIndex = 4;  // file offset, not an address

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 #include "stamp/pe_image.h"
 #include "stamp/resource_tree.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 #include "stamp/pe_image.h"
 
 inline constexpr uint16_t kResourceTypeIcon = 3;

@@ -8,6 +8,7 @@
 #include "shop/order_tasks.h"
 #include "ui/discount_offer.h"
 #include "ui/dropdown.h"
+#include "ui/page_hits.h"
 #include "ui/text_input.h"
 #include "ui/widget_state.h"
 

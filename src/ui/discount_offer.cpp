@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "gfx/hit_list.h"
-#include "images/desktop.h"
+#include "base/desktop.h"
 #include "session/price_text.h"
-#include "ui/action_names.h"
 #include "shop/product_config_reader.h"
+#include "ui/action_names.h"
 #include "ui/page_flow.h"
+#include "ui/page_hits.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/hit_list.h"
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
+#include "ui/page_hits.h"
 #include "ui/submit_purchase.h"
 #include "ui/text_input.h"
 #include "ui/widget_state.h"
@@ -83,7 +83,7 @@ bool FocusedInputDrawn(const WidgetState& widgets, const HitList& hits) {
 
 // The targets of the last frame when it shows the page the buyer is on and no discount modal
 // lies over it; null otherwise.
-const HitList* KeyTargets(const UiContext& ui) {
+const PageHits* KeyTargets(const UiContext& ui) {
   if (!ui.widgets || !ui.hits || ui.session->modal_visible) return nullptr;
   return ui.hits->page == ui.session->page ? ui.hits : nullptr;
 }
@@ -121,7 +121,7 @@ void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step) 
 
 void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
   // Like a click, a key acts on what is on screen: not before a frame has shown the page.
-  const HitList* hits = KeyTargets(ui);
+  const PageHits* hits = KeyTargets(ui);
   if (!hits) return;
   WidgetState& widgets = *ui.widgets;
   if (const std::string* open = OpenDrawnList(widgets, *hits)) {

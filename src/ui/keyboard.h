@@ -14,6 +14,8 @@
 #include "ui/key_codes.h"
 #include "ui/ui_context.h"
 
+struct HitList;
+
 // A key pressed (virtual-key code) at tick `now`, in this order:
 //  1. a list of a dropdown drawn in the last frame is open: Up/Down move its highlight, Enter
 //     chooses the highlighted option and closes it, Escape closes it, Tab closes it and goes on;

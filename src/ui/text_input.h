@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/desktop.h"
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
 #include "gfx/hit_list.h"
-#include "images/desktop.h"
 #include "render/resolved_block.h"
 #include "ui/key_codes.h"
 #include "ui/widget_state.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <mutex>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout/utf8.h"
+#include "base/utf8.h"
 #include "shop/parse_failure_message.h"
 #include "support/fuzz_check.h"
 

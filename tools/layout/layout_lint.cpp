@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "base/json.h"
 #include "frame/page_rules.h"
 #include "gfx/colors.h"
 #include "gfx/fixed_text_metrics.h"
@@ -14,14 +15,13 @@
 #include "images/remote_pictures.h"
 #include "json_locator.h"
 #include "layout/block_kind.h"
-#include "layout/json.h"
 #include "layout/layout_reader.h"
 #include "render/resolved_block.h"
 #include "render/templates.h"
 #include "render/text_block.h"
 #include "session/session_state.h"
-#include "ui/action_names.h"
 #include "shop/product_config_reader.h"
+#include "ui/action_names.h"
 #include "ui/discount_offer.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/desktop.h"
 #include "frame/compose_frame.h"
 #include "frame/render_context.h"
 #include "gfx/recording_surface.h"
-#include "images/desktop.h"
 #include "images/picture_cache.h"
 #include "images/runtime_pictures.h"
 #include "platform/win32/d2d_surface.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <optional>
 
+#include "base/json.h"
 #include "input_file.h"
-#include "layout/json.h"
 #include "layout_cli.h"
 #include "layout_lint.h"
 #include "preview_canvas.h"

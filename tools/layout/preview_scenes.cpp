@@ -4,11 +4,11 @@
 #include <functional>
 #include <set>
 
+#include "base/desktop.h"
+#include "base/json.h"
 #include "frame/page_rules.h"
-#include "images/desktop.h"
 #include "images/runtime_pictures.h"
 #include "layout/block_kind.h"
-#include "layout/json.h"
 #include "net/http_transport.h"
 #include "session/price_text.h"
 #include "shop/create_order.h"

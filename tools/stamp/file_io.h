@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 // The file's bytes, or nothing with a one-line reason ("is over 16 MB", "cannot be read: ...").
 // `spare` more bytes of capacity are reserved behind them, for what the caller will append.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 enum PictureKind : unsigned {
   kPng = 1,

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 struct ResourceRow {
   uint16_t type_id = 0;  // when the type is a number

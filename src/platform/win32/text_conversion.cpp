@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "layout/utf8.h"
+#include "base/utf8.h"
 
 std::wstring Utf8ToWide(std::string_view text, std::vector<uint32_t>* unit_at_byte) {
   const std::u16string units = Utf8ToUtf16(text, unit_at_byte);

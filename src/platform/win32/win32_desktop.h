@@ -1,7 +1,7 @@
 #pragma once
 // The desktop services the core asks for, on Windows.
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 
 class Win32Desktop final : public Desktop {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "images/desktop.h"
+#include "base/desktop.h"
 
 class FakeDesktop : public Desktop {
  public:

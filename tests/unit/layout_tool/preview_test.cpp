@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "fakes/fake_popup_host.h"
 #include "frame/compose_frame.h"
 #include "gfx/recording_surface.h"
-#include "layout/json.h"
 #include "layout_cli.h"
 #include "layout_lint.h"
 #include "preview_command.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/byte_order.h"
+#include "base/byte_order.h"
 
 namespace stamp_test {
 

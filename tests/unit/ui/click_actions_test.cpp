@@ -310,7 +310,7 @@ constexpr bool kFreedForReal = false;
 struct ReplaceableFrame {
   static constexpr const char* kMark = "replaced";
   std::unique_ptr<WidgetState> widgets;
-  std::unique_ptr<HitList> hits;
+  std::unique_ptr<PageHits> hits;
 
   void Replace() {
     if (kFreedForReal) {
@@ -322,7 +322,7 @@ struct ReplaceableFrame {
     widgets->focused_input = kMark;
     widgets->focused_dropdown = kMark;
     widgets->inputs[kMark].text = kMark;
-    *hits = HitList{};
+    *hits = PageHits{};
   }
   bool TouchedAfterReplace() const {
     if (kFreedForReal) return false;  // ASan has reported any touch already
@@ -378,7 +378,7 @@ TEST_F(UiClick, NothingOfTheFrameIsTouchedAfterAMessageBox) {
       page->blocks = {input, dropdown, button};
     }
     DrawFrame();
-    ReplaceableFrame frame{std::make_unique<WidgetState>(widgets), std::make_unique<HitList>(context.hits)};
+    ReplaceableFrame frame{std::make_unique<WidgetState>(widgets), std::make_unique<PageHits>(context.hits)};
     ui.widgets = frame.widgets.get();
     ui.hits = frame.hits.get();
     fresh.on_message_box = [&frame] { frame.Replace(); };

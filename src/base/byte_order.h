@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian fields of a PE file, read and written at byte offsets. Callers check the
-// bounds first; these never look past `offset + width`.
+// Little-endian fields read and written at byte offsets: the PE files of the stamping tool and
+// the records the program reads from its own resources. Callers check the bounds first; these
+// never look past `offset + width`.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "layout/json.h"
+#include "base/json.h"
 
 #include <algorithm>
 #include <cfloat>

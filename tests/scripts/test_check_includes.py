@@ -5,8 +5,8 @@ import sys
 import pytest
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-SCRIPT = os.path.join(ROOT, "tools", "check_includes.py")
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+SCRIPT = os.path.join(ROOT, "scripts", "check_includes.py")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 
 import check_includes  # noqa: E402
 
@@ -20,7 +20,7 @@ def write(root, path, text):
 @pytest.fixture
 def tree(tmp_path):
     write(tmp_path, "layout/block.h", '#pragma once\n#include <string>\n')
-    write(tmp_path, "gfx/surface.h", '#include "layout/block.h"\n#include "gfx/colors.h"\n')
+    write(tmp_path, "gfx/surface.h", '#include "base/utf8.h"\n#include "gfx/colors.h"\n')
     write(tmp_path, "ui/widget.cpp", '#include "gfx/surface.h"\n#include "cjson/cJSON.h"\n')
     write(tmp_path, "platform/win32/window.cpp", '#include <windows.h>\n#include "app/start.h"\n')
     return tmp_path
@@ -50,15 +50,43 @@ def test_one_wrong_include_fails_naming_file_and_include(tree, path, text, inclu
     result = run(tree)
     assert result.returncode == 1
     assert result.stdout.splitlines() == [
-        f'src/{path}: includes "{include}" against the floors of docs/architecture.md'
+        f'src/{path}: includes "{include}", an edge the table of docs/architecture.md does not allow'
     ]
 
 
-def test_a_file_outside_every_floor_fails(tree):
+# Both pairs point down the floors; only the table tells the sideways one from the other.
+@pytest.mark.parametrize(
+    "painter, include, refused",
+    [
+        ("render/painter.cpp", "shop/request.h", True),  # a painter has no business with the shop
+        ("ui/click.cpp", "shop/request.h", False),
+    ],
+)
+def test_the_table_decides_between_two_downward_edges(tmp_path, painter, include, refused):
+    write(tmp_path, include, "#pragma once\n")
+    write(tmp_path, painter, f'#include "{include}"\n')
+    result = run(tmp_path)
+    assert result.returncode == (1 if refused else 0), result.stdout
+    assert check_includes.violations(str(tmp_path)) == ([(painter, include)] if refused else [])
+
+
+def test_a_file_outside_every_folder_fails(tree):
     write(tree, "platform/desktop.h", "#pragma once\n")
     assert check_includes.violations(str(tree)) == [
-        ("platform/desktop.h", "(the file lies outside every floor)")
+        ("platform/desktop.h", "(the file lies outside every folder of the table)")
     ]
+
+
+def test_an_edge_of_the_table_that_points_up_is_named():
+    edges = {"layout": ["gfx"], "gfx": ["layout"]}
+    assert check_includes.upward_edges(edges) == [("layout", "gfx")]
+
+
+def test_the_table_points_down_and_names_only_known_folders():
+    assert check_includes.upward_edges() == []
+    for own, targets in check_includes.EDGES.items():
+        assert own in check_includes.FLOORS
+        assert set(targets) <= set(check_includes.FLOORS)
 
 
 def test_the_program_follows_its_floors():

@@ -1,4 +1,4 @@
-#include "layout/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 // Length of the well-formed sequence at the start of `bytes` when `*valid`, otherwise the
