@@ -7,6 +7,7 @@
 
 #include "input_file.h"
 #include "layout/json.h"
+#include "layout/utf8.h"
 #include "layout_cli.h"
 #include "layout_lint.h"
 #include "preview_canvas.h"
@@ -117,7 +118,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "shopfront-layout: " << error << "\n";
     return kPreviewFailed;
   }
-  const std::filesystem::path dir = std::filesystem::u8path(parsed.out_dir);
+  const std::filesystem::path dir = PathOfUtf8(parsed.out_dir);
   std::error_code code;
   std::filesystem::create_directories(dir, code);
   if (!std::filesystem::is_directory(dir, code)) {
@@ -138,7 +139,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
       const bool drawn = canvas->DrawScene(
           session, dpi,
           [&](WidgetState& widgets) { return SetUpScene(sample, product_reply, scene, session, widgets, error); },
-          (dir / file).u8string(), picture, error);
+          Utf8OfPath(dir / file), picture, error);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!drawn) {
         entry.error = error;
@@ -147,15 +148,15 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
         break;
       }
       entry.pictures.push_back(PreviewPicture{dpi, file, picture.width, picture.height, ms});
-      out << (dir / file).u8string() << "  " << picture.width << "x" << picture.height << "  "
+      out << Utf8OfPath(dir / file) << "  " << picture.width << "x" << picture.height << "  "
           << static_cast<long>(ms + 0.5) << " ms\n";
     }
   }
   const std::filesystem::path index = dir / "index.html";
   if (!WriteTextFile(index, PreviewIndexHtml(parsed.file, lint, entries))) {
-    err << index.u8string() << ": cannot be written\n";
+    err << Utf8OfPath(index) << ": cannot be written\n";
     return kPreviewFailed;
   }
-  out << index.u8string() << "  " << lint.errors << " errors, " << lint.warnings << " warnings\n";
+  out << Utf8OfPath(index) << "  " << lint.errors << " errors, " << lint.warnings << " warnings\n";
   return status;
 }
