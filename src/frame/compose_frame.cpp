@@ -5,7 +5,7 @@
 
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor) {
   ShownFrame& shown = context.shown;
-  const FlowState& flow = session;
+  const DrawnFlow& flow = session;
   const bool details_changed = session.page == Page::kOrder && context.order_info &&
                                RefreshOrderDetails(*context.order_info, shown.details);
   if (!shown.drawn || details_changed || flow != shown.flow) {

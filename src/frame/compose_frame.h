@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the main window: the page that the session names, adapted to the purchase, then
 // drawn block by block. The adapted page is kept with the context and made again only when
-// the flow state or the order details it came from have changed.
+// the drawn part of the flow state or the order details it came from have changed.
 //
 // The frame bracket stays with the platform, which owns the render target: it begins the
 // draw, clears to opaque white, calls ComposeFrame when a render context exists, ends the

@@ -12,7 +12,7 @@ bool PointerChangesFrame(const RenderContext& context, PointF cursor) {
 bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
   const ShownFrame& shown = context.shown;
   if (!shown.drawn || shown.occluded) return true;
-  if (static_cast<const FlowState&>(session) != shown.flow) return true;
+  if (static_cast<const DrawnFlow&>(session) != shown.flow) return true;
   if (FrameWantedBy(shown.schedule, now)) return true;
   return PointerChangesFrame(context, cursor);
 }

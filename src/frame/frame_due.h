@@ -7,11 +7,12 @@
 #include "session/session_state.h"
 
 // True when no frame has been drawn yet, the last one drawn was never seen (its presentation
-// was occluded), the purchase flow is no longer the one on screen, something on screen asked
-// for a frame by `now` (the caret, the spinner, a fade, the toast's end, a failed picture's
-// retry), or the pointer at `cursor` changes what the frame shows (PointerChangesFrame).
-// Changes that other threads hand over outside the flow state (pictures, order details) ask
-// for their frame themselves.
+// was occluded), the part of the purchase flow a frame is drawn from (DrawnFlow) is no longer
+// the one on screen, something on screen asked for a frame by `now` (the caret, the spinner, a
+// fade, the toast's end, a failed picture's retry), or the pointer at `cursor` changes what the
+// frame shows (PointerChangesFrame). The flow's bookkeeping (the payment poll's times, the
+// watched orders) asks for none. Changes that other threads hand over outside the flow state
+// (pictures, order details) ask for their frame themselves.
 bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor);
 
 // How the presentation of a frame ended (the platform's EndDraw).

@@ -16,12 +16,12 @@
 #include "ui/widget_state.h"
 
 // What the frame on screen was drawn from. A new frame is due only when one of these no longer
-// holds (FrameDue), and the adapted page is drawn again as long as the flow and the order
-// details it was made from are the same.
+// holds (FrameDue), and the adapted page is drawn again as long as the drawn part of the flow
+// and the order details it was made from are the same.
 struct ShownFrame {
   bool drawn = false;
   bool occluded = false;  // the last frame drawn was presented while occluded: it was never seen
-  FlowState flow;
+  DrawnFlow flow;
   OrderDetails details;  // as the order page showed them
   FramePage page;        // adapted from `flow` and `details`
   PointF cursor;         // the pointer its hover was drawn with

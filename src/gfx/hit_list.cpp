@@ -7,6 +7,13 @@ void AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string
   hits.targets.push_back(ClickTarget{rect, action, std::move(payload)});
 }
 
+const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y) {
+  for (auto it = hits.targets.rbegin(); it != hits.targets.rend(); ++it) {
+    if (RectContains(it->rect, static_cast<float>(x), static_cast<float>(y))) return &*it;
+  }
+  return nullptr;
+}
+
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y,
                              std::initializer_list<ClickAction> actions) {
   for (auto it = hits.targets.rbegin(); it != hits.targets.rend(); ++it) {

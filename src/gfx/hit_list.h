@@ -23,6 +23,9 @@ struct HitList {
 
 void AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
+// The topmost target at (x, y), whatever its action; null when none.
+const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y);
+
 // The topmost target at (x, y) whose action is one of `actions`; null when none.
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y,
                              std::initializer_list<ClickAction> actions);

@@ -51,33 +51,22 @@ struct WatchedOrder {
   Tick last_asked_at = 0;  // its last check_pay start
 };
 
-inline bool operator==(const WatchedOrder& a, const WatchedOrder& b) {
-  return a.order_no == b.order_no && a.phone == b.phone && a.shown_at == b.shown_at &&
-         a.lifetime_ms == b.lifetime_ms && a.last_asked_at == b.last_asked_at;
-}
-
-// The purchase as the user interface thread moves it along; no other thread touches it.
-struct FlowState {
-  // Buyer's choices
-  int32_t selected_version_index = 0;
-  int32_t selected_version_id = 0;
+// The part of the purchase flow that a frame is drawn from: every field a page rule, a painter
+// or a recorded target reads. A new frame is due when it differs from the one the frame on
+// screen was drawn from, so what only moves the flow along (poll and debounce times, the
+// orders watched, the phases' start times the painters do not read) stays out of it.
+struct DrawnFlow {
+  // The buyer's choices as the pages show them
   std::string selected_version_name;
   std::string selected_version_price;
   std::string pay_channel = "wechat";
-  std::string pending_channel;
   std::string phone;
   int32_t order_discount_level = 0;
 
   // Page and submit flow
   Page page = Page::kHome;
   SubmitState submit_state = SubmitState::kIdle;
-  Tick submit_state_since = 0;
-  uint32_t lookup_progress_ms = 0;
-  static constexpr uint32_t error_display_ms = 1500;
-  static constexpr uint32_t scan_delay_ms = 1000;
   float lookup_progress = 0;
-  Tick last_submit_at = 0;
-  Tick last_refresh_at = 0;
 
   // Current order and payment QR code
   bool order_creating = false;
@@ -86,9 +75,44 @@ struct FlowState {
   std::string qrcode_image_url;
   int32_t qr_matrix_size = 0;
   std::string qr_matrix;
+  bool qr_expired = false;
+
+  // The toast message
+  std::string toast_message;
+  Tick toast_message_until = 0;
+
+  // The discount offer on screen
+  bool modal_visible = false;
+  ModalPhase modal_phase = ModalPhase::kHidden;
+  Tick modal_phase_since = 0;
+  std::string active_modal_id;
+  int32_t offered_level = 0;
+  double original_price = 0;
+  double new_price = 0;
+  double discount_amount = 0;
+
+  friend bool operator==(const DrawnFlow&, const DrawnFlow&) = default;
+};
+
+// The purchase as the user interface thread moves it along; no other thread touches it. What
+// is drawn, and beside it what the steps keep to move it.
+struct FlowState : DrawnFlow {
+  // The buyer's choices
+  int32_t selected_version_index = 0;
+  int32_t selected_version_id = 0;
+  std::string pending_channel;
+
+  // Page and submit flow
+  Tick submit_state_since = 0;
+  uint32_t lookup_progress_ms = 0;
+  static constexpr uint32_t error_display_ms = 1500;
+  static constexpr uint32_t scan_delay_ms = 1000;
+  Tick last_submit_at = 0;
+  Tick last_refresh_at = 0;
+
+  // Current order and payment QR code
   Tick qr_shown_at = 0;
   uint32_t qr_lifetime_ms = 120000;
-  bool qr_expired = false;
 
   // Payment
   std::string pay_check_order_no;  // the order the last check started asked about
@@ -96,21 +120,9 @@ struct FlowState {
   bool paid = false;
   std::vector<WatchedOrder> watched_orders;  // oldest first
 
-  // The toast message
-  std::string toast_message;
-  Tick toast_message_until = 0;
-
   // Discount offers
-  bool modal_visible = false;
-  ModalPhase modal_phase = ModalPhase::kHidden;
-  Tick modal_phase_since = 0;
   std::string next_modal_id;
   int32_t next_modal_level = 0;
-  std::string active_modal_id;
-  int32_t offered_level = 0;
-  double original_price = 0;
-  double new_price = 0;
-  double discount_amount = 0;
   Tick close_intercepted_at = 0;
   Tick syscommand_close_intercepted_at = 0;
 
@@ -119,10 +131,6 @@ struct FlowState {
   Tick copy_click_at = 0;
 };
 
-// Field by field, every field above: a frame drawn from one state shows the other exactly when
-// they are equal. A field added to FlowState is added to this comparison too.
-bool operator==(const FlowState& a, const FlowState& b);
-inline bool operator!=(const FlowState& a, const FlowState& b) { return !(a == b); }
 
 // The details of the order on the order page, as order_info delivered them.
 struct OrderDetails {
@@ -132,10 +140,9 @@ struct OrderDetails {
   std::string download_link;
   std::string version_name;
   std::string amount;
-};
 
-bool operator==(const OrderDetails& a, const OrderDetails& b);
-inline bool operator!=(const OrderDetails& a, const OrderDetails& b) { return !(a == b); }
+  friend bool operator==(const OrderDetails&, const OrderDetails&) = default;
+};
 
 // The one process-wide record of the user interface side.
 struct SessionState : StartupState, FlowState {};

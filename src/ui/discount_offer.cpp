@@ -41,13 +41,7 @@ void AcceptDiscount(UiContext& ui, int32_t level, Tick now) {
   SessionState& s = *ui.session;
   if ((level != 1 && level != 2) || s.order_creating) return;
   s.order_discount_level = level;
-  WatchShownOrder(s);
-  s.qr_expired = false;
-  s.order_no.clear();
-  s.qr_shown_at = 0;
-  s.order_creating = true;
-  DropShownQrCode(ui);
-  StartSessionOrder(ui);
+  ReplaceOrder(ui, OrderReplacement::kAcceptedDiscount);
   SetPhase(s, ModalPhase::kClosing, now);
   s.next_modal_id.clear();
   s.next_modal_level = 0;
@@ -184,15 +178,24 @@ void ModalClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
       modal.primary_button.discount_level > 0 ? modal.primary_button.discount_level : s.offered_level;
   const int32_t next_level = s.offered_level >= 2 ? 2 : s.offered_level + 1;
 
-  if (TopmostAt(hits, x, y, {ClickAction::kModalAccept})) {
-    ActOnAccept(ui, modal.primary_button.action, level, now);
-  } else if (TopmostAt(hits, x, y, {ClickAction::kModalReject})) {
-    ActOnReject(ui, modal.secondary_button.action, next_level, now);
-  } else if (TopmostAt(hits, x, y, {ClickAction::kModalClose})) {
-    CloseFromModal(ui);
-  } else if (defined && !TopmostAt(hits, x, y, {ClickAction::kModalBox}) &&
-             TopmostAt(hits, x, y, {ClickAction::kModalOverlay})) {
-    ActOnOutside(ui, modal.overlay.click_outside_action, next_level, now);
+  // The modal is drawn over the page: the topmost target is its own wherever it lies.
+  const ClickTarget* target = TopmostAt(hits, x, y);
+  if (!target) return;
+  switch (target->action) {
+    case ClickAction::kModalAccept:
+      ActOnAccept(ui, modal.primary_button.action, level, now);
+      return;
+    case ClickAction::kModalReject:
+      ActOnReject(ui, modal.secondary_button.action, next_level, now);
+      return;
+    case ClickAction::kModalClose:
+      CloseFromModal(ui);
+      return;
+    case ClickAction::kModalOverlay:
+      if (defined) ActOnOutside(ui, modal.overlay.click_outside_action, next_level, now);
+      return;
+    default:
+      return;  // the box itself, or the page under a modal not drawn
   }
 }
 

@@ -24,6 +24,16 @@ void SetSubmitState(SessionState& s, SubmitState state, Tick now) {
   s.submit_state_since = now;
 }
 
+// A lookup found a paid order of the phone: its page opens and asks for its details.
+void OpenFoundOrder(UiContext& ui, const std::string& found) {
+  SessionState& s = *ui.session;
+  s.page = Page::kOrder;
+  s.submit_state = SubmitState::kIdle;
+  s.order_no = found;
+  s.watched_orders.clear();  // an order page ends the watch
+  StartOrderInfo(*ui.shop, s.order_no, s.phone);
+}
+
 void StepLookup(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   const uint32_t elapsed = now - s.submit_state_since;
@@ -41,11 +51,7 @@ void StepLookup(UiContext& ui, Tick now) {
     // continues as one that found nothing.
     if (!found.empty()) {
       s.lookup_progress = 100;
-      s.page = Page::kOrder;
-      s.submit_state = SubmitState::kIdle;
-      s.order_no = found;
-      s.watched_orders.clear();  // an order page ends the watch
-      StartOrderInfo(*ui.shop, s.order_no, s.phone);
+      OpenFoundOrder(ui, found);
       return;
     }
   }
@@ -56,35 +62,51 @@ void StepLookup(UiContext& ui, Tick now) {
   }
 }
 
-void OpenScanPage(UiContext& ui) {
-  SessionState& s = *ui.session;
-  s.page = Page::kScan;
-  s.order_creating = true;
-  s.qr_expired = false;
-  s.paid = false;
-  s.qrcode_image_url.clear();
-  s.order_no.clear();
-  s.qr_shown_at = 0;
-  DropShownQrCode(ui);
-  s.pending_channel.clear();
-  StartSessionOrder(ui);
-  s.submit_state = SubmitState::kIdle;
+// The scan page's unpaid order is about to be replaced or left: while its code is valid it
+// joins `watched_orders` (a code that was never shown, or has expired, is not watched). Watches
+// end with their code's lifetime, on an order page, and with the process.
+void WatchShownOrder(SessionState& s) {
+  if (s.page != Page::kScan || s.paid) return;
+  if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired) return;
+  for (const WatchedOrder& w : s.watched_orders) {
+    if (w.order_no == s.order_no) return;
+  }
+  WatchedOrder watched;
+  watched.order_no = s.order_no;
+  watched.phone = s.phone;
+  watched.shown_at = s.qr_shown_at;
+  watched.lifetime_ms = s.qr_lifetime_ms;
+  // Its rhythm goes on from its last check as the order on screen.
+  watched.last_asked_at = s.last_pay_poll_at;
+  s.watched_orders.push_back(std::move(watched));
 }
 
-// The order the buyer has paid becomes the order on screen, also when it was replaced since
-// (a channel switch or a refresh): it is paid, and its replacement must not be paid as well.
-// The replacement's creation and QR code are dropped with it.
-void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
+// The QR code on screen belongs to the order being replaced or left, so it goes (matrix and
+// runtime picture), and nobody can scan and pay that order by mistake.
+void DropShownQrCode(UiContext& ui) {
   SessionState& s = *ui.session;
-  s.order_no = paid_order_no;
-  s.paid = true;
-  s.watched_orders.clear();
-  s.page = Page::kOrder;
-  s.order_creating = false;
-  s.pending_channel.clear();
-  DiscardOrderCreation(*ui.shop);
+  s.qr_matrix_size = 0;
+  s.qr_matrix.clear();
+  DropQrPicture(*ui.shop);
+}
+
+// Starts create_order with the session's phone, version, channel and discount level. A
+// creation still outstanding becomes stale: only this request's result becomes the order. A
+// thread that cannot be started is published as a failed creation, which StepOrderCreated
+// takes over.
+void StartSessionOrder(UiContext& ui) {
+  SessionState& s = *ui.session;
+  StartCreateOrder(*ui.shop, s.phone, s.selected_version_id, s.pay_channel, s.order_discount_level);
+}
+
+// The scan page waits for a new order: no code is shown or valid until it arrives.
+void AskForNewOrder(UiContext& ui) {
+  SessionState& s = *ui.session;
+  s.qr_expired = false;
+  s.qr_shown_at = 0;
+  s.order_creating = true;
   DropShownQrCode(ui);
-  StartOrderInfo(*ui.shop, s.order_no, s.phone);
+  StartSessionOrder(ui);
 }
 
 // The watch of an order ends with its code's lifetime; one made for another phone number than
@@ -136,7 +158,7 @@ void StepSubmit(UiContext& ui, Tick now) {
       if (elapsed >= s.error_display_ms) s.submit_state = SubmitState::kIdle;
       break;
     case SubmitState::kOpeningScan:
-      if (elapsed >= s.scan_delay_ms) OpenScanPage(ui);
+      if (elapsed >= s.scan_delay_ms) EnterScanPage(ui);
       break;
     case SubmitState::kIdle:
       break;
@@ -202,22 +224,6 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
   if (StartPayCheck(*ui.shop, watched->order_no)) s.pay_check_order_no = watched->order_no;
 }
 
-void WatchShownOrder(SessionState& s) {
-  if (s.page != Page::kScan || s.paid) return;
-  if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired) return;
-  for (const WatchedOrder& w : s.watched_orders) {
-    if (w.order_no == s.order_no) return;
-  }
-  WatchedOrder watched;
-  watched.order_no = s.order_no;
-  watched.phone = s.phone;
-  watched.shown_at = s.qr_shown_at;
-  watched.lifetime_ms = s.qr_lifetime_ms;
-  // Its rhythm goes on from its last check as the order on screen.
-  watched.last_asked_at = s.last_pay_poll_at;
-  s.watched_orders.push_back(std::move(watched));
-}
-
 void StepQrExpiry(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   if (s.page != Page::kScan || s.qr_shown_at == 0 || s.qr_expired) return;
@@ -241,6 +247,26 @@ void StepOrderPage(UiContext& ui, Tick now) {
     StartOrderInfo(*ui.shop, s.order_no, s.phone);
 }
 
+void EnterScanPage(UiContext& ui) {
+  SessionState& s = *ui.session;
+  s.page = Page::kScan;
+  s.paid = false;
+  s.qrcode_image_url.clear();
+  s.order_no.clear();
+  s.pending_channel.clear();
+  s.submit_state = SubmitState::kIdle;
+  AskForNewOrder(ui);
+}
+
+void ReplaceOrder(UiContext& ui, OrderReplacement reason) {
+  SessionState& s = *ui.session;
+  if (reason != OrderReplacement::kExpiredCodeRefresh) {
+    WatchShownOrder(s);
+    s.order_no.clear();
+  }
+  AskForNewOrder(ui);
+}
+
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
   SessionState& s = *ui.session;
   if (channel != "wechat" && channel != "alipay") return;
@@ -256,13 +282,32 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
     return;
   }
   s.pay_channel = channel;
-  WatchShownOrder(s);
-  s.order_no.clear();
-  s.qr_expired = false;
-  s.qr_shown_at = 0;
+  ReplaceOrder(ui, OrderReplacement::kChannelSwitch);
+}
+
+void RefreshExpiredCode(UiContext& ui, Tick now) {
+  SessionState& s = *ui.session;
+  if (!s.qr_expired || s.order_creating) return;
+  if (now - s.last_refresh_at < kRefreshDebounceMs) return;
+  s.last_refresh_at = now;
+  if (PhoneCoolingDown(ui.shop->cooldowns, s.phone, now)) {
+    ShowToast(s, kNetworkErrorToast, now);
+    return;
+  }
+  ReplaceOrder(ui, OrderReplacement::kExpiredCodeRefresh);
+}
+
+void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
+  SessionState& s = *ui.session;
+  s.order_no = paid_order_no;
+  s.paid = true;
+  s.watched_orders.clear();
+  s.page = Page::kOrder;
+  s.order_creating = false;
+  s.pending_channel.clear();
+  DiscardOrderCreation(*ui.shop);
   DropShownQrCode(ui);
-  s.order_creating = true;
-  StartSessionOrder(ui);
+  StartOrderInfo(*ui.shop, s.order_no, s.phone);
 }
 
 void ReturnToHome(UiContext& ui) {
@@ -276,19 +321,4 @@ void ReturnToHome(UiContext& ui) {
   s.pay_check_order_no.clear();
   WatchShownOrder(s);
   ResetToHome(s, [&] { DropQrPicture(*ui.shop); });
-}
-
-void DropShownQrCode(UiContext& ui) {
-  SessionState& s = *ui.session;
-  s.qr_matrix_size = 0;
-  s.qr_matrix.clear();
-  DropQrPicture(*ui.shop);
-}
-
-void StartSessionOrder(UiContext& ui) {
-  SessionState& s = *ui.session;
-  // A creation still outstanding becomes stale: only this request's result becomes the order. A
-  // thread that cannot be started is published as a failed creation, which StepOrderCreated
-  // takes over.
-  StartCreateOrder(*ui.shop, s.phone, s.selected_version_id, s.pay_channel, s.order_discount_level);
 }

@@ -40,11 +40,6 @@ void StepOrderCreated(UiContext& ui, Tick now);
 // buyer's phone number, one check at a time (the order on screen first).
 void StepPaymentPoll(UiContext& ui, Tick now);
 
-// The scan page's unpaid order is about to be replaced or left: while its code is valid it
-// joins `watched_orders` (a code that was never shown, or has expired, is not watched). Watches end
-// with their code's lifetime, on an order page, and with the process.
-void WatchShownOrder(SessionState& s);
-
 // On the scan page: the QR code expires once its lifetime has passed.
 void StepQrExpiry(UiContext& ui, Tick now);
 
@@ -52,19 +47,48 @@ void StepQrExpiry(UiContext& ui, Tick now);
 // details again 3 s after the last attempt while they have not arrived.
 void StepOrderPage(UiContext& ui, Tick now);
 
+// --- The steps the purchase is made of ---
+// Clicks, the modal and the layout tool's preview call these. With the tick's steps above they
+// are the only writers of the page, the order on screen and its QR code, `paid`, the pending
+// channel and the watched orders.
+
+// Past the scan delay of a submit that found no order: the scan page opens, unpaid, with no
+// order and no code yet, and the order for the buyer's choices is asked for.
+void EnterScanPage(UiContext& ui);
+
+// Why the order on screen gives way to a new one, asked for with the buyer's choices as they
+// are now (a switched channel, an accepted discount level are recorded before).
+enum class OrderReplacement {
+  // Another channel, or a discounted price: the replaced order's code may have been scanned,
+  // so while it is valid that order is watched (its payment still counts).
+  kChannelSwitch,
+  kAcceptedDiscount,
+  // A fresh code for an expired one: the expired order is not watched (its code is over), and
+  // its number stays until the new order arrives, so that a failed creation shows the old code
+  // as expired again and the buyer can ask once more.
+  kExpiredCodeRefresh,
+};
+
+// The order on screen is replaced: its QR code goes at once (nobody can scan and pay it by
+// mistake) and a new creation starts; a creation still running becomes stale.
+void ReplaceOrder(UiContext& ui, OrderReplacement reason);
+
 // A click on a payment channel. While an order is being created the choice waits for it;
-// otherwise a different channel gets a new order (500 ms debounce shared with the QR refresh).
+// otherwise a different channel gets a new order (500 ms debounce shared with the QR refresh;
+// a phone on cool-down only shows the network toast).
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now);
+
+// A click on the refresh of an expired QR code: a new order (ReplaceOrder), not while one is
+// being created, with the channel switch's debounce and cool-down rule.
+void RefreshExpiredCode(UiContext& ui, Tick now);
+
+// The order the buyer has paid becomes the order on screen, also when it was replaced since
+// (a channel switch or a refresh): it is paid, and its replacement must not be paid as well.
+// The order page opens and asks for its details; the replacement's creation and QR code are
+// dropped, and the watch of every other order ends.
+void TakePaidOrder(UiContext& ui, const std::string& paid_order_no);
 
 // Back to the home page: ResetToHome with the runtime QR picture dropped, and the creation,
 // the details and the payment status still on their way for the order left behind discarded.
-// A scan page's order whose code is still valid is watched (WatchShownOrder).
+// A scan page's order whose code is still valid is watched.
 void ReturnToHome(UiContext& ui);
-
-// A new order is about to be created: the QR code on screen belongs to the order it replaces,
-// so it goes (matrix and runtime picture), and nobody can scan and pay the old order by mistake.
-void DropShownQrCode(UiContext& ui);
-
-// Starts create_order with the session's phone, version, channel and discount level. A
-// creation already running is made stale: only the newest request becomes the order.
-void StartSessionOrder(UiContext& ui);

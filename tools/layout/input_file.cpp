@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/utf8.h"
+
 namespace {
 
 constexpr uintmax_t kMaxFileBytes = uintmax_t{256} << 20;
@@ -12,7 +14,7 @@ constexpr uintmax_t kMaxFileBytes = uintmax_t{256} << 20;
 }  // namespace
 
 std::optional<std::string> ReadInputFile(const std::string& name, std::string& error) {
-  const std::filesystem::path path = std::filesystem::u8path(name);
+  const std::filesystem::path path = PathOfUtf8(name);
   std::error_code code;
   if (std::filesystem::is_directory(path, code)) {
     error = "is a directory";

@@ -9,10 +9,12 @@
 #ifdef _WIN32
 #include <filesystem>
 
+#include "base/utf8.h"
+
 // Wide arguments, so that paths outside the console's code page arrive intact.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(std::filesystem::path(argv[i]).u8string());
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8OfPath(std::filesystem::path(argv[i])));
   return RunLayoutCommand(args, std::cout, std::cerr);
 }
 #else

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "base/utf8.h"
 #include "input_file.h"
 #include "layout_cli.h"
 #include "layout_lint.h"
@@ -117,7 +118,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "shopfront-layout: " << error << "\n";
     return kPreviewFailed;
   }
-  const std::filesystem::path dir = std::filesystem::u8path(parsed.out_dir);
+  const std::filesystem::path dir = PathOfUtf8(parsed.out_dir);
   std::error_code code;
   std::filesystem::create_directories(dir, code);
   if (!std::filesystem::is_directory(dir, code)) {
@@ -142,7 +143,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
             context.order_info = &shop.order_info;
             return SetUpScene(sample, product_reply, scene, session, shop, context.widgets, error);
           },
-          (dir / file).u8string(), picture, error);
+          Utf8OfPath(dir / file), picture, error);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!drawn) {
         entry.error = error;
@@ -151,15 +152,15 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
         break;
       }
       entry.pictures.push_back(PreviewPicture{dpi, file, picture.width, picture.height, ms});
-      out << (dir / file).u8string() << "  " << picture.width << "x" << picture.height << "  "
+      out << Utf8OfPath(dir / file) << "  " << picture.width << "x" << picture.height << "  "
           << static_cast<long>(ms + 0.5) << " ms\n";
     }
   }
   const std::filesystem::path index = dir / "index.html";
   if (!WriteTextFile(index, PreviewIndexHtml(parsed.file, lint, entries))) {
-    err << index.u8string() << ": cannot be written\n";
+    err << Utf8OfPath(index) << ": cannot be written\n";
     return kPreviewFailed;
   }
-  out << index.u8string() << "  " << lint.errors << " errors, " << lint.warnings << " warnings\n";
+  out << Utf8OfPath(index) << "  " << lint.errors << " errors, " << lint.warnings << " warnings\n";
   return status;
 }

@@ -11,8 +11,6 @@
 #include "layout/block_kind.h"
 #include "net/http_transport.h"
 #include "session/price_text.h"
-#include "shop/create_order.h"
-#include "shop/order_info.h"
 #include "shop/product_config_loader.h"
 #include "shop/product_config_reader.h"
 #include "shop/shop_context.h"
@@ -131,12 +129,11 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
     error = "the sample has no create_order reply for " + channel;
     return false;
   }
-  // As the scan page opens: a new order is asked for, then taken over by the next step.
-  s.page = Page::kScan;
+  // The buyer's channel as the home page leaves it; the scan page then opens as after a submit
+  // that found no order, and the next step takes the new order over.
   s.pay_channel = channel;
-  s.order_creating = true;
   shop.transport.Answer(reply->second);
-  StartSessionOrder(shop.ui);
+  EnterScanPage(shop.ui);
   StepOrderCreated(shop.ui, kPreviewNow);
   if (s.order_no.empty()) {
     error = "the program takes no order from the sample's create_order reply for " + channel;
@@ -147,11 +144,8 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
 
 bool OpenPaidOrder(SceneShop& shop, SessionState& s, const std::string& order_info_reply, std::string& error) {
   // As a payment is taken over: the paid order's page asks for its details.
-  s.order_no = OrderNoOf(order_info_reply);
-  s.paid = true;
-  s.page = Page::kOrder;
   shop.transport.Answer(order_info_reply);
-  StartOrderInfo(shop.context, s.order_no, s.phone);
+  TakePaidOrder(shop.ui, OrderNoOf(order_info_reply));
   if (!PublishedOrderDetails(shop.context.order_info).loaded) {
     error = "the program takes no order details from the sample's order_info reply";
     return false;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/utf8.h"
+
 #ifdef _WIN32
 #include <io.h>  // _commit
 #else
@@ -34,7 +36,7 @@ std::string TemporaryName(const fs::path& target) {
   std::random_device random;
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(random()));
-  return target.filename().u8string() + suffix;
+  return Utf8OfPath(target.filename()) + suffix;
 }
 
 struct CloseFile {
@@ -108,7 +110,7 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, uint64_t max_size, cons
 
 bool WriteFileAtomically(const fs::path& target, const Bytes& bytes, const fs::path& permissions_from,
                          std::string& error) {
-  const fs::path temporary = target.parent_path() / fs::u8path(TemporaryName(target));
+  const fs::path temporary = target.parent_path() / PathOfUtf8(TemporaryName(target));
 #ifdef _WIN32
   std::FILE* f = _wfopen(temporary.wstring().c_str(), L"wb");
 #else

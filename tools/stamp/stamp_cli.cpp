@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/utf8.h"
 #include "file_io.h"
 #include "product_stamp.h"
 #include "resource_listing.h"
@@ -96,7 +97,7 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out, const Failu
   }
   if (!file) return fail.Usage("--inspect needs a file");
   std::string error;
-  const std::optional<Bytes> bytes = ReadWholeFile(fs::u8path(*file), kMaxImageBytes, kMaxImageText, error);
+  const std::optional<Bytes> bytes = ReadWholeFile(PathOfUtf8(*file), kMaxImageBytes, kMaxImageText, error);
   if (!bytes) return fail(*file, error);
   const std::optional<ResourceListing> listing = ListResources(*bytes, error);
   if (!listing) return fail(*file, error);
@@ -139,8 +140,8 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
 
   const std::string& template_name = values["--template"];
   const std::string& output_name = values["--output"];
-  const fs::path template_path = fs::u8path(template_name);
-  const fs::path output_path = fs::u8path(output_name);
+  const fs::path template_path = PathOfUtf8(template_name);
+  const fs::path output_path = PathOfUtf8(output_name);
   if (SameFile(template_path, output_path))
     return fail(output_name, "is the template itself; choose another output");
 
@@ -153,7 +154,7 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
     if (given == values.end()) continue;
     // Four spare bytes take a length prefix without a copy.
     std::optional<Bytes> picture =
-        ReadWholeFile(fs::u8path(given->second), kMaxPictureBytes, kMaxPictureText, error, 4);
+        ReadWholeFile(PathOfUtf8(given->second), kMaxPictureBytes, kMaxPictureText, error, 4);
     if (!picture) return fail(given->second, error);
     if (!IsPictureOfKind(*picture, slot.kinds)) {
       const std::string kinds = KindNames(slot.kinds);
@@ -166,7 +167,7 @@ int Stamp(const std::vector<std::string>& args, std::ostream& out, const Failure
   }
   if (const auto icon = values.find("--icon"); icon != values.end()) {
     const std::optional<Bytes> ico =
-        ReadWholeFile(fs::u8path(icon->second), kMaxPictureBytes, kMaxPictureText, error);
+        ReadWholeFile(PathOfUtf8(icon->second), kMaxPictureBytes, kMaxPictureText, error);
     if (!ico) return fail(icon->second, error);
     stamp.icon = ReadIcoFile(*ico, error);
     if (!stamp.icon) return fail(icon->second, error);

@@ -121,7 +121,7 @@ TEST_F(UiClick, OrderLinks) {
   }
 }
 
-TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelow) {
+TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndWhereItIsOnTop) {
   PlaceOrderPanel(session);
   SetDetails(shop.order_info, "http://dl.test/f.zip", "");
   session.page = Page::kOrder;
@@ -131,16 +131,22 @@ TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndTakesTheClickFromTheTextsBelo
   Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
   EXPECT_TRUE(desktop.opened_urls.empty());
 
-  // A phone text under the panel's button: the panel's step comes first.
+  // A phone text under the panel's button: the button takes the click.
   session.page = Page::kOrder;
   LayoutBlock phone_text =
       ButtonBlock("phone_text", static_cast<int32_t>(download.x) - 5, static_cast<int32_t>(download.y) - 5);
-  phone_text.z_index = 1;  // drawn above the panel, still second in the order of steps
+  phone_text.z_index = -1;
   session.layout.order.blocks.push_back(phone_text);
   Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
   ASSERT_EQ(desktop.opened_urls.size(), 1u);
   EXPECT_EQ(desktop.opened_urls[0], "http://dl.test/f.zip");
   EXPECT_EQ(session.copy_click_id, "");
+
+  // Drawn above the button, the text is what is clicked.
+  session.layout.order.blocks.back().z_index = 1;
+  Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
+  EXPECT_EQ(desktop.opened_urls.size(), 1u);
+  EXPECT_EQ(session.copy_click_id, "phone_text");
 }
 
 TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {

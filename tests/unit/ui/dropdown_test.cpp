@@ -222,7 +222,7 @@ TEST(UiDropdownState, ClicksToggleTheTopmostDropdownHitOrCloseAll) {
   text.y = 0;
   text.w = 900;
   text.h = 600;
-  PageHits blocks;  // the targets of a frame that drew these blocks in this order
+  HitList blocks;  // the targets of a frame that drew these blocks in this order
   for (const LayoutBlock& block : {text, first, overlapping, other, by_render}) {
     RecordBlockTarget(blocks, ResolveBlock(block, Page::kHome));
   }

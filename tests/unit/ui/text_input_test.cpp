@@ -255,7 +255,7 @@ TEST(UiTextInputFocus, ClicksFocusTheTopmostInputHit) {
     b.h = 30;
     return b;
   };
-  PageHits blocks;  // the targets of a frame that drew these blocks in this order
+  HitList blocks;  // the targets of a frame that drew these blocks in this order
   for (const LayoutBlock& b :
        {block("text", "label", 0), block("phone_input", "", 0), block("input", "second", 50),
         block("email_input", "mail", 300), block("dropdown", "d", 500), block("输入框", "alias", 600)}) {
