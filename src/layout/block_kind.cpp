@@ -197,6 +197,74 @@ BlockMeaning MeaningOf(const LayoutBlock& block) {
   return meaning;
 }
 
+namespace {
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle) {
+  if (lower_needle.size() > text.size()) return false;
+  for (size_t start = 0; start + lower_needle.size() <= text.size(); ++start) {
+    size_t i = 0;
+    for (; i < lower_needle.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(text[start + i]);
+      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+      if (c != static_cast<unsigned char>(lower_needle[i])) break;
+    }
+    if (i == lower_needle.size()) return true;
+  }
+  return false;
+}
+
+// The texts whose box the reader sizes from the font when it is left out.
+bool IsSizedText(const TypeKind& entry, std::string_view type) {
+  switch (entry.role) {
+    case BlockRole::kServiceContentText:
+    case BlockRole::kInstallGuideText:
+    case BlockRole::kPriceText:
+    case BlockRole::kVersionNameText:
+    case BlockRole::kPayMethodText:
+    case BlockRole::kOrderNoText:
+    case BlockRole::kPhoneText:
+    case BlockRole::kOrderTip:
+      return true;
+    default:
+      break;
+  }
+  const NamedKind* named = Find(kKindNames, type);
+  return named && named->kind == BlockKind::kText;
+}
+
+}  // namespace
+
+BlockDefaults DefaultsOf(const LayoutBlock& block) {
+  const TypeKind& entry = TypeEntryOf(block.type);
+  const bool drawn_as_progress = block.render_as == BlockKindName(BlockKind::kProgress);
+  const bool loading = entry.role == BlockRole::kLoading;
+  BlockDefaults defaults;
+  defaults.toast = entry.kind == BlockKind::kToast;
+  defaults.hidden = defaults.toast || loading || drawn_as_progress;
+  if ((loading && entry.kind == BlockKind::kProgress) || drawn_as_progress) {
+    defaults.size = DefaultSize::kProgress;
+  } else if (loading && entry.kind == BlockKind::kText) {
+    defaults.size = DefaultSize::kLoadingCaption;
+  } else if (IsSizedText(entry, block.type)) {
+    defaults.size = DefaultSize::kSizedText;
+  }
+  const NamedKind* named = Find(kKindNames, block.type);
+  if (named && named->kind == BlockKind::kBackground) {
+    defaults.layer = DefaultLayer::kBackground;
+  } else if (TypeKindOf(block.type) == BlockKind::kImage) {
+    defaults.layer = DefaultLayer::kPicture;
+  }
+  defaults.version_options = ContainsIgnoringCase(block.type, "dropdown") ||
+                             ContainsIgnoringCase(block.type, "select") ||
+                             block.render_as == BlockKindName(BlockKind::kDropdown);
+  defaults.service_address = (block.type == BlockKindName(BlockKind::kButton) ||
+                              entry.role == BlockRole::kServiceButton) &&
+                             block.action == kOpenUrlAction;
+  defaults.product_picture = entry.role == BlockRole::kProductImage;
+  defaults.discount_modal = block.type == "discount_modal";
+  return defaults;
+}
+
 BlockKind KindOnPage(const BlockMeaning& meaning, bool on_order_page) {
   if (on_order_page && meaning.order_panel != OrderPanelRole::kNone) return BlockKind::kNone;
   return meaning.kind;

@@ -110,6 +110,32 @@ struct BlockMeaning {
 
 BlockMeaning MeaningOf(const LayoutBlock& block);
 
+// What the layout reader fills in for a block that left it out, by its type name and
+// `render_as`; the reader applies the sizes and layers, this says which apply.
+enum class DefaultSize {
+  kNone,
+  kProgress,        // the bar with its caption (a loading bar type, or drawn as "progress"), z_index 9000
+  kLoadingCaption,  // the loading family's caption line, z_index 9000
+  kSizedText,       // plain text and the texts the purchase fills in
+};
+enum class DefaultLayer {
+  kBackground,  // z_index 0
+  kPicture,     // z_index 100
+  kOther,       // z_index 1000
+};
+struct BlockDefaults {
+  bool hidden = false;       // hidden unless `visible` is given: toasts and the loading family
+  DefaultSize size = DefaultSize::kNone;
+  bool toast = false;        // lies above the progress bars (z_index 9001)
+  DefaultLayer layer = DefaultLayer::kOther;
+  bool version_options = false;   // a list that takes the product's version names
+  bool service_address = false;   // a link button that takes the service address
+  bool product_picture = false;   // takes the product's own picture when `src` is empty
+  bool discount_modal = false;    // not a block at all: a discount modal written among them
+};
+
+BlockDefaults DefaultsOf(const LayoutBlock& block);
+
 // The kind a drawn block has on its page: `meaning.kind`, except that on the order page every
 // block whose order panel role is not kNone gives kNone: the caller draws the order information
 // panel for the kPanel block instead of a table.

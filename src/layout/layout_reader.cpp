@@ -291,62 +291,13 @@ int32_t SaturatingSum(int64_t a, int64_t b, int64_t c = 0) {
   return static_cast<int32_t>(sum);
 }
 
-template <size_t N>
-bool IsOneOf(const std::string& value, const std::string_view (&names)[N]) {
-  for (std::string_view name : names) {
-    if (value == name) return true;
-  }
-  return false;
-}
-
-constexpr std::string_view kHiddenByDefault[] = {
-    "toast_phone_error", "toast_no_auth", "toast_success", "loading_check", "加载文字",    "loading_text",
-    "loading_box",       "加载提示",      "加载条",        "progress_bar",  "loading_bar",
-};
-constexpr std::string_view kProgressTypes[] = {
-    "loading_check", "loading_bar", "loading_box", "progress_bar", "加载提示", "加载条",
-};
-constexpr std::string_view kLoadingCaptionTypes[] = {"加载文字", "loading_text"};
-constexpr std::string_view kToastTypes[] = {"toast_no_auth", "toast_phone_error", "toast_success"};
-constexpr std::string_view kSizedTextTypes[] = {
-    "text",
-    "文本",
-    "service_content_text",
-    "install_guide_text",
-    "version_price_text",
-    "version_name_text",
-    "payment_method_text",
-    "order_no_text",
-    "phone_text",
-    "order_tip_text",
-};
-constexpr std::string_view kBackgroundTypes[] = {"background", "背景"};
-constexpr std::string_view kPictureTypes[] = {
-    "image",        "图片",        "product_image", "产品图片", "qrcode_image", "payment_method_icon",
-    "payment_icon", "loading_gif",
-};
-
-bool ContainsIgnoringCase(const std::string& text, std::string_view lower_needle) {
-  if (lower_needle.size() > text.size()) return false;
-  for (size_t start = 0; start + lower_needle.size() <= text.size(); ++start) {
-    size_t i = 0;
-    for (; i < lower_needle.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(text[start + i]);
-      if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-      if (c != static_cast<unsigned char>(lower_needle[i])) break;
-    }
-    if (i == lower_needle.size()) return true;
-  }
-  return false;
-}
-
 void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
                           const std::vector<std::string>& version_names, const std::string& service_url) {
-  const bool renders_progress = block.render_as == "progress";
+  const BlockDefaults defaults = DefaultsOf(block);
 
-  if (!visible_given) block.visible = !(IsOneOf(block.type, kHiddenByDefault) || renders_progress);
+  if (!visible_given) block.visible = !defaults.hidden;
 
-  if (IsOneOf(block.type, kProgressTypes) || renders_progress) {
+  if (defaults.size == DefaultSize::kProgress) {
     if (block.w < 1) block.w = block.progress_width < 1 ? 330 : SaturatingSum(block.progress_width, 30);
     if (block.h < 1) {
       int32_t bar = block.progress_height < 1 ? 6 : block.progress_height;
@@ -357,42 +308,43 @@ void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
     if (block.z_index < 1) block.z_index = 9000;
   }
 
-  if (IsOneOf(block.type, kLoadingCaptionTypes)) {
+  if (defaults.size == DefaultSize::kLoadingCaption) {
     if (block.w < 1) block.w = 320;
     if (block.h < 1) block.h = block.size < 1 ? 22 : SaturatingSum(block.size, 8);
     if (block.z_index < 1) block.z_index = 9000;
   }
 
-  if (IsOneOf(block.type, kToastTypes) && block.z_index < 1) block.z_index = 9001;
+  if (defaults.toast && block.z_index < 1) block.z_index = 9001;
 
-  if (IsOneOf(block.type, kSizedTextTypes)) {
+  if (defaults.size == DefaultSize::kSizedText) {
     if (block.w < 1) block.w = 300;
     if (block.h < 1) block.h = block.size < 1 ? 30 : SaturatingSum(block.size, 16);
   }
 
   if (block.z_index < 1) {
-    if (IsOneOf(block.type, kBackgroundTypes)) {
-      block.z_index = 0;
-    } else if (IsOneOf(block.type, kPictureTypes)) {
-      block.z_index = 100;
-    } else {
-      block.z_index = 1000;
+    switch (defaults.layer) {
+      case DefaultLayer::kBackground:
+        block.z_index = 0;
+        break;
+      case DefaultLayer::kPicture:
+        block.z_index = 100;
+        break;
+      case DefaultLayer::kOther:
+        block.z_index = 1000;
+        break;
     }
   }
 
-  if (block.options.empty() && !version_names.empty() &&
-      (ContainsIgnoringCase(block.type, "dropdown") || ContainsIgnoringCase(block.type, "select") ||
-       block.render_as == "dropdown")) {
+  if (block.options.empty() && !version_names.empty() && defaults.version_options) {
     block.options = version_names;
     block.selected_index = 0;
   }
 
-  if ((block.type == "button" || block.type == "service_button") && block.action == "open_url" &&
-      block.action_url.empty() && !service_url.empty()) {
+  if (defaults.service_address && block.action_url.empty() && !service_url.empty()) {
     block.action_url = service_url;
   }
 
-  if (block.type == "product_image" && block.src.empty()) block.src = "png";
+  if (defaults.product_picture && block.src.empty()) block.src = "png";
 }
 
 void FillBlock(const cJSON* object, LayoutBlock& block, const std::vector<std::string>& version_names,
@@ -450,7 +402,7 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
     LayoutBlock& block = page.blocks.emplace_back(defaults);
     bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at)
                                       : ReadBlockMembers<false>(entry, block, nullptr, nullptr);
-    if (block.type == "discount_modal") {
+    if (DefaultsOf(block).discount_modal) {
       page.blocks.pop_back();
       if (findings) {
         // The modal reader reports its own members; those of the block reader are not its.

@@ -129,6 +129,9 @@ TEST(LayoutReader, DerivedSizesStackingAndVisibility) {
       {R"({"type": "文本", "size": 0})", 300, 30, 1000, true},
       {R"({"type": "order_tip_text", "w": 50, "h": 7})", 50, 7, 1000, true},
       {R"({"type": "success_title_text"})", 0, 0, 1000, true},  // no default size for this one
+      {R"({"type": "phone_text"})", 300, 30, 1000, true},
+      {R"({"type": "version_info_text"})", 0, 0, 1000, true},  // nor for this one
+      {R"({"type": "toast_success", "render_as": "progress"})", 330, 50, 9000, false},
       {R"({"type": "loading_box"})", 330, 50, 9000, false},
       {R"({"type": "loading_box", "progress_width": 200, "progress_height": 8, "size": 16, "text_gap": 10})",
        230, 58, 9000, false},
