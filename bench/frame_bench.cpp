@@ -21,6 +21,7 @@
 #include "images/picture_decoder.h"
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"
+#include "shop/order_info.h"
 #include "ui/widget_state.h"
 
 #ifndef SHOPFRONT_SOURCE_DIR
@@ -101,6 +102,7 @@ struct DemoFrame {
   NullSurface surface;
   SquareDecoder decoder;
   StillResources resources;
+  OrderInfoSlot order_info;
   RenderContext context;
 
   explicit DemoFrame(Page page) {
@@ -128,11 +130,15 @@ struct DemoFrame {
     session.qrcode_url = "weixin://wxpay/bizpayurl?pr=demo";
     session.qr_matrix_size = 29;
     for (int i = 0; i < 29 * 29; ++i) session.qr_matrix.push_back((i * 7 + i / 29) % 3 == 0 ? '1' : '0');
-    session.order_info.details.loaded = true;
-    session.order_info.details.is_card_order = true;
-    session.order_info.details.card_content = "DEMO-CARD-0001-ABCD";
-    session.order_info.details.version_name = "年度版";
-    session.order_info.details.amount = "89.00";
+    order_info.slot.Locked([](TaskSlot<OrderInfoResult>::State& state) {
+      OrderDetails& details = state.result.emplace().details;
+      details.loaded = true;
+      details.is_card_order = true;
+      details.card_content = "DEMO-CARD-0001-ABCD";
+      details.version_name = "年度版";
+      details.amount = "89.00";
+    });
+    context.order_info = &order_info;
 
     context.surface = &surface;
     context.services.decoder = &decoder;

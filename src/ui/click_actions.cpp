@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "shop/shop_context.h"
 #include "ui/discount_offer.h"
 #include "ui/dropdown.h"
 #include "ui/page_hits.h"

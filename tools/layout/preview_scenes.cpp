@@ -142,7 +142,7 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
   return true;
 }
 
-bool OpenPaidOrder(SceneShop& shop, SessionState& s, const std::string& order_info_reply, std::string& error) {
+bool OpenPaidOrder(SceneShop& shop, const std::string& order_info_reply, std::string& error) {
   // As a payment is taken over: the paid order's page asks for its details.
   shop.transport.Answer(order_info_reply);
   TakePaidOrder(shop.ui, OrderNoOf(order_info_reply));
@@ -310,7 +310,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
     case SceneState::kCardOrder:
     case SceneState::kDownloadOrder:
       s.phone = sample.phone;
-      return OpenPaidOrder(shop, s, scene.state == SceneState::kCardOrder ? sample.card_order : sample.download_order,
+      return OpenPaidOrder(shop, scene.state == SceneState::kCardOrder ? sample.card_order : sample.download_order,
                            error);
     case SceneState::kDiscount: {
       s.phone = sample.phone;

@@ -57,7 +57,7 @@ TEST_F(FramesAtRest, AnOrderPageWithItsDetailsDrawsNothing) {
   Reply("order_info", OrderInfoReply("http://dl.test/w1"));
   RunUntil(clock_now + 2100);
   ASSERT_EQ(session.page, Page::kOrder);
-  ASSERT_TRUE(session.order_info.details.loaded);
+  ASSERT_TRUE(PublishedOrderDetails(shop.order_info).loaded);
   PresentFrame();
   EXPECT_EQ(FramesOver(10000), 0);
 
