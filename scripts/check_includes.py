@@ -24,7 +24,7 @@ EDGES = {
     "session": ["base", "layout"],
     "net": ["base"],
     "gfx": ["base", "layout"],  # the hit list records the actions the kind table gives
-    "images": ["base", "gfx", "net", "session"],
+    "images": ["base", "gfx", "net"],
     "shop": ["base", "layout", "session", "net", "images"],
     "render": ["base", "layout", "session", "gfx", "images"],
     "panels": ["base", "layout", "session", "gfx", "render"],
