@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/bounds_surface.h"
 #include "images/animation.h"
 #include "images/image_store.h"
 #include "panels/discount_modal_panel.h"
@@ -56,6 +57,13 @@ PictureLookup PaymentIconsOf(RenderContext& context) {
   };
 }
 
+// What the painters read beside the block, made once a frame.
+struct BlockPainterInputs {
+  ImageBlockInputs image;
+  ButtonBlockInputs button;
+  PictureLookup payment_icons;
+};
+
 // What lies over the QR picture: the expiry veil and the hint, the loading veil, or the hint.
 void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
                     HitList& hits) {
@@ -71,87 +79,114 @@ void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const Ses
 
 // The discount modal on show, when the page defines it.
 void DrawActiveModal(RenderContext& context, const SessionState& session, const FramePage& page,
-                     const FrameInputs& inputs) {
+                     const FrameInputs& inputs, HitList& hits) {
   if (!session.modal_visible || !page.modals) return;
   const auto found = page.modals->find(session.active_modal_id);
   if (found == page.modals->end()) return;
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
   // The fades and the pause between two modals are drawn frame by frame.
   if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
-    WantFrameAt(context.shown.schedule, inputs.now + kAnimationFrameMs);
+    WantFrameAt(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
   }
-  DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer),
-                    context.hits);
+  DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer), hits);
+}
+
+
+// One block through the painter of its kind, recording its targets in `hits`.
+void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& session, const FramePage& page,
+               const ResolvedBlock& resolved, const FrameInputs& inputs, const BlockPainterInputs& painters,
+               HitList& hits) {
+  const LayoutBlock& block = resolved.block;
+  // On the order page the "info_table" block marks where the order information panel goes.
+  if (resolved.order_panel) {
+    DrawOrderInfoPanel(surface, resolved, OrderPanelInputsOf(session, context.shown.details, page.blocks), hits);
+    return;
+  }
+  // The payment method selector draws its own channel icons, whatever the block's kind.
+  if (resolved.meaning.role == BlockRole::kPayMethods && resolved.kind != BlockKind::kText) {
+    DrawPaymentMethods(surface, block, PayChannelOptionsOf(session.config), session.pay_channel,
+                       painters.payment_icons, hits);
+    return;
+  }
+  switch (resolved.kind) {
+    case BlockKind::kText:
+      DrawTextBlock(surface, resolved);
+      break;
+    case BlockKind::kImage:
+      DrawImageBlock(surface, resolved, painters.image);
+      if (resolved.meaning.role == BlockRole::kQrCode) DrawQrOverlays(surface, block, session, hits);
+      break;
+    case BlockKind::kBorder:
+      DrawBorderBlock(surface, resolved);
+      break;
+    case BlockKind::kBackground:
+      DrawBackgroundBlock(surface, resolved, painters.image);
+      break;
+    case BlockKind::kTable:
+      DrawTableBlock(surface, resolved);
+      break;
+    case BlockKind::kButton:
+      DrawButtonBlock(surface, context.widgets, resolved, painters.button);
+      break;
+    case BlockKind::kInput:
+      DrawInputBlock(surface, context.widgets, resolved, inputs.cursor, inputs.now, context.shown.schedule);
+      break;
+    case BlockKind::kDropdown:
+      DrawDropdownBlock(surface, context.widgets, resolved, inputs.cursor);
+      break;
+    case BlockKind::kToast:
+      DrawToastBlock(surface, resolved);
+      break;
+    case BlockKind::kProgress:
+      DrawProgressBlock(surface, resolved, page.progress);
+      break;
+    case BlockKind::kNone:
+      break;
+  }
+  RecordBlockTarget(hits, resolved);
+}
+
+// Whether a frame that redraws only `region` can leave the block out: it drew wholly elsewhere
+// in the last whole frame (where nothing was recorded for it, it is drawn).
+bool LeftOut(const RenderContext& context, size_t index, const FrameRegion& region) {
+  if (region.whole || index >= context.block_bounds.size()) return false;
+  return !RectsOverlap(context.block_bounds[index], region.area);
 }
 
 }  // namespace
 
 const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
                                                         const FramePage& page, const FrameInputs& inputs) {
-  DrawingSurface& surface = *context.surface;
-  const ImageBlockInputs image_inputs = ImageInputsOf(context, session, inputs.now);
-  const ButtonBlockInputs button_inputs = ButtonInputsOf(context, inputs.cursor);
-  const PictureLookup payment_icons = PaymentIconsOf(context);
+  const bool whole = inputs.region.whole;
+  // A whole frame learns where each block draws; a partial one draws straight to the target.
+  BoundsSurface bounds(*context.surface);
+  DrawingSurface& surface = whole ? static_cast<DrawingSurface&>(bounds) : *context.surface;
+  const BlockPainterInputs painters{ImageInputsOf(context, session, inputs.now), ButtonInputsOf(context, inputs.cursor),
+                                    PaymentIconsOf(context)};
   FrameSchedule& schedule = context.shown.schedule;
-  schedule = FrameSchedule{};
+  if (whole) {
+    schedule = FrameSchedule{};
+    context.block_bounds.assign(page.blocks.size(), RectF{});
+  } else {
+    // What lies outside the part keeps its place in the schedule; what is redrawn asks again.
+    KeepChangesAfter(schedule, inputs.now);
+  }
   std::vector<const ResolvedBlock*>& dropdown_queue = context.drawn_dropdowns;
   dropdown_queue.clear();
-  PageHits& hits = context.hits;
+  // A partial frame's targets are those of the whole frame before; its own are thrown away.
+  PageHits partial_hits;
+  PageHits& hits = whole ? context.hits : partial_hits;
   hits.targets.clear();
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
     const ResolvedBlock& resolved = page.blocks[index];
-    const LayoutBlock& block = resolved.block;
-    if (!block.visible || !HasDrawableSize(block, resolved.meaning)) continue;
-    // On the order page the "info_table" block marks where the order information panel goes.
-    if (resolved.order_panel) {
-      DrawOrderInfoPanel(surface, resolved, OrderPanelInputsOf(session, context.shown.details, page.blocks), hits);
-      continue;
-    }
-    // The payment method selector draws its own channel icons, whatever the block's kind.
-    if (resolved.meaning.role == BlockRole::kPayMethods && resolved.kind != BlockKind::kText) {
-      DrawPaymentMethods(surface, block, PayChannelOptionsOf(session.config), session.pay_channel, payment_icons,
-                         hits);
-      continue;
-    }
-    switch (resolved.kind) {
-      case BlockKind::kText:
-        DrawTextBlock(surface, resolved);
-        break;
-      case BlockKind::kImage:
-        DrawImageBlock(surface, resolved, image_inputs);
-        if (resolved.meaning.role == BlockRole::kQrCode) DrawQrOverlays(surface, block, session, hits);
-        break;
-      case BlockKind::kBorder:
-        DrawBorderBlock(surface, resolved);
-        break;
-      case BlockKind::kBackground:
-        DrawBackgroundBlock(surface, resolved, image_inputs);
-        break;
-      case BlockKind::kTable:
-        DrawTableBlock(surface, resolved);
-        break;
-      case BlockKind::kButton:
-        DrawButtonBlock(surface, context.widgets, resolved, button_inputs);
-        break;
-      case BlockKind::kInput:
-        DrawInputBlock(surface, context.widgets, resolved, inputs.cursor, inputs.now, schedule);
-        break;
-      case BlockKind::kDropdown:
-        DrawDropdownBlock(surface, context.widgets, resolved, inputs.cursor);
-        dropdown_queue.push_back(&resolved);
-        break;
-      case BlockKind::kToast:
-        DrawToastBlock(surface, resolved);
-        break;
-      case BlockKind::kProgress:
-        DrawProgressBlock(surface, resolved, page.progress);
-        break;
-      case BlockKind::kNone:
-        break;
-    }
-    RecordBlockTarget(hits, resolved);
+    if (!resolved.block.visible || !HasDrawableSize(resolved.block, resolved.meaning)) continue;
+    // A dropdown left out still counts as drawn: its open list stays open.
+    if (resolved.kind == BlockKind::kDropdown) dropdown_queue.push_back(&resolved);
+    if (LeftOut(context, index, inputs.region)) continue;
+    DrawBlock(context, surface, session, page, resolved, inputs, painters, hits);
+    if (whole) context.block_bounds[index] = bounds.TakeBounds();
   }
   // The open lists live in popup windows of their own, kept up to date after every block.
   if (context.popups) {
@@ -160,10 +195,11 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
     }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
-  DrawActiveModal(context, session, page, inputs);
+  DrawActiveModal(context, session, page, inputs, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
-    DrawToastMessage(surface, session.toast_message);
-    WantFrameAt(schedule, session.toast_message_until);
+    const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
+    // Its end uncovers only its own box.
+    if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
   return dropdown_queue;
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "frame/frame_due.h"
 #include "frame/page_rules.h"
 #include "frame/render_context.h"
 #include "gfx/draw_types.h"
@@ -13,6 +14,10 @@
 struct FrameInputs {
   Tick now = 0;   // the tick of this frame: the vector spinner turns with it
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
+  // What the frame redraws (PlanFrame). In a frame that is not whole, the blocks that drew
+  // wholly elsewhere in the last whole frame are left out, and the targets stay those of that
+  // frame: nothing that places or shows a target changes without a whole frame.
+  FrameRegion region{true, {}};
 };
 
 // Draws the resolved blocks of `page` in drawing order. A block is skipped when it is invisible,

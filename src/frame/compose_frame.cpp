@@ -3,7 +3,11 @@
 #include "frame/block_pass.h"
 #include "frame/page_rules.h"
 
-void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor) {
+namespace {
+
+// Adapts the page again when the drawn part of the flow or the order details it came from have
+// changed. True when new order details arrived.
+bool KeepPageCurrent(RenderContext& context, SessionState& session) {
   ShownFrame& shown = context.shown;
   const DrawnFlow& flow = session;
   const bool details_changed = session.page == Page::kOrder && context.order_info &&
@@ -13,6 +17,23 @@ void ComposeFrame(RenderContext& context, SessionState& session, Tick now, Point
     shown.flow = flow;
     shown.drawn = true;
   }
-  shown.cursor = cursor;
-  DrawPageBlocks(context, session, shown.page, FrameInputs{now, cursor});
+  return details_changed;
+}
+
+}  // namespace
+
+FrameRegion PlanFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
+                      const FrameRegion& asked) {
+  // Asked before the page follows the flow: what changed is judged against the frame on screen.
+  const FrameRegion due = RegionDue(context, session, now, cursor);
+  const SizeF size = context.surface ? context.surface->Size() : SizeF{};
+  if (KeepPageCurrent(context, session)) return FrameRegion{true, {}};
+  return UnionOf(due, asked, size);
+}
+
+void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
+                  const FrameRegion& region) {
+  KeepPageCurrent(context, session);
+  context.shown.cursor = cursor;
+  DrawPageBlocks(context, session, context.shown.page, FrameInputs{now, cursor, region});
 }

@@ -1,5 +1,7 @@
 #include "frame/frame_due.h"
 
+#include "render/overlays.h"
+
 bool PointerChangesFrame(const RenderContext& context, PointF cursor) {
   const PointF drawn = context.shown.cursor;
   if (context.widgets.button_held) return cursor.x != drawn.x || cursor.y != drawn.y;
@@ -9,12 +11,55 @@ bool PointerChangesFrame(const RenderContext& context, PointF cursor) {
   return false;
 }
 
-bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
+namespace {
+
+// The progress bars of the page on screen, where only the lookup's progress moved.
+RectF ProgressBars(const FramePage& page, float progress) {
+  RectF bars;
+  for (const ResolvedBlock& resolved : page.blocks) {
+    if (resolved.kind != BlockKind::kProgress || !resolved.block.visible) continue;
+    bars = UnionOf(bars, Inflated(LayOutProgressBlock(resolved, progress).bar, kAntialiasMargin));
+  }
+  return bars;
+}
+
+// The flow on screen and the flow now differ in the lookup's progress alone.
+bool OnlyProgressMoved(const DrawnFlow& shown, const DrawnFlow& now) {
+  DrawnFlow moved = shown;
+  moved.lookup_progress = now.lookup_progress;
+  return moved == now;
+}
+
+FrameRegion Whole() { return FrameRegion{true, {}}; }
+
+}  // namespace
+
+FrameRegion UnionOf(const FrameRegion& a, const FrameRegion& b, SizeF size) {
+  if (a.whole || b.whole) return Whole();
+  const RectF area = UnionOf(a.area, b.area);
+  if (!IsEmptyRect(area) && area.left <= 0 && area.top <= 0 && area.right >= size.width &&
+      area.bottom >= size.height) {
+    return Whole();
+  }
+  return FrameRegion{false, area};
+}
+
+FrameRegion RegionDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
   const ShownFrame& shown = context.shown;
-  if (!shown.drawn || shown.occluded) return true;
-  if (static_cast<const DrawnFlow&>(session) != shown.flow) return true;
-  if (FrameWantedBy(shown.schedule, now)) return true;
-  return PointerChangesFrame(context, cursor);
+  if (!shown.drawn || shown.occluded) return Whole();
+  FrameRegion region;
+  const DrawnFlow& flow = session;
+  if (flow != shown.flow) {
+    if (!OnlyProgressMoved(shown.flow, flow)) return Whole();
+    region.area = ProgressBars(shown.page, flow.lookup_progress);
+  }
+  if (PointerChangesFrame(context, cursor)) return Whole();
+  const SizeF size = context.surface ? context.surface->Size() : SizeF{};
+  return UnionOf(region, FrameRegion{false, AreaDueBy(shown.schedule, now)}, size);
+}
+
+bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
+  return !IsNothing(RegionDue(context, session, now, cursor));
 }
 
 void FramePresented(RenderContext& context, FramePresentation presentation) {

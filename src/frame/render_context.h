@@ -43,6 +43,9 @@ struct RenderContext {
   // The clickable targets of the last frame drawn, replaced by every frame.
   PageHits hits;
   ShownFrame shown;
+  // Where each block of `shown.page` drew in the last whole frame (by index; empty where it drew
+  // nothing), so that a frame redrawing a part of the window can leave out the blocks elsewhere.
+  std::vector<RectF> block_bounds;
   // The dropdown blocks of the last frame drawn, in drawing order; kept to reuse its memory.
   std::vector<const ResolvedBlock*> drawn_dropdowns;
 };

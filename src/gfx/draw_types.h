@@ -39,6 +39,27 @@ inline bool RectContains(const RectF& rect, float x, float y) {
          y <= rect.bottom;
 }
 
+// An empty or inverted rectangle covers nothing.
+inline bool IsEmptyRect(const RectF& rect) { return !(rect.left < rect.right && rect.top < rect.bottom); }
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline RectF UnionOf(const RectF& a, const RectF& b) {
+  if (IsEmptyRect(a)) return b;
+  if (IsEmptyRect(b)) return a;
+  return RectF{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+               a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// Whether the two share any area; an empty rectangle shares none.
+inline bool RectsOverlap(const RectF& a, const RectF& b) {
+  return !IsEmptyRect(a) && !IsEmptyRect(b) && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+         b.top < a.bottom;
+}
+
+inline RectF Inflated(const RectF& rect, float by) {
+  return RectF{rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
+}
+
 inline bool operator==(const Color& p, const Color& q) {
   return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }

@@ -1,27 +1,63 @@
 #pragma once
-// When the frame on screen will look different by itself: each painter that draws something
-// moving (the caret, the spinner, the loading animation, a fade) says when its next change is
-// due, as does a picture lookup that waits out a failure (when it is tried again), and the
-// window asks for no frame before the earliest of them.
+// When and where the frame on screen will look different by itself: each painter that draws
+// something moving (the caret, the spinner, the loading animation, a fade, the toast's end) says
+// when its next change is due and which rectangle of the window it changes, as does a picture
+// lookup that waits out a failure (when it is tried again). The window asks for no frame before
+// the earliest of them, and a frame that only they asked for draws only their rectangles.
+//
+// A painter asks on a fixed grid of ticks (NextTickOnGrid), never "now + a period": a frame
+// drawn for another painter then asks the same again, and a moving part that another frame
+// passed over still gets its change on time.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-// Frames at most this often while something moves continuously (the vector spinner, a fade).
+#include "gfx/draw_types.h"
+
+// Frames at most this often while something fades (the modal, its veil).
 inline constexpr uint32_t kAnimationFrameMs = 16;
+// The spinner turns as smoothly at 30 frames a second as at 60: a frame every 33 ms is enough.
+inline constexpr uint32_t kSpinnerFrameMs = 33;
+
+// The area of a change that reaches the whole window (a fade under a veil, a picture that
+// arrives anywhere).
+inline constexpr RectF kWholeFrame{-1e9f, -1e9f, 1e9f, 1e9f};
+
+// What antialiasing may add around a shape's exact rectangle, in DIPs: a changed area grows by
+// this on every side, so that no half-covered pixel at its edge is left from the frame before.
+inline constexpr float kAntialiasMargin = 2;
+
+struct ScheduledChange {
+  uint32_t at = 0;  // the tick it is due
+  RectF area;       // in DIPs
+};
 
 struct FrameSchedule {
   bool wanted = false;  // something on screen will change by itself
   uint32_t at = 0;      // the tick of the earliest change, when `wanted`
+  // The changes asked for; past the last slot they merge into it (the earlier time, the
+  // bounding rectangle), so nothing is lost and the frame's rectangle only grows.
+  std::array<ScheduledChange, 8> changes{};
+  size_t count = 0;
 };
 
-// Asks for a frame at tick `at`; the earliest request of a frame wins. Ticks wrap, so they are
+// The first tick after `now` that is a whole multiple of `period`.
+inline uint32_t NextTickOnGrid(uint32_t now, uint32_t period) { return (now / period + 1) * period; }
+
+// Asks for a frame at tick `at` that redraws `area` (kWholeFrame: all of it). The earliest
+// request of a frame wins; the same request twice is kept once. Ticks wrap, so they are
 // compared by their signed difference.
-inline void WantFrameAt(FrameSchedule& schedule, uint32_t at) {
-  if (!schedule.wanted || static_cast<int32_t>(at - schedule.at) < 0) schedule.at = at;
-  schedule.wanted = true;
-}
+void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area);
+
+// Drops the changes due by `now` and keeps the others: a frame that redraws only a part of the
+// window keeps what lies outside it asked for, while what it redraws asks anew.
+void KeepChangesAfter(FrameSchedule& schedule, uint32_t now);
 
 // True once the frame asked for is due at `now`.
 inline bool FrameWantedBy(const FrameSchedule& schedule, uint32_t now) {
   return schedule.wanted && static_cast<int32_t>(now - schedule.at) >= 0;
 }
+
+// The bounding rectangle of every change due by `now`; empty when none is.
+RectF AreaDueBy(const FrameSchedule& schedule, uint32_t now);

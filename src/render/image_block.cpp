@@ -19,12 +19,17 @@ void DrawImageBlockIn(DrawingSurface& surface, const ResolvedBlock& resolved, co
   }
   if (picture.source == PictureSource::kSpinner) {
     const LoadingFrame frame = inputs.loading_frame ? inputs.loading_frame() : LoadingFrame{};
+    // Each turns in its own square: only that square is drawn again for it.
     if (frame.bitmap.valid()) {
       surface.DrawBitmap(frame.bitmap, RectOf(box), 1.0f);
-      if (inputs.schedule) WantFrameAt(*inputs.schedule, frame.ends_at);
+      if (inputs.schedule) WantFrameAt(*inputs.schedule, frame.ends_at, Inflated(RectOf(box), kAntialiasMargin));
     } else {
       DrawVectorSpinner(surface, box, inputs.tick_ms);
-      if (inputs.schedule) WantFrameAt(*inputs.schedule, inputs.tick_ms + kAnimationFrameMs);
+      const RectF turning = SpinnerBounds(SpinnerGeometryOf(box, inputs.tick_ms));
+      if (inputs.schedule) {
+        WantFrameAt(*inputs.schedule, NextTickOnGrid(inputs.tick_ms, kSpinnerFrameMs),
+                    Inflated(turning, kAntialiasMargin));
+      }
     }
     return;
   }

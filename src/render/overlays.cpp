@@ -118,8 +118,8 @@ bool ToastShowing(Tick until, Tick now) {
   return static_cast<int32_t>(until - now) > 0;
 }
 
-void DrawToastMessage(DrawingSurface& surface, const std::string& text) {
-  if (text.empty()) return;
+RectF DrawToastMessage(DrawingSurface& surface, const std::string& text) {
+  if (text.empty()) return {};
 
   TextFormat format = MakeTextFormat(kFontYaHei, 15, 400, false);
   format.align = TextAlign::kCenter;
@@ -136,4 +136,5 @@ void DrawToastMessage(DrawingSurface& surface, const std::string& text) {
   const RectF box{center_x - half_w, center_y - half_h, center_x + half_w, center_y + half_h};
   surface.FillRoundedRect(box, 8, Color{0, 0, 0, 0.75f});
   surface.DrawTextInBox(text, format, box, Color{1, 1, 1, 1}, {});
+  return box;
 }

@@ -43,5 +43,5 @@ bool ToastShowing(Tick until, Tick now);
 // white "Microsoft YaHei" 15, centred in a black rounded box at 75 % (radius 8). The box is
 // the text's extent (laid out in 600 x 100; 200 x 24 when it cannot be measured) grown by 44
 // in width, at least 120, and by 24 in height; it is centred horizontally and its centre
-// stands at the smaller of (surface height - 30) and 460.
-void DrawToastMessage(DrawingSurface& surface, const std::string& text);
+// stands at the smaller of (surface height - 30) and 460. Returns the box (empty for no text).
+RectF DrawToastMessage(DrawingSurface& surface, const std::string& text);

@@ -31,6 +31,12 @@ PointF SpinnerPointAt(const SpinnerGeometry& geometry, double degrees) {
                 static_cast<float>(geometry.center.y + geometry.radius * std::sin(radians))};
 }
 
+RectF SpinnerBounds(const SpinnerGeometry& geometry) {
+  const float reach = geometry.radius + geometry.stroke / 2;
+  return RectF{geometry.center.x - reach, geometry.center.y - reach, geometry.center.x + reach,
+               geometry.center.y + reach};
+}
+
 void DrawVectorSpinner(DrawingSurface& surface, const BlockBox& box, uint32_t tick_ms) {
   const SpinnerGeometry geometry = SpinnerGeometryOf(box, tick_ms);
   const SizeF radii{geometry.radius, geometry.radius};

@@ -24,6 +24,9 @@ SpinnerGeometry SpinnerGeometryOf(const BlockBox& box, uint32_t tick_ms);
 // The point of the spinner's circle at `degrees` (clockwise on screen, y grows downwards).
 PointF SpinnerPointAt(const SpinnerGeometry& geometry, double degrees);
 
+// The square the spinner's ring covers, stroke included.
+RectF SpinnerBounds(const SpinnerGeometry& geometry);
+
 // Strokes the track circle, then the arc as an open path from the start angle 100 degrees
 // clockwise, with round caps, in #1890ff.
 void DrawVectorSpinner(DrawingSurface& surface, const BlockBox& box, uint32_t tick_ms);

@@ -209,7 +209,7 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBloc
   if (count > kMaxVisibleRows) {
     const PopupPointer pointer = host.Pointer(id);
     StepPopupScroll(popup, pointer, TakeWheel(widgets), now);
-    if (pointer.button_down) WantFrameAt(schedule, now + kAnimationFrameMs);
+    if (pointer.button_down) WantFrameAt(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeFrame);
   }
   ClampPopupScroll(popup);
   DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));

@@ -191,13 +191,14 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
     surface.DrawTextInBox(shown, format, text_box, text_color, {});
   }
 
-  // Blinks on the absolute tick: typing does not restart it.
+  // Blinks on the absolute tick: typing does not restart it. Only the caret's own box changes.
   if (!input.focused) return;
+  const float caret_x = input.text_x + static_cast<float>(input.caret) * cw;
   if ((now / kCaretBlinkMs) % 2 == 0) {
-    const float caret_x = input.text_x + static_cast<float>(input.caret) * cw;
     surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, 1);
   }
-  WantFrameAt(schedule, (now / kCaretBlinkMs + 1) * kCaretBlinkMs);
+  WantFrameAt(schedule, NextTickOnGrid(now, kCaretBlinkMs),
+              Inflated(RectF{caret_x, y + 8, caret_x, y + h - 8}, kAntialiasMargin));
 }
 
 void FocusInput(WidgetState& widgets, const std::string& name) {

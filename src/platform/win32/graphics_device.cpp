@@ -4,6 +4,7 @@
 #include <dwrite.h>
 #include <wincodec.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -152,9 +153,12 @@ bool CreateGraphicsDevice(HWND window) {
   device.wic = CreateWicFactory(&wic_failure);
   if (!device.wic) return ReportFailure(window, L"CoCreateInstance(WICImagingFactory)", wic_failure);
 
-  hr = device.factory->CreateHwndRenderTarget(D2D1::RenderTargetProperties(),
-                                              D2D1::HwndRenderTargetProperties(window, ClientPixels(window)),
-                                              &device.target);
+  // The target keeps what it shows through every present: it is the page's retained layer, so a
+  // frame that only a moving part asked for draws that part alone over it.
+  hr = device.factory->CreateHwndRenderTarget(
+      D2D1::RenderTargetProperties(),
+      D2D1::HwndRenderTargetProperties(window, ClientPixels(window), D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS),
+      &device.target);
   if (FAILED(hr)) return ReportFailure(window, L"CreateHwndRenderTarget", hr);
 
   if (device.dpi == 0) device.dpi = static_cast<int32_t>(QueryWindowDpi(window));
@@ -211,13 +215,55 @@ bool TickFrameDue(HWND window, Tick now) {
   return true;
 }
 
-void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor) {
+RECT FramePixels(HWND window, const FrameRegion& region) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  if (region.whole) return client;
+  const float scale = TargetDpi(Device()) / 96.0f;
+  RECT pixels = {static_cast<LONG>(std::floor(region.area.left * scale)),
+                 static_cast<LONG>(std::floor(region.area.top * scale)),
+                 static_cast<LONG>(std::ceil(region.area.right * scale)),
+                 static_cast<LONG>(std::ceil(region.area.bottom * scale))};
+  RECT clipped = {};
+  IntersectRect(&clipped, &pixels, &client);
+  return clipped;
+}
+
+void InvalidateFrame(HWND window, const FrameRegion& region) {
+  if (IsNothing(region)) return;
+  const RECT pixels = FramePixels(window, region);
+  InvalidateRect(window, &pixels, FALSE);
+}
+
+void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, const RECT& painted) {
   GraphicsDevice& device = Device();
   if (!device.target) return;
+  RECT client = {};
+  GetClientRect(window, &client);
+  const float scale = TargetDpi(device) / 96.0f;
+  FrameRegion asked;
+  RECT whole_part = {};
+  if (IntersectRect(&whole_part, &painted, &client) && EqualRect(&whole_part, &client)) {
+    asked.whole = true;
+  } else {
+    asked.area = RectF{painted.left / scale, painted.top / scale, painted.right / scale, painted.bottom / scale};
+  }
+  const FrameRegion region =
+      device.context ? PlanFrame(*device.context, session, now, cursor, asked) : FrameRegion{true, {}};
+  // The part is widened to whole pixels, and clipped without antialiasing: inside it every pixel
+  // is drawn as a whole frame draws it, outside it the target keeps the frame before.
+  const RECT pixels = FramePixels(window, region);
+  const bool clipped = !region.whole;
   device.target->BeginDraw();
+  if (clipped) {
+    device.target->PushAxisAlignedClip(D2D1::RectF(pixels.left / scale, pixels.top / scale, pixels.right / scale,
+                                                   pixels.bottom / scale),
+                                       D2D1_ANTIALIAS_MODE_ALIASED);
+  }
   device.target->Clear(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f));
-  if (device.context) ComposeFrame(*device.context, session, now, cursor);
+  if (device.context) ComposeFrame(*device.context, session, now, cursor, region);
   if (device.surface) device.surface->CloseOpenScopes();
+  if (clipped) device.target->PopAxisAlignedClip();
   const HRESULT hr = device.target->EndDraw();
   device.occluded = hr == DXGI_STATUS_OCCLUDED;
   if (device.context) {

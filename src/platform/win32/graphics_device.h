@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "frame/frame_due.h"
 #include "gfx/draw_types.h"
 #include "session/session_state.h"
 
@@ -40,10 +41,19 @@ bool FrameVisible(HWND window);
 // presents again or the window is resized. Paints that arrive for other reasons are drawn.
 bool TickFrameDue(HWND window, Tick now);
 
-// One frame: begin, clear to white, compose the page when a render context exists, end, clear
+// The part of the client area (physical pixels, widened to whole ones) that a frame region
+// covers.
+RECT FramePixels(HWND window, const FrameRegion& region);
+
+// Marks the part of the window that the region covers for the next paint; nothing for nothing.
+void InvalidateFrame(HWND window, const FrameRegion& region);
+
+// One frame for a paint of `painted` (the paint's rectangle, physical pixels): plan it with
+// the context (the part asked for and what is due now), begin, clip to that part unless it is
+// the whole window, clear to white, compose the page when a render context exists, end, clear
 // the widgets' pending events, tell the context whether the frame was seen (FramePresented: an
 // occluded one stays due) and re-create everything after a device loss.
-void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor);
+void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, const RECT& painted);
 
 // Destroys the render context, then releases the target and the factories (in that order).
 // At the end the program runs it after its message loop, when the window is already gone.

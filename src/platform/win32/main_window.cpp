@@ -81,10 +81,10 @@ UiContext CurrentUi(SessionState& session) {
   return ui;
 }
 
-// Frames on demand: whether the frame on screen no longer shows the program as it is.
-bool NewFrameDue(const SessionState& session, Tick now) {
+// Frames on demand: the part of the frame on screen that no longer shows the program as it is.
+FrameRegion NewFrameDue(const SessionState& session, Tick now) {
   const RenderContext* context = CurrentRenderContext();
-  return !context || FrameDue(*context, session, now, CursorDip(session));
+  return context ? RegionDue(*context, session, now, CursorDip(session)) : FrameRegion{true, {}};
 }
 
 bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
@@ -106,7 +106,7 @@ void OnPaint(HWND window, SessionState& session) {
   BeginPaint(window, &paint);
   // A minimised or hidden window keeps what it last showed; composing would be wasted.
   const Tick now = GetTickCount();
-  if (FrameVisible(window)) DrawFrame(window, session, now, CursorDip(session));
+  if (FrameVisible(window)) DrawFrame(window, session, now, CursorDip(session), paint.rcPaint);
   EndPaint(window, &paint);
 }
 
@@ -192,7 +192,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       const Tick now = GetTickCount();
       UiContext ui = CurrentUi(session);
       OnTick(ui, now);
-      if (NewFrameDue(session, now) && TickFrameDue(window, now)) Invalidate(window);
+      const FrameRegion due = NewFrameDue(session, now);
+      if (!IsNothing(due) && TickFrameDue(window, now)) InvalidateFrame(window, due);
       return 0;
     }
     case WM_MOUSEMOVE: {

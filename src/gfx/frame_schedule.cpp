@@ -1,0 +1,40 @@
+#include "gfx/frame_schedule.h"
+
+namespace {
+
+bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+
+}  // namespace
+
+void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area) {
+  if (!schedule.wanted || Before(at, schedule.at)) schedule.at = at;
+  schedule.wanted = true;
+  for (size_t i = 0; i < schedule.count; ++i) {
+    if (schedule.changes[i].at == at && schedule.changes[i].area == area) return;
+  }
+  if (schedule.count < schedule.changes.size()) {
+    schedule.changes[schedule.count++] = ScheduledChange{at, area};
+    return;
+  }
+  ScheduledChange& last = schedule.changes.back();
+  if (Before(at, last.at)) last.at = at;
+  last.area = UnionOf(last.area, area);
+}
+
+RectF AreaDueBy(const FrameSchedule& schedule, uint32_t now) {
+  RectF due;
+  for (size_t i = 0; i < schedule.count; ++i) {
+    const ScheduledChange& change = schedule.changes[i];
+    if (!Before(now, change.at)) due = UnionOf(due, change.area);
+  }
+  return due;
+}
+
+void KeepChangesAfter(FrameSchedule& schedule, uint32_t now) {
+  FrameSchedule kept;
+  for (size_t i = 0; i < schedule.count; ++i) {
+    const ScheduledChange& change = schedule.changes[i];
+    if (Before(now, change.at)) WantFrameAt(kept, change.at, change.area);
+  }
+  schedule = kept;
+}
