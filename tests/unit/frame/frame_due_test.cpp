@@ -41,7 +41,10 @@ struct Scene {
   Scene() {
     context.surface = &surface;
     context.order_info = &order_info;
-    session.layout.home.blocks = {Block("submit_button", "buy", 10, 100), Block("phone_input", "phone", 10, 200)};
+    LayoutBlock bar = Block("progress", "bar", 10, 300);
+    bar.content.clear();
+    session.layout.home.blocks = {Block("submit_button", "buy", 10, 100), Block("phone_input", "phone", 10, 200),
+                                  bar};
     session.layout.scan.blocks = {Block("loading_gif", "spin", 300, 100)};
     session.layout.scan.modals["offer"] = DiscountModal{};
   }
@@ -70,7 +73,27 @@ struct Scene {
 
 class FrameDueTest : public ::testing::Test, public Scene {};
 
-TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOne) {
+void ExpectRegion(const FrameRegion& actual, const FrameRegion& expected) {
+  EXPECT_EQ(actual.whole, expected.whole);
+  if (expected.whole) return;
+  EXPECT_NEAR(actual.area.left, expected.area.left, 1e-3);
+  EXPECT_NEAR(actual.area.top, expected.area.top, 1e-3);
+  EXPECT_NEAR(actual.area.right, expected.area.right, 1e-3);
+  EXPECT_NEAR(actual.area.bottom, expected.area.bottom, 1e-3);
+}
+
+constexpr FrameRegion kWhole{true, {}};
+// The caret of the empty phone field, centred: x 110, y 208..232, grown by the margin of 2.
+constexpr FrameRegion kCaretBox{false, {108, 206, 112, 234}};
+// The spinner's ring in the 200 x 40 box at (300, 100): centre (400, 120), radius 16, stroke
+// 2.88, grown by the margin of 2.
+constexpr FrameRegion kSpinnerSquare{false, {380.56f, 100.56f, 419.44f, 139.44f}};
+// The progress bar: 300 x 6 centred in the 200 x 40 box at (10, 300), grown by 2.
+constexpr FrameRegion kProgressBar{false, {-42, 315, 262, 325}};
+// "网络错误" measures 60 x 18: the toast box is 120 x 42 around (442, 460), grown by 2.
+constexpr FrameRegion kToastBox{false, {380, 437, 504, 483}};
+
+TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
   using Change = std::function<void(Scene&)>;
   const Change nothing = [](Scene&) {};
   const struct {
@@ -78,39 +101,42 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOne) {
     Change before_frame;  // the state the frame at 1000 is drawn in
     Change after_frame;   // what happens after it, before the question
     Tick first_due;       // 0: nothing asks for a frame, up to 100000
+    FrameRegion region;   // what the frame at first_due draws
   } cases[] = {
-      {"at rest", nothing, nothing, 0},
-      {"the caret blinks every 500 ms", [](Scene& s) { FocusInput(s.context.widgets, "phone"); }, nothing, 1500},
-      {"the spinner turns on every frame", [](Scene& s) { s.session.page = Page::kScan; }, nothing,
-       1000 + kAnimationFrameMs},
+      {"at rest", nothing, nothing, 0, {}},
+      {"the caret blinks every 500 ms", [](Scene& s) { FocusInput(s.context.widgets, "phone"); }, nothing, 1500,
+       kCaretBox},
+      {"the spinner turns 30 times a second", [](Scene& s) { s.session.page = Page::kScan; }, nothing, 1023,
+       kSpinnerSquare},
       {"the lookup progress moves", [](Scene& s) { s.session.submit_state = SubmitState::kLookingUp; },
-       [](Scene& s) { s.session.lookup_progress = 0.25f; }, 1000},
+       [](Scene& s) { s.session.lookup_progress = 0.25f; }, 1000, kProgressBar},
       {"the toast is shown", nothing,
        [](Scene& s) {
          s.session.toast_message = "网络错误";
          s.session.toast_message_until = 3000;
        },
-       1000},
+       1000, kWhole},
       {"the toast ends",
        [](Scene& s) {
          s.session.toast_message = "网络错误";
          s.session.toast_message_until = 3000;
        },
-       nothing, 3000},
-      {"the QR code expires", nothing, [](Scene& s) { s.session.qr_expired = true; }, 1000},
-      {"a modal opens", [](Scene& s) { s.ShowModal(ModalPhase::kOpening); }, nothing, 1000 + kAnimationFrameMs},
-      {"a modal shown stands still", [](Scene& s) { s.ShowModal(ModalPhase::kShown); }, nothing, 0},
-      {"a modal fades out", [](Scene& s) { s.ShowModal(ModalPhase::kClosing); }, nothing, 1000 + kAnimationFrameMs},
-      {"the pause between two modals", [](Scene& s) { s.ShowModal(ModalPhase::kSwitching); }, nothing,
-       1000 + kAnimationFrameMs},
+       nothing, 3000, kToastBox},
+      {"the QR code expires", nothing, [](Scene& s) { s.session.qr_expired = true; }, 1000, kWhole},
+      {"a modal opens", [](Scene& s) { s.ShowModal(ModalPhase::kOpening); }, nothing, 1008, kWhole},
+      {"a modal shown stands still", [](Scene& s) { s.ShowModal(ModalPhase::kShown); }, nothing, 0, {}},
+      {"a modal fades out", [](Scene& s) { s.ShowModal(ModalPhase::kClosing); }, nothing, 1008, kWhole},
+      {"the pause between two modals", [](Scene& s) { s.ShowModal(ModalPhase::kSwitching); }, nothing, 1008,
+       kWhole},
       {"a step moves the modal on", [](Scene& s) { s.ShowModal(ModalPhase::kShown); },
-       [](Scene& s) { s.session.modal_phase = ModalPhase::kClosing; }, 1000},
-      {"the page changes", nothing, [](Scene& s) { s.session.page = Page::kOrder; }, 1000},
+       [](Scene& s) { s.session.modal_phase = ModalPhase::kClosing; }, 1000, kWhole},
+      {"the page changes", nothing, [](Scene& s) { s.session.page = Page::kOrder; }, 1000, kWhole},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
     Scene scene;
     EXPECT_TRUE(scene.DueAt(1000)) << "nothing drawn yet";
+    EXPECT_TRUE(RegionDue(scene.context, scene.session, 1000, kOffEveryTarget).whole);
     c.before_frame(scene);
     scene.DrawAt(1000);
     c.after_frame(scene);
@@ -122,7 +148,72 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOne) {
       EXPECT_FALSE(scene.DueAt(c.first_due - 1));
     }
     EXPECT_TRUE(scene.DueAt(c.first_due));
+    ExpectRegion(RegionDue(scene.context, scene.session, c.first_due, kOffEveryTarget), c.region);
   }
+}
+
+// The window's own loop on the fake clock: a tick every 16 ms, and a frame drawing only what is
+// due. A turning spinner and a blinking caret share a page: the spinner's frames never hold the
+// caret back, and no frame draws more than what moved.
+TEST(FrameDue, TheSpinnersFramesAndTheCaretsShareThePageWithoutHoldingEachOtherBack) {
+  Scene scene;
+  scene.session.page = Page::kScan;
+  scene.session.layout.scan.blocks.push_back(Block("phone_input", "phone", 10, 200));
+  FocusInput(scene.context.widgets, "phone");
+  scene.DrawAt(1000);
+
+  int spinner_frames = 0;
+  std::vector<Tick> caret_frames;
+  for (Tick now = 1016; now <= 3000; now += 16) {
+    const FrameRegion due = RegionDue(scene.context, scene.session, now, kOffEveryTarget);
+    if (IsNothing(due)) continue;
+    ASSERT_FALSE(due.whole) << now;
+    const bool spinner = RectsOverlap(due.area, kSpinnerSquare.area);
+    const bool caret = RectsOverlap(due.area, kCaretBox.area);
+    EXPECT_TRUE(spinner || caret) << now;
+    spinner_frames += spinner ? 1 : 0;
+    if (caret) caret_frames.push_back(now);
+    const FrameRegion planned = PlanFrame(scene.context, scene.session, now, kOffEveryTarget, FrameRegion{});
+    ComposeFrame(scene.context, scene.session, now, kOffEveryTarget, planned);
+    EndFrame(scene.context.widgets);
+  }
+  EXPECT_EQ(caret_frames, (std::vector<Tick>{1512, 2008, 2504, 3000}));
+  // 2 s at 30 frames a second, each at the first tick of the window on or after its time.
+  EXPECT_GE(spinner_frames, 55);
+  EXPECT_LE(spinner_frames, 61);
+}
+
+// A partial frame draws the blocks that reach into its part and leaves the others out, and the
+// page's targets stay those of the whole frame.
+TEST(FrameDue, APartialFrameDrawsOnlyTheBlocksInItsPartAndKeepsTheTargets) {
+  RecordingSurface surface;
+  Scene scene;
+  scene.context.surface = &surface;
+  scene.session.page = Page::kScan;
+  scene.session.layout.scan.blocks.push_back(Block("phone_input", "phone", 10, 200));
+  scene.session.layout.scan.blocks.push_back(Block("button", "back", 10, 300));
+  scene.DrawAt(1000);
+  const std::vector<ClickTarget> targets = scene.context.hits.targets;
+  ASSERT_FALSE(targets.empty());
+
+  surface.ClearCommands();
+  const FrameRegion planned = PlanFrame(scene.context, scene.session, 1023, kOffEveryTarget, FrameRegion{});
+  ExpectRegion(planned, kSpinnerSquare);
+  ComposeFrame(scene.context, scene.session, 1023, kOffEveryTarget, planned);
+  // The spinner's ring and arc, and nothing of the field or the button.
+  ASSERT_EQ(surface.commands().size(), 2u);
+  EXPECT_EQ(surface.commands()[0].kind, DrawKind::kStrokeEllipse);
+  EXPECT_EQ(surface.commands()[1].kind, DrawKind::kStrokePath);
+  EXPECT_EQ(scene.context.hits.targets.size(), targets.size());
+
+  // A part asked for by the platform (an exposed corner) is drawn with what is due.
+  const FrameRegion exposed = PlanFrame(scene.context, scene.session, 1030, kOffEveryTarget,
+                                        FrameRegion{false, {0, 290, 40, 350}});
+  ExpectRegion(exposed, FrameRegion{false, {0, 290, 40, 350}});
+  surface.ClearCommands();
+  ComposeFrame(scene.context, scene.session, 1030, kOffEveryTarget, exposed);
+  EXPECT_FALSE(surface.CommandsOfKind(DrawKind::kText).empty()) << "the button's text is drawn again";
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeEllipse).empty()) << "the spinner is not in the part";
 }
 
 TEST_F(FrameDueTest, TheToastAsksForNothingOnceItHasEnded) {

@@ -111,7 +111,8 @@ TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
     EXPECT_EQ(surface_.commands()[0].center, (PointF{60, 70}));
     EXPECT_EQ(surface_.commands()[1].kind, DrawKind::kStrokePath);
     EXPECT_NEAR(surface_.commands()[1].path.segments[0].to.y, 70 + 46, 1e-4);  // half a turn: bottom
-    EXPECT_EQ(schedule.at, 450u + kAnimationFrameMs) << c.label << ": the spinner turns on every frame";
+    // 30 frames a second, on the grid of 33 ms: 462 is the next after 450.
+    EXPECT_EQ(schedule.at, 462u) << c.label << ": the spinner turns on";
   }
   EXPECT_TRUE(asked_.empty());
 }
