@@ -75,7 +75,8 @@ def rows(bench, wine, exe_size):
     spinner = wine.get("scan_page_spinner")
     if spinner and spinner["ratio"]:
         program, bare = spinner["program"], spinner["bare_spinner_window"]
-        add("scan page, spinner turning (Wine, median of 3 × 10 s): CPU of the process",
+        runs = len(spinner["program_runs"])
+        add(f"scan page, spinner turning (Wine, median of {runs} × 10 s): CPU of the process",
             f"{program['process_cpu_ms_per_frame']:.1f} ms CPU/frame at {program['frames_per_second']:.2f} frames/s",
             f"{spinner['ratio']:.2f} × the bare spinner window ({bare['process_cpu_ms_per_frame']:.1f} ms/frame "
             f"at {bare['frames_per_second']:.2f} frames/s)")

@@ -17,7 +17,7 @@ from test_purchase import PHONE_FIELD, orders, read_qr, type_phone_and_submit, w
 
 RUNS = 5
 REST_SECONDS = 10
-ANIMATED_RUNS, ANIMATED_SECONDS = 3, 10
+ANIMATED_RUNS, ANIMATED_SECONDS = 5, 10
 HOME_ON, HOME_OFF = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10), (600, 540)
 SCAN_OFF = (600, 560)  # empty scan page below the back button
 SCAN_SPINNER = (630, 350, 652, 372)  # the demo scan page's loading animation (block "waiting_spinner")
