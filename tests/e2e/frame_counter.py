@@ -112,7 +112,7 @@ def while_animating(log_path, seconds, pids):
 
     start, t_before, cpu_before = on_next_report()
     time.sleep(max(0.0, seconds - 1.5))
-    end, t_after = start, t_before
+    end = start
     while end - start < seconds:
         end, t_after, cpu_after = on_next_report()
     frames = frames_between(reports(log_path), start, end)
