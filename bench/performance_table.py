@@ -67,12 +67,24 @@ def rows(bench, wine, exe_size):
         add("start to first frame (Wine, median of 5)", f"{first['program_median_s']:.3f} s",
             f"{first['ratio']:.2f} × a bare Direct2D window ({first['bare_window_median_s']:.3f} s)")
     for key, what in (("home_at_rest", "home page at rest, 10 s"),
-                      ("home_caret_blinking", "home page, caret blinking, 10 s"),
-                      ("scan_page", "scan page at rest (spinner turning), 10 s")):
+                      ("home_caret_blinking", "home page, caret blinking, 10 s")):
         rest = wine.get(key)
         if rest:
             add(f"{what} (Wine)", f"{rest['cpu_percent_of_one_core']:.1f} % of a core",
                 f"{rest['frames_per_second']:.2f} frames/s ({rest['frames']} frames in {rest['seconds']:.1f} s)")
+    spinner = wine.get("scan_page_spinner")
+    if spinner and spinner["ratio"]:
+        program, bare = spinner["program"], spinner["bare_spinner_window"]
+        runs = len(spinner["program_runs"])
+        add(f"scan page, spinner turning (Wine, median of {runs} × 10 s): CPU of the process",
+            f"{program['process_cpu_ms_per_frame']:.1f} ms CPU/frame at {program['frames_per_second']:.2f} frames/s",
+            f"{spinner['ratio']:.2f} × the bare spinner window ({bare['process_cpu_ms_per_frame']:.1f} ms/frame "
+            f"at {bare['frames_per_second']:.2f} frames/s)")
+    if spinner and spinner["ratio_all"]:
+        program, bare = spinner["program"], spinner["bare_spinner_window"]
+        add("the same, with wineserver, Wine's services and Xvfb",
+            f"{program['all_cpu_ms_per_frame']:.1f} ms CPU/frame",
+            f"{spinner['ratio_all']:.2f} × the bare spinner window ({bare['all_cpu_ms_per_frame']:.1f} ms/frame)")
     minimised = wine.get("minimised")
     if minimised:
         add("minimised, 10 s (Wine)", f"{minimised['cpu_percent_of_one_core']:.1f} % of a core", "no frames")
@@ -96,6 +108,12 @@ def markdown(table, stamp):
         "Written by `./run bench`: every figure comes from one run, each beside the reference it was",
         "measured against in that same run. Wine figures come from the x86_64 build under Wine and",
         "Xvfb, where Direct2D draws in software, so a frame costs far more than on Windows.",
+        "",
+        "The spinner rows divide CPU time by the frames Wine presented over the same span, on the",
+        "demo scan page (its loading animation turning, QR code up, pointer at rest) and on",
+        "bench/bare_spinner (a 900 × 600 Direct2D window that draws a 40 × 40 spinner on every 16 ms",
+        "tick). The process's CPU counts all its threads, Mesa's software rasteriser among them; the",
+        "second row adds the prefix's wineserver and other Wine processes and the X server.",
         "",
         f"Measured {stamp}.",
         "",

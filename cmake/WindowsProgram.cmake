@@ -18,6 +18,13 @@ target_compile_definitions(bare_d2d_window PRIVATE UNICODE _UNICODE WIN32_LEAN_A
 target_link_options(bare_d2d_window PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(bare_d2d_window PRIVATE d2d1 user32)
 
+# The reference of the animated-frame benchmark: a bare Direct2D window that turns a spinner.
+add_executable(bare_spinner_window WIN32 bench/bare_spinner/bare_spinner.cpp)
+target_compile_options(bare_spinner_window PRIVATE ${PROJECT_WARNINGS})
+target_compile_definitions(bare_spinner_window PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(bare_spinner_window PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(bare_spinner_window PRIVATE d2d1 user32)
+
 # shopfront-procstat.exe: threads, handles and working set of a running program, read by the
 # long-run test under the same Wine prefix.
 add_executable(shopfront-procstat tests/soak/procstat.cpp)

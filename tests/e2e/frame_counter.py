@@ -60,7 +60,7 @@ def frames_between(all_reports, start, end):
 
 
 def cpu_seconds(pid):
-    """User and system CPU time of a process so far."""
+    """User and system CPU time of a process (all its threads) so far."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
@@ -97,3 +97,30 @@ def at_rest(x, window, proc, log_path, seconds, on_button, off_targets):
         "cpu_percent_of_one_core": round(100 * (cpu_after - cpu_before) / (t_after - t_before), 1),
         "load_average": os.getloadavg(),
     }
+
+
+def while_animating(log_path, seconds, pids):
+    """Frames presented and CPU used over about `seconds` by a window that presents frames by
+    itself (an animation), so Wine reports every 1.5 s without help. The span runs from one
+    report to the first one `seconds` later; the CPU time of each group of processes in `pids`
+    (name: pids) is read as each of the two reports comes in, so it covers the same span."""
+    def on_next_report():
+        count = len(reports(log_path))
+        at = wait_until(lambda: len(reports(log_path)) > count and reports(log_path)[-1][0], 10, interval=0.01,
+                        what="a report of Wine's")
+        return at, time.monotonic(), {name: sum(map(cpu_seconds, group)) for name, group in pids.items()}
+
+    start, t_before, cpu_before = on_next_report()
+    time.sleep(max(0.0, seconds - 1.5))
+    end = start
+    while end - start < seconds:
+        end, t_after, cpu_after = on_next_report()
+    frames = frames_between(reports(log_path), start, end)
+    figures = {"seconds": round(end - start, 2), "frames": frames,
+               "frames_per_second": round(frames / (end - start), 2)}
+    for name in pids:
+        used = cpu_after[name] - cpu_before[name]
+        figures[f"{name}_cpu_percent_of_one_core"] = round(100 * used / (t_after - t_before), 1)
+        figures[f"{name}_cpu_ms_per_frame"] = round(1000 * used / frames, 2) if frames else None
+    figures["load_average"] = os.getloadavg()
+    return figures
