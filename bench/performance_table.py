@@ -70,8 +70,13 @@ def rows(bench, wine, exe_size):
                       ("home_caret_blinking", "home page, caret blinking, 10 s")):
         rest = wine.get(key)
         if rest:
-            add(f"{what} (Wine)", f"{rest['cpu_percent_of_one_core']:.1f} % of a core",
-                f"{rest['frames_per_second']:.2f} frames/s ({rest['frames']} frames in {rest['seconds']:.1f} s)")
+            reference = f"{rest['frames_per_second']:.2f} frames/s ({rest['frames']} frames in {rest['seconds']:.1f} s)"
+            caret = wine.get("bare_caret_window")
+            if key == "home_caret_blinking" and caret:
+                reference += (f"; a bare Direct2D window blinking a caret: "
+                              f"{caret['process_cpu_percent_of_one_core']:.1f} % of a core "
+                              f"at {caret['frames_per_second']:.2f} frames/s")
+            add(f"{what} (Wine)", f"{rest['cpu_percent_of_one_core']:.1f} % of a core", reference)
     spinner = wine.get("scan_page_spinner")
     if spinner and spinner["ratio"]:
         program, bare = spinner["program"], spinner["bare_spinner_window"]

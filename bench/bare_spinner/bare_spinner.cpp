@@ -2,10 +2,15 @@
 // spinner does. A window of the program's size asks for a frame on every 16 ms timer tick, as
 // the program does while something moves, and each frame clears the target and draws one
 // 40 x 40 spinner (a grey ring and a blue arc turned by the time) and presents it.
+//
+// With "--caret" on its command line it is the reference of a blinking caret instead: a frame
+// every 500 ms that clears the target and draws a 1 x 20 caret on every second one.
 
 #include <windows.h>
 
 #include <d2d1.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -17,6 +22,12 @@ constexpr float kSpinnerTop = 260;
 constexpr float kRadius = kSpinnerSide / 2 - 4;
 constexpr float kStroke = 3;
 constexpr DWORD kTurnMs = 900;  // one turn
+constexpr UINT kBlinkMs = 500;
+constexpr float kCaretX = 600.5f;
+constexpr float kCaretTop = 202;
+
+bool caret_mode = false;
+bool caret_shown = false;
 
 ID2D1Factory* factory = nullptr;
 ID2D1HwndRenderTarget* target = nullptr;
@@ -72,6 +83,14 @@ void DrawFrame(HWND window) {
   const float degrees = static_cast<float>(GetTickCount() % kTurnMs) * 360.0f / kTurnMs;
   target->BeginDraw();
   target->Clear(D2D1::ColorF(D2D1::ColorF::White));
+  if (caret_mode) {
+    caret_shown = !caret_shown;
+    if (caret_shown) {
+      target->DrawLine(D2D1::Point2F(kCaretX, kCaretTop), D2D1::Point2F(kCaretX, kCaretTop + 20), arc_brush, 1);
+    }
+    if (target->EndDraw() == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) ReleaseTarget();
+    return;
+  }
   target->DrawEllipse(D2D1::Ellipse(centre, kRadius, kRadius), track_brush, kStroke);
   target->SetTransform(D2D1::Matrix3x2F::Rotation(degrees) * D2D1::Matrix3x2F::Translation(centre.x, centre.y));
   target->DrawGeometry(arc, arc_brush, kStroke, round_caps);
@@ -102,7 +121,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show_command) {
+  caret_mode = command_line && wcsstr(command_line, L"--caret");
   if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, &factory)) || !CreateArc()) return 1;
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
@@ -111,12 +131,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = L"BareSpinnerWindow";
   if (!RegisterClassExW(&wc)) return 1;
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"bare spinner window", WS_CAPTION | WS_SYSMENU,
+  HWND window = CreateWindowExW(0, wc.lpszClassName, caret_mode ? L"bare caret window" : L"bare spinner window",
+                                WS_CAPTION | WS_SYSMENU,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 900, 600, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ShowWindow(window, show_command);
   UpdateWindow(window);
-  SetTimer(window, kTickTimer, kTickPeriodMs, nullptr);
+  SetTimer(window, kTickTimer, caret_mode ? kBlinkMs : kTickPeriodMs, nullptr);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -141,6 +141,23 @@ def scan_page_animated(shop, x, prefix, exe, log_dir, run):
         stop(proc, x)
 
 
+def bare_caret_blinking(x, prefix, bare, log_dir):
+    log_path = os.path.join(log_dir, "bare-caret.wine.log")
+    proc = start_counting_frames(x, prefix, bare, log_path, "--caret")
+    try:
+        x.wait_window("^bare caret window$", 60)
+        return animated(prefix, proc, log_path)
+    finally:
+        stop(proc, x)
+
+
+def test_caret_reference(x, wine_prefix, exe, log_dir):
+    """What the least Direct2D window costs that presents a caret's two frames a blink: the
+    reference of the home page's blinking caret."""
+    bare = os.path.join(os.path.dirname(exe), "bare_spinner_window.exe")
+    save("bare_caret_window", bare_caret_blinking(x, wine_prefix, bare, log_dir))
+
+
 def bare_spinner_animated(x, prefix, bare, log_dir, run):
     log_path = os.path.join(log_dir, f"bare-spinner-{run}.wine.log")
     proc = start_counting_frames(x, prefix, bare, log_path)

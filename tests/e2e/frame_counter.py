@@ -14,12 +14,13 @@ from harness import LEFT_PANEL, PRODUCT_NAME, near, shot, wait_until
 _REPORT = re.compile(r"^([0-9]+\.[0-9]+):.*trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps", re.M)
 
 
-def start_counting_frames(x, prefix, exe, log_path):
-    """Starts the program with Wine's presentation counter on; its reports go to log_path."""
+def start_counting_frames(x, prefix, exe, log_path, *args):
+    """Starts the program (with `args` on its command line) with Wine's presentation counter on;
+    its reports go to log_path."""
     x.run("xdotool", "mousemove", "0", "0")
     env = harness.wine_setup.wine_env(prefix, x.display, debug="-all,+timestamp,+fps")
     with open(log_path, "wb") as err:
-        return subprocess.Popen([harness.wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
+        return subprocess.Popen([harness.wine_setup.WINE, exe, *args], env=env, stdin=subprocess.DEVNULL,
                                 stdout=err, stderr=err, cwd=os.path.dirname(exe))
 
 
