@@ -215,6 +215,21 @@ bool TickFrameDue(HWND window, Tick now) {
   return true;
 }
 
+namespace {
+
+// A paint's rectangle (physical pixels) as a region in DIPs: whole when it covers the client area.
+FrameRegion RegionOfPixels(HWND window, const RECT& pixels) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  RECT covered = {};
+  if (IntersectRect(&covered, &pixels, &client) && EqualRect(&covered, &client)) return FrameRegion{true, {}};
+  const float scale = TargetDpi(Device()) / 96.0f;
+  return FrameRegion{false, RectF{pixels.left / scale, pixels.top / scale, pixels.right / scale,
+                                  pixels.bottom / scale}};
+}
+
+}  // namespace
+
 RECT FramePixels(HWND window, const FrameRegion& region) {
   RECT client = {};
   GetClientRect(window, &client);
@@ -238,26 +253,18 @@ void InvalidateFrame(HWND window, const FrameRegion& region) {
 void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, const RECT& painted) {
   GraphicsDevice& device = Device();
   if (!device.target) return;
-  RECT client = {};
-  GetClientRect(window, &client);
-  const float scale = TargetDpi(device) / 96.0f;
-  FrameRegion asked;
-  RECT whole_part = {};
-  if (IntersectRect(&whole_part, &painted, &client) && EqualRect(&whole_part, &client)) {
-    asked.whole = true;
-  } else {
-    asked.area = RectF{painted.left / scale, painted.top / scale, painted.right / scale, painted.bottom / scale};
-  }
-  const FrameRegion region =
-      device.context ? PlanFrame(*device.context, session, now, cursor, asked) : FrameRegion{true, {}};
+  const FrameRegion planned = device.context
+                                  ? PlanFrame(*device.context, session, now, cursor, RegionOfPixels(window, painted))
+                                  : FrameRegion{true, {}};
   // The part is widened to whole pixels, and clipped without antialiasing: inside it every pixel
-  // is drawn as a whole frame draws it, outside it the target keeps the frame before.
-  const RECT pixels = FramePixels(window, region);
+  // is drawn as a whole frame draws it, outside it the target keeps the frame before. The blocks
+  // are chosen by the widened part, which is what gets cleared.
+  const FrameRegion region = RegionOfPixels(window, FramePixels(window, planned));
   const bool clipped = !region.whole;
   device.target->BeginDraw();
   if (clipped) {
-    device.target->PushAxisAlignedClip(D2D1::RectF(pixels.left / scale, pixels.top / scale, pixels.right / scale,
-                                                   pixels.bottom / scale),
+    device.target->PushAxisAlignedClip(D2D1::RectF(region.area.left, region.area.top, region.area.right,
+                                                   region.area.bottom),
                                        D2D1_ANTIALIAS_MODE_ALIASED);
   }
   device.target->Clear(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f));
