@@ -10,6 +10,10 @@
 #include "gfx/draw_types.h"
 
 // Full syntax: "", "transparent", [#]rgb, [#]rrggbb, [#]rrggbbaa.
+// Opaque black and white, which many painters use.
+inline constexpr Color kBlack{0, 0, 0, 1};
+inline constexpr Color kWhite{1, 1, 1, 1};
+
 Color ParseColor(std::string_view text);
 
 // Whether ParseColor reads all of `text` as a colour (the full syntax above, hex digits only)

@@ -12,10 +12,6 @@ constexpr std::string_view kVersionMark = ":v";
 constexpr std::string_view kEmbeddedPrefix = "embedded:";
 constexpr std::string_view kUrlPrefix = "url:";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool AllDigits(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
@@ -61,7 +57,7 @@ void RememberRuntimeFailure(PictureCache& cache, std::string_view name, const st
   std::string prefix(kRuntimePrefix);
   prefix.append(name.data(), name.size()).append(kVersionMark.data(), kVersionMark.size());
   auto entry = cache.failed.lower_bound(prefix);
-  while (entry != cache.failed.end() && StartsWith(*entry, prefix)) {
+  while (entry != cache.failed.end() && entry->starts_with(prefix)) {
     entry = AllDigits(std::string_view(*entry).substr(prefix.size())) ? cache.failed.erase(entry) : ++entry;
   }
   cache.failed.insert(key);
@@ -73,7 +69,7 @@ void ReleaseOtherRuntimeVersions(PictureCache& cache, DrawingSurface& surface, s
   std::string prefix(kRuntimePrefix);
   prefix.append(name.data(), name.size()).append(kVersionMark.data(), kVersionMark.size());
   auto entry = cache.bitmaps.lower_bound(prefix);
-  while (entry != cache.bitmaps.end() && StartsWith(entry->first, prefix)) {
+  while (entry != cache.bitmaps.end() && entry->first.starts_with(prefix)) {
     const std::string_view version = std::string_view(entry->first).substr(prefix.size());
     if (entry->first != keep && AllDigits(version)) {
       surface.ReleaseBitmap(entry->second);
@@ -182,7 +178,7 @@ BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServi
   if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (BitmapHandle bitmap = GetEmbeddedImage(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src, schedule);
-  if (!src.empty() && !StartsWith(src, "http"))
+  if (!src.empty() && !src.starts_with("http"))
     return DecodePictureFile(cache, surface, services, src, schedule);
   return {};
 }

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Tick comparison by unsigned subtraction, so a wrap of the tick count changes nothing.
 bool IsBefore(uint32_t tick, uint32_t limit) { return static_cast<int32_t>(tick - limit) < 0; }
 
@@ -51,7 +47,7 @@ RemoteCooldown& ProcessRemoteCooldown() {
 }
 
 bool IsRemotePictureAddress(std::string_view src) {
-  return StartsWith(src, "http://") || StartsWith(src, "https://");
+  return src.starts_with("http://") || src.starts_with("https://");
 }
 
 std::string FetchRemotePicture(RemoteCooldown& cooldown, HttpTransport& transport,

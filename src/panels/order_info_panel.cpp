@@ -9,9 +9,8 @@ namespace {
 
 Color Rgb(const char* text) { return ParseHexColor(text, 100); }
 
-const Color kWhite = Rgb("#ffffff");
-const Color kHeaderFill = Rgb("#f5f5f5");
-const Color kGrid = Rgb("#cccccc");
+const Color kPanelHeaderFill = Rgb("#f5f5f5");
+const Color kPanelGrid = Rgb("#cccccc");
 const Color kDarkText = Rgb("#333333");
 
 struct ButtonDefaults {
@@ -140,8 +139,8 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
   // Box, header row and grid. Rows 2 to 4 are single cells across the full width.
   surface.FillRect(Edges(left, top, right, row_top(5)), Color{1, 1, 1, 1});
   surface.FillRect(Edges(left, top, right, row_top(1)),
-                   ColorOr(colors.header_bg, kHeaderFill));
-  const Color grid = ColorOr(colors.border_color, kGrid);
+                   ColorOr(colors.header_bg, kPanelHeaderFill));
+  const Color grid = ColorOr(colors.border_color, kPanelGrid);
   const float grid_w = static_cast<float>(Positive(block.border_width, 1));
   surface.StrokeRect(Edges(left, top, right, row_top(5)), grid, grid_w);
   for (int row = 1; row < 5; ++row) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float kFallbackTextSize = 14;
-const Color kWhite = ParseHexColor("#ffffff", 100);
 const Color kShadow = ParseHexColor("#000000", 10);
 const Color kTrack = ParseHexColor("#333333", 100);
 const Color kProgressFill = ParseHexColor("#1890ff", 100);

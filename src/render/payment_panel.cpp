@@ -17,7 +17,6 @@ constexpr int32_t kOptionWidth = 120;
 constexpr int32_t kOptionHeight = 40;
 constexpr int32_t kOptionStep = 50;
 
-const Color kWhite{1, 1, 1, 1};
 const Color kAccent = ParseHexColor("#1890ff", 100);
 const Color kChosenFill = ParseHexColor("#e6f4ff", 100);
 const Color kOptionEdge = ParseHexColor("#d9d9d9", 100);

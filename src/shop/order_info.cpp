@@ -35,7 +35,7 @@ bool ReadCardOrderFlag(const cJSON* order) {
   return false;
 }
 
-std::string ReadAmount(const cJSON* order) {
+std::string ReadOrderAmount(const cJSON* order) {
   const cJSON* item = JsonMember(order, "amount");
   if (cJSON_IsString(item) && item->valuestring) return item->valuestring;
   if (cJSON_IsNumber(item)) return FormatOrderAmount(item->valuedouble);
@@ -53,7 +53,7 @@ OrderInfoAnswer ReadOrderInfoReply(const HttpReply& reply) {
     ReadString(order, "card_content", answer.card_content);
     ReadString(order, "pay_link", answer.download_link);
     ReadString(order, "version_name", answer.version_name);
-    answer.amount = ReadAmount(order);
+    answer.amount = ReadOrderAmount(order);
   } else if (EnvelopeRefused(root.get())) {
     answer.refused = true;
     ReadString(root.get(), "msg", answer.refusal_text);

@@ -16,8 +16,6 @@ const std::string& PictureIdentity(const std::string& qrcode_url, const std::str
   return qrcode_url.empty() ? qrcode_image_url : qrcode_url;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool Wanted(const QrSlot::State& state, const std::string& identity) {
   return state.result && state.result->identity == identity;
 }
@@ -25,7 +23,7 @@ bool Wanted(const QrSlot::State& state, const std::string& identity) {
 // The picture's bytes, or false for a missing or non-web address, a failed request or a body
 // too short to be a picture.
 bool FetchQrPicture(const TaskTools& tools, const std::string& url, std::string& bytes) {
-  if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return false;
+  if (!url.starts_with("http://") && !url.starts_with("https://")) return false;
   HttpReply reply = HttpGet(*tools.transport, tools.lifecycle->closing, url, kQrPictureTimeoutS);
   if (!reply.ok || reply.body.size() < kMinQrPictureBytes) return false;
   bytes = std::move(reply.body);

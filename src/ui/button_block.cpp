@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kIconGap = 6;
 
-const Color kWhite = ParseHexColor("#FFFFFF", 100);
 
 void DrawBorder(DrawingSurface& surface, const ResolvedBlock& resolved, const RectF& box) {
   const LayoutBlock& block = resolved.block;

@@ -9,9 +9,8 @@
 
 namespace {
 
-const Color kBlack = ParseHexColor("#000000", 100);
 const Color kArrow = ParseHexColor("#595959", 100);
-const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
+const BlockColor kFocusedBoxOutline = ReadBlockColor(kFocusBorder);
 
 constexpr float kTextInset = 12;   // left of the option text
 constexpr float kArrowSpace = 42;  // right of the option text: the arrow's column and margins
@@ -82,7 +81,7 @@ void DrawDropdownBlock(DrawingSurface& surface, WidgetState& widgets, const Reso
   const int32_t alpha = state.hover ? std::min(block.bg_alpha + 10, 100) : block.bg_alpha;
   // Only Tab gives a dropdown the keyboard focus, so a mouse-only buyer never sees this outline.
   const bool focused = !block.id.empty() && widgets.focused_dropdown == block.id;
-  DrawFieldBox(surface, block, box, ColorAt(resolved.colors.bg, alpha), focused ? kFocusOutline : resolved.colors.border,
+  DrawFieldBox(surface, block, box, ColorAt(resolved.colors.bg, alpha), focused ? kFocusedBoxOutline : resolved.colors.border,
                focused ? kFocusBorderWidth : block.border_w);
 
   if (state.selected >= 0 && state.selected < count) {

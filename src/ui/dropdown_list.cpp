@@ -10,8 +10,6 @@
 
 namespace {
 
-const Color kWhite = ParseHexColor("#ffffff", 100);
-const Color kBlack = ParseHexColor("#000000", 100);
 const Color kSelectedRow = ParseHexColor("#e6f7ff", 100);
 const Color kHoveredRow = ParseHexColor("#f5f5f5", 100);
 
@@ -21,7 +19,7 @@ constexpr int32_t kScrollbarMargin = 2;  // and ends this far from it
 constexpr float kMinThumb = 20;
 constexpr int32_t kWheelNotch = 120;
 constexpr int32_t kRowsPerNotch = 3;
-constexpr float kTextInset = 10;
+constexpr float kRowTextInset = 10;
 
 // Layout numbers are not bounded: products of them are taken in 64 bits and saturated.
 int32_t Saturate(int64_t value) {
@@ -152,7 +150,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
   format.wrap = WordWrap::kNoWrap;
   format.trimming = Trimming::kCharacter;
   const Color text_color = ColorOr(resolved.colors.color, kBlack);
-  const float text_right = width - kTextInset - (scrollbar ? kTextInset : 0);
+  const float text_right = width - kRowTextInset - (scrollbar ? kRowTextInset : 0);
   const int32_t count = std::min(popup.option_count, static_cast<int32_t>(block.options.size()));
   for (int32_t r = 0; r < popup.visible_rows && popup.scroll_top + r < count; ++r) {
     const int32_t option = popup.scroll_top + r;
@@ -165,7 +163,7 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
       surface.FillRect(row, kHoveredRow);
     }
     surface.DrawTextInBox(block.options[static_cast<size_t>(option)], format,
-                          RectF{kTextInset, top, text_right, bottom}, text_color, {});
+                          RectF{kRowTextInset, top, text_right, bottom}, text_color, {});
   }
 
   if (scrollbar) {

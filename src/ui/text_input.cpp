@@ -10,7 +10,6 @@
 
 namespace {
 
-const Color kBlack = ParseHexColor("#000000", 100);
 const Color kPlaceholderText = ParseHexColor("#999999", 100);
 const Color kSelection = ParseHexColor("#1890ff", 25);
 const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
