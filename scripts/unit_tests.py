@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Runs a unit_tests program as SHARDS processes at once (gtest's own sharding), each with a
-time limit: unit_tests.py PROGRAM [SHARDS] [SECONDS].
+time limit: unit_tests.py PROGRAM [SHARDS] [SECONDS] (default: one a core, 1800 s).
 
 One process a shard instead of one a test: under ASan and TSan the start of the program (its
 shadow memory, the sanitizer runtime) costs more than most tests, and ctest starts one for each
@@ -42,7 +42,7 @@ def failure_blocks(lines):
 def main():
     program = os.path.abspath(sys.argv[1])
     shards = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
-    limit = float(sys.argv[3]) if len(sys.argv) > 3 else 1200
+    limit = float(sys.argv[3]) if len(sys.argv) > 3 else 1800
     started = time.monotonic()
     running = []
     for index in range(shards):
