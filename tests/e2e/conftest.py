@@ -10,6 +10,8 @@ Environment:
   SHOPFRONT_SHOP_PORT the port of the shop origin built into the program (default 18080)
   SHOPFRONT_SHOP_CONTROL_PORT the demo shop's control port (default the shop port + 1)
   E2E_DISPLAY         use this X display instead of a private Xvfb (it must have no window manager)
+  E2E_WINEPREFIX      the Wine prefix to use (default build/e2e/wineprefix)
+  E2E_LOG_DIR         the folder of this session's logs (default build/e2e/logs/<start time>)
 """
 
 import datetime
@@ -40,6 +42,9 @@ KEEP_LOG_DIRS = 10
 @pytest.fixture(scope="session")
 def log_dir():
     """build/e2e/logs/<start time>: the shop's request log, Wine's output, screenshots."""
+    if os.environ.get("E2E_LOG_DIR"):  # given by run_parallel.py, which keeps the folders itself
+        os.makedirs(os.environ["E2E_LOG_DIR"], exist_ok=True)
+        return os.environ["E2E_LOG_DIR"]
     root = os.path.join(harness.E2E_BUILD, "logs")
     stamp = datetime.datetime.now().strftime("%Y%m%d-%H%M%S")
     path = os.path.join(root, stamp)
@@ -68,7 +73,7 @@ def x(display):
 
 @pytest.fixture(scope="session")
 def wine_prefix(display, log_dir):
-    prefix = wine_setup.ensure_prefix(os.path.join(harness.E2E_BUILD, "wineprefix"),
+    prefix = wine_setup.ensure_prefix(os.environ.get("E2E_WINEPREFIX") or os.path.join(harness.E2E_BUILD, "wineprefix"),
                                       log=os.path.join(log_dir, "wineboot.log"))
     env = wine_setup.wine_env(prefix, display)
     # A persistent server makes every start of the program quicker. It exits with 2 when one

@@ -62,27 +62,11 @@ def end_process(proc, grace=10):
 # ----- X display -----
 
 class Xvfb:
-    """A private X server on a display number that the server picks itself."""
+    """A private X server on the first free display number (see wine_setup.start_xvfb)."""
 
     def __init__(self, log_path):
-        read_fd, write_fd = os.pipe()
         self.log = open(log_path, "ab")
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_fd], stdout=self.log, stderr=self.log)
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as r:
-            while not number.endswith(b"\n"):
-                chunk = r.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip():
-            self.stop()
-            raise RuntimeError("Xvfb did not report a display number")
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = wine_setup.start_xvfb(self.log, ["-noreset"])
 
     def stop(self):
         end_process(self.proc)

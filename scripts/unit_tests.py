@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Runs a unit_tests program as SHARDS processes at once (gtest's own sharding), each with a
+time limit: unit_tests.py PROGRAM [SHARDS] [SECONDS] (default: one a core, 1800 s).
+
+One process a shard instead of one a test: under ASan and TSan the start of the program (its
+shadow memory, the sanitizer runtime) costs more than most tests, and ctest starts one for each
+of about 800 tests. Each shard's full output goes to PROGRAM.shard-<i>.log; for a failed shard
+the failed tests (from `[ RUN      ]` to their `[  FAILED  ]`), or the test that was running
+when the process died or ran out of time with everything it wrote, are printed, with the log's
+path.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+RUN = re.compile(r"^\[ RUN      \] (\S+)")
+ENDED = re.compile(r"^\[ {7}OK \]|^\[  FAILED  \]|^\[  SKIPPED \]")
+FAILED = re.compile(r"^\[  FAILED  \] (\S+) \(")
+
+
+def failure_blocks(lines):
+    """The output of each failed test, and of the test that did not end (a crash or a hang)."""
+    blocks, block = [], None
+    for line in lines:
+        if RUN.match(line):
+            block = [line]
+            continue
+        if block is not None:
+            block.append(line)
+            if ENDED.match(line):
+                if FAILED.match(line):
+                    blocks.append(block)
+                block = None
+    if block is not None:  # the process ended inside this test
+        blocks.append(block)
+    return blocks
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    shards = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
+    limit = float(sys.argv[3]) if len(sys.argv) > 3 else 1800
+    started = time.monotonic()
+    running = []
+    for index in range(shards):
+        log_path = f"{program}.shard-{index}.log"
+        log = open(log_path, "wb")
+        env = dict(os.environ, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
+        proc = subprocess.Popen([program, "--gtest_color=no"], env=env, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.STDOUT, cwd=os.path.dirname(program))
+        running.append((index, proc, log, log_path))
+
+    failed = 0
+    passed = 0
+    for index, proc, log, log_path in running:
+        try:
+            code = proc.wait(max(1.0, limit - (time.monotonic() - started)))
+            timed_out = False
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            code = proc.wait()
+            timed_out = True
+        log.close()
+        with open(log_path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+        passed += sum(1 for line in lines if line.startswith("[       OK ]"))
+        if code == 0:
+            continue
+        failed += 1
+        why = f"ran out of its {limit:.0f} s" if timed_out else f"exit code {code}"
+        print(f"== shard {index + 1} of {shards} failed ({why}); its whole output: {log_path}")
+        blocks = failure_blocks(lines)
+        for block in blocks:
+            print("\n".join(block))
+        if not blocks:  # failed outside any test (at start, or at exit: a leak report)
+            print("\n".join(lines[-200:]))
+        names = [m.group(1) for m in map(FAILED.match, lines) if m]
+        if names:
+            print(f"== failed in shard {index + 1}: {' '.join(names)}")
+    print(f"{passed} tests passed in {shards} shards, {time.monotonic() - started:.0f} s"
+          + (f"; {failed} shards failed" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
