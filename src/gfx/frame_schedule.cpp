@@ -6,9 +6,16 @@ bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 }  // namespace
 
+uint32_t EarliestChangeAt(const FrameSchedule& schedule) {
+  if (schedule.count == 0) return 0;
+  uint32_t earliest = schedule.changes[0].at;
+  for (size_t i = 1; i < schedule.count; ++i) {
+    if (Before(schedule.changes[i].at, earliest)) earliest = schedule.changes[i].at;
+  }
+  return earliest;
+}
+
 void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area) {
-  if (!schedule.wanted || Before(at, schedule.at)) schedule.at = at;
-  schedule.wanted = true;
   for (size_t i = 0; i < schedule.count; ++i) {
     if (schedule.changes[i].at == at && schedule.changes[i].area == area) return;
   }

@@ -34,29 +34,32 @@ struct ScheduledChange {
 };
 
 struct FrameSchedule {
-  bool wanted = false;  // something on screen will change by itself
-  uint32_t at = 0;      // the tick of the earliest change, when `wanted`
   // The changes asked for; past the last slot they merge into it (the earlier time, the
   // bounding rectangle), so nothing is lost and the frame's rectangle only grows.
   std::array<ScheduledChange, 8> changes{};
   size_t count = 0;
 };
 
+// Whether something on screen will change by itself.
+inline bool FrameWanted(const FrameSchedule& schedule) { return schedule.count > 0; }
+
+// The tick of the earliest change asked for; 0 when none is.
+uint32_t EarliestChangeAt(const FrameSchedule& schedule);
+
 // The first tick after `now` that is a whole multiple of `period`.
 inline uint32_t NextTickOnGrid(uint32_t now, uint32_t period) { return (now / period + 1) * period; }
 
-// Asks for a frame at tick `at` that redraws `area` (kWholeFrame: all of it). The earliest
-// request of a frame wins; the same request twice is kept once. Ticks wrap, so they are
-// compared by their signed difference.
+// Asks for a frame at tick `at` that redraws `area` (kWholeFrame: all of it). The same request
+// twice is kept once. Ticks wrap, so they are compared by their signed difference.
 void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area);
 
 // Drops the changes due by `now` and keeps the others: a frame that redraws only a part of the
 // window keeps what lies outside it asked for, while what it redraws asks anew.
 void KeepChangesAfter(FrameSchedule& schedule, uint32_t now);
 
-// True once the frame asked for is due at `now`.
+// True once a change asked for is due at `now`.
 inline bool FrameWantedBy(const FrameSchedule& schedule, uint32_t now) {
-  return schedule.wanted && static_cast<int32_t>(now - schedule.at) >= 0;
+  return FrameWanted(schedule) && static_cast<int32_t>(now - EarliestChangeAt(schedule)) >= 0;
 }
 
 // The bounding rectangle of every change due by `now`; empty when none is.

@@ -87,8 +87,8 @@ TEST_F(RenderImageBlock, SpinnerShowsTheLoadingFrameWhenThereIsOne) {
   EXPECT_EQ(surface_.commands()[0].bitmap, frame);
   EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 110, 120}));
   EXPECT_TRUE(asked_.empty());  // never looked up as a picture name
-  EXPECT_TRUE(schedule.wanted);
-  EXPECT_EQ(schedule.at, 1080u) << "the next frame when the animation's frame ends";
+  EXPECT_TRUE(FrameWanted(schedule));
+  EXPECT_EQ(EarliestChangeAt(schedule), 1080u) << "the next frame when the animation's frame ends";
 }
 
 TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
@@ -112,7 +112,7 @@ TEST_F(RenderImageBlock, SpinnerFallsBackToTheVectorSpinner) {
     EXPECT_EQ(surface_.commands()[1].kind, DrawKind::kStrokePath);
     EXPECT_NEAR(surface_.commands()[1].path.segments[0].to.y, 70 + 46, 1e-4);  // half a turn: bottom
     // 30 frames a second, on the grid of 33 ms: 462 is the next after 450.
-    EXPECT_EQ(schedule.at, 462u) << c.label << ": the spinner turns on";
+    EXPECT_EQ(EarliestChangeAt(schedule), 462u) << c.label << ": the spinner turns on";
   }
   EXPECT_TRUE(asked_.empty());
 }

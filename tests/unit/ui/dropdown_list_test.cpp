@@ -350,7 +350,7 @@ TEST_F(UiDropdownList, HoldingTheButtonOnTheTrackPagesEvery200Ms) {
   ReleaseAt(235, 100);  // button up: no paging
   Frame(21200);
   EXPECT_EQ(Popup().scroll_top, 5);
-  EXPECT_FALSE(schedule.wanted) << "a list at rest asks for no frame";
+  EXPECT_FALSE(FrameWanted(schedule)) << "a list at rest asks for no frame";
 
   PressAt(231, 300);  // left of the column: not the track
   Frame(21600);

@@ -573,8 +573,8 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   for (const auto& c : cases) {
     Draw(InputBlock(), c.now);
     EXPECT_EQ(Of(DrawKind::kLine).size(), c.shown ? 1u : 0u) << c.now;
-    EXPECT_TRUE(schedule.wanted) << c.now;
-    EXPECT_EQ(schedule.at, c.next_blink) << c.now;
+    EXPECT_TRUE(FrameWanted(schedule)) << c.now;
+    EXPECT_EQ(EarliestChangeAt(schedule), c.next_blink) << c.now;
   }
   // Typing does not restart the blink.
   OnChar(widgets, '1');
@@ -583,7 +583,7 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   // Without the focus nothing blinks, and no frame is asked for.
   FocusInput(widgets, "");
   Draw(InputBlock(), 700);
-  EXPECT_FALSE(schedule.wanted);
+  EXPECT_FALSE(FrameWanted(schedule));
 }
 
 TEST_F(UiTextInputDrawing, BorderFollowsFocusAndHover) {
