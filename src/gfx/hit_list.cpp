@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-void AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload) {
+int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload) {
   hits.targets.push_back(ClickTarget{rect, action, std::move(payload)});
+  return static_cast<int32_t>(hits.targets.size()) - 1;
+}
+
+int32_t AddReadable(HitList& hits, AccessibleObject object) {
+  hits.reading.objects.push_back(std::move(object));
+  return static_cast<int32_t>(hits.reading.objects.size()) - 1;
 }
 
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y) {

@@ -1,13 +1,14 @@
 #pragma once
 // The clickable targets of one frame, recorded by the code that draws them in drawing order, so
 // that a click acts on exactly what the buyer saw. The list of the last frame drawn is the one a
-// click is tested against.
+// click is tested against. Beside them, what a screen reader reads of the same frame.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "gfx/accessible.h"
 #include "gfx/draw_types.h"
 #include "layout/click_action.h"
 
@@ -19,9 +20,14 @@ struct ClickTarget {
 
 struct HitList {
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
+  AccessibleTree reading;            // what a screen reader reads of the frame
 };
 
-void AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
+// Returns the target's index.
+int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
+
+// Records an object for the reader; returns its index.
+int32_t AddReadable(HitList& hits, AccessibleObject object);
 
 // The topmost target at (x, y), whatever its action; null when none.
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y);

@@ -1,0 +1,55 @@
+#pragma once
+// What a screen reader reads of one frame: one object per thing the buyer reads or acts on,
+// recorded by the code that draws it, beside the frame's click targets. The window hands the
+// last frame's objects to the system's accessibility interface; nothing here is Windows'.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/draw_types.h"
+
+enum class AccessRole : uint8_t {
+  kStaticText,    // a text as drawn; a table row with its cells
+  kPushButton,    // every kind of button, the copy and download buttons, the modal's buttons
+  kEditableText,  // the phone field
+  kComboBox,      // a dropdown box; its open list's rows lie under it
+  kListItem,      // a row of an open list
+  kRadioButton,   // a payment option
+  kGraphic,       // the QR code
+  kLink,          // the download link
+  kDialog,        // the discount modal; while it shows, it is all there is
+  kAlert,         // the toast message
+};
+
+// States, as a set of bits.
+enum AccessState : uint32_t {
+  kAccessFocusable = 1u << 0,
+  kAccessFocused = 1u << 1,
+  kAccessChecked = 1u << 2,     // the chosen payment option
+  kAccessSelectable = 1u << 3,  // a list row
+  kAccessSelected = 1u << 4,    // the chosen row
+  kAccessExpanded = 1u << 5,    // a dropdown with its list open
+  kAccessCollapsed = 1u << 6,   // a dropdown with its list closed
+  kAccessReadOnly = 1u << 7,    // a text that can be read and copied but not edited
+  kAccessOffscreen = 1u << 8,   // a list row scrolled out of the list's view
+};
+
+struct AccessibleObject {
+  AccessRole role = AccessRole::kStaticText;
+  std::string name;   // UTF-8
+  std::string value;  // UTF-8; empty: none
+  uint32_t states = 0;
+  RectF rect;  // in DIPs of the main window's client area, as drawn
+  // The click target (index into the frame's targets) that its default action clicks; -1 none.
+  int32_t target = -1;
+  // The object it lies in (index into the same list): a list row's dropdown, a dialog's parts.
+  // -1: the window itself.
+  int32_t parent = -1;
+  // A list row: the option it stands for. -1 for every other object.
+  int32_t option = -1;
+};
+
+struct AccessibleTree {
+  std::vector<AccessibleObject> objects;  // in drawing order; a parent before its children
+};
