@@ -6,7 +6,7 @@ target_compile_definitions(shopfront PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEA
                            _WIN32_WINNT=0x0601 WINVER=0x0601)
 target_link_options(shopfront PRIVATE -municode -mwindows -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(shopfront PRIVATE shopfront_core
-  d2d1 dwrite windowscodecs winhttp ole32 oleaut32 uuid shell32 shlwapi imm32 gdi32 user32)
+  d2d1 dwrite windowscodecs winhttp oleacc ole32 oleaut32 uuid shell32 shlwapi imm32 gdi32 user32)
 # windres does not report the files the script pulls in, so name them for rebuilds.
 file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS resources/*.manifest resources/*.ico resources/*.rc resources/pictures/*)
 set_source_files_properties(resources/shopfront.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")

@@ -18,6 +18,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/dropdown_popup.h"
 #include "platform/win32/process_objects.h"
+#include "platform/win32/reader_notifications.h"
 #include "platform/win32/resource_pictures.h"
 #include "platform/win32/wic_decoder.h"
 #include "shop/shop_context.h"
@@ -278,6 +279,8 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, cons
     // An occluded frame was not seen: it stays due, and the probes below draw it again.
     FramePresented(*device.context,
                    device.occluded ? FramePresentation::kOccluded : FramePresentation::kShown);
+    // Only a whole frame records the objects anew; a part leaves the last whole frame's.
+    if (region.whole) RaiseReaderEvents(window, device.context->hits);
   }
   if (device.occluded) device.last_probe = now;
   if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window);

@@ -4,6 +4,7 @@
 
 #include "frame/frame_due.h"
 #include "frame/render_context.h"
+#include "platform/win32/accessible_window.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/process_objects.h"
@@ -18,6 +19,17 @@
 #include "ui/widget_state.h"
 
 const wchar_t kMainWindowClass[] = L"Direct2DAppWindow";
+
+UiContext CurrentUi(SessionState& session) {
+  UiContext ui;
+  ui.session = &session;
+  ui.shop = &AppShop();
+  ui.desktop = &AppDesktop();
+  RenderContext* context = CurrentRenderContext();
+  ui.widgets = context ? &context->widgets : nullptr;
+  ui.hits = context ? &context->hits : nullptr;
+  return ui;
+}
 
 namespace {
 
@@ -66,19 +78,6 @@ PointF CursorDip(const SessionState& session) {
   if (session.main_window) ScreenToClient(static_cast<HWND>(session.main_window), &cursor);
   return PointF{static_cast<float>(PixelToDip(cursor.x, WindowDpi())),
                 static_cast<float>(PixelToDip(cursor.y, WindowDpi()))};
-}
-
-// What the core's click and tick handlers reach; the widgets are those of the current render
-// context, which a device loss may replace between two messages.
-UiContext CurrentUi(SessionState& session) {
-  UiContext ui;
-  ui.session = &session;
-  ui.shop = &AppShop();
-  ui.desktop = &AppDesktop();
-  RenderContext* context = CurrentRenderContext();
-  ui.widgets = context ? &context->widgets : nullptr;
-  ui.hits = context ? &context->hits : nullptr;
-  return ui;
 }
 
 // Frames on demand: the part of the frame on screen that no longer shows the program as it is.
@@ -240,6 +239,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       }
       Invalidate(window);
       return 0;
+    case WM_GETOBJECT:
+      return AnswerGetObject(window, wparam, lparam);
     case WM_DPICHANGED:
       ChangeGraphicsDpi(window, wparam, reinterpret_cast<const RECT*>(lparam));
       return 0;

@@ -6,8 +6,13 @@
 #include <string>
 
 struct SessionState;
+struct UiContext;
 
 extern const wchar_t kMainWindowClass[];  // "Direct2DAppWindow"
+
+// What the core's handlers reach now; the widgets are those of the current render context,
+// which a device loss may replace between two messages.
+UiContext CurrentUi(SessionState& session);
 
 bool RegisterMainWindowClass(HINSTANCE instance);
 

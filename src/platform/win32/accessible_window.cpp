@@ -1,0 +1,541 @@
+#include "platform/win32/accessible_window.h"
+
+#include <oleacc.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "access/reader_actions.h"
+#include "gfx/accessible.h"
+#include "platform/win32/graphics_device.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/process_objects.h"
+#include "platform/win32/text_conversion.h"
+#include "ui/ui_context.h"
+
+namespace {
+
+constexpr int32_t kClient = -1;  // the index of the client area itself: the objects' root
+
+// The tree as it is now; null once the window is gone. Before the first frame of the page on
+// screen there is nothing to read.
+const AccessibleTree* TreeNow(HWND window) {
+  if (!IsWindow(window)) return nullptr;
+  static const AccessibleTree kNothing;
+  const AccessibleTree* tree = ReadableFrame(CurrentUi(AppSession()));
+  return tree ? tree : &kNothing;
+}
+
+bool Exists(const AccessibleTree& tree, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < tree.objects.size();
+}
+
+std::vector<int32_t> ChildrenOf(const AccessibleTree& tree, int32_t parent) {
+  std::vector<int32_t> children;
+  for (size_t i = 0; i < tree.objects.size(); ++i) {
+    if (tree.objects[i].parent == parent) children.push_back(static_cast<int32_t>(i));
+  }
+  return children;
+}
+
+bool HasChildren(const AccessibleTree& tree, int32_t index) {
+  for (const AccessibleObject& object : tree.objects) {
+    if (object.parent == index) return true;
+  }
+  return false;
+}
+
+// Whether `index` lies inside `ancestor` (the client holds everything).
+bool Within(const AccessibleTree& tree, int32_t index, int32_t ancestor) {
+  for (int32_t at = index; Exists(tree, at); at = tree.objects[at].parent) {
+    if (at == ancestor) return true;
+  }
+  return ancestor == kClient;
+}
+
+LONG RoleOf(AccessRole role) {
+  switch (role) {
+    case AccessRole::kStaticText: return ROLE_SYSTEM_STATICTEXT;
+    case AccessRole::kPushButton: return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessRole::kEditableText: return ROLE_SYSTEM_TEXT;
+    case AccessRole::kComboBox: return ROLE_SYSTEM_COMBOBOX;
+    case AccessRole::kListItem: return ROLE_SYSTEM_LISTITEM;
+    case AccessRole::kRadioButton: return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessRole::kGraphic: return ROLE_SYSTEM_GRAPHIC;
+    case AccessRole::kLink: return ROLE_SYSTEM_LINK;
+    case AccessRole::kDialog: return ROLE_SYSTEM_DIALOG;
+    case AccessRole::kAlert: return ROLE_SYSTEM_ALERT;
+  }
+  return ROLE_SYSTEM_STATICTEXT;
+}
+
+LONG StatesOf(uint32_t states) {
+  static const struct {
+    uint32_t ours;
+    LONG system;
+  } kStates[] = {
+      {kAccessFocusable, STATE_SYSTEM_FOCUSABLE}, {kAccessFocused, STATE_SYSTEM_FOCUSED},
+      {kAccessChecked, STATE_SYSTEM_CHECKED},     {kAccessSelectable, STATE_SYSTEM_SELECTABLE},
+      {kAccessSelected, STATE_SYSTEM_SELECTED},   {kAccessExpanded, STATE_SYSTEM_EXPANDED},
+      {kAccessCollapsed, STATE_SYSTEM_COLLAPSED}, {kAccessReadOnly, STATE_SYSTEM_READONLY},
+      {kAccessOffscreen, STATE_SYSTEM_OFFSCREEN},
+  };
+  LONG system = 0;
+  for (const auto& state : kStates) {
+    if (states & state.ours) system |= state.system;
+  }
+  return system;
+}
+
+bool HasAction(const AccessibleObject& object) { return object.target >= 0 || object.option >= 0; }
+
+// The verb a reader speaks for the default action.
+const wchar_t* ActionVerb(const AccessibleObject& object) {
+  if (!HasAction(object)) return nullptr;
+  switch (object.role) {
+    case AccessRole::kComboBox: return (object.states & kAccessExpanded) ? L"关闭" : L"打开";
+    case AccessRole::kListItem:
+    case AccessRole::kRadioButton: return L"选择";
+    case AccessRole::kLink: return L"打开";
+    case AccessRole::kEditableText: return L"编辑";
+    default: return L"按下";
+  }
+}
+
+HRESULT Text(const std::wstring& text, BSTR* out) {
+  *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// A UTF-8 text of the core; S_FALSE and no string when it is empty.
+HRESULT Utf8Text(const std::string& text, BSTR* out) {
+  *out = nullptr;
+  return text.empty() ? S_FALSE : Text(Utf8ToWide(text), out);
+}
+
+float DipScale() { return static_cast<float>(WindowDpi() > 0 ? WindowDpi() : 96) / 96.0f; }
+
+// One object of the tree that has objects of its own (the client area, a dropdown with its rows,
+// the dialog with its parts), with its children in drawing order as enumerated by readers.
+class AccessibleNode final : public IAccessible, public IEnumVARIANT {
+ public:
+  AccessibleNode(HWND window, int32_t index, size_t cursor = 0) : window_(window), index_(index), cursor_(cursor) {}
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (!out) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+      *out = static_cast<IAccessible*>(this);
+    } else if (riid == IID_IEnumVARIANT) {
+      *out = static_cast<IEnumVARIANT*>(this);
+    } else {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IDispatch: readers use the interface's own methods; nothing is scripted through it.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    if (self == kClient) {
+      return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                        reinterpret_cast<void**>(parent));
+    }
+    *parent = new AccessibleNode(window_, tree->objects[self].parent);
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    *count = static_cast<LONG>(ChildrenOf(*tree, self).size());
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    if (index == index_) return E_INVALIDARG;  // CHILDID_SELF names no child
+    if (!HasChildren(*tree, index)) return S_FALSE;  // a simple element: asked through its parent
+    *out = new AccessibleNode(window_, index);
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    if (index == kClient) {
+      wchar_t title[256] = {};
+      GetWindowTextW(window_, title, 256);
+      return Text(title, name);
+    }
+    return Utf8Text(tree->objects[index].name, name);
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    if (index == kClient) return S_FALSE;
+    const AccessibleObject& object = tree->objects[index];
+    // An empty field or box still has a value: the empty one.
+    if (object.role == AccessRole::kEditableText || object.role == AccessRole::kComboBox) {
+      return Text(Utf8ToWide(object.value), value);
+    }
+    return Utf8Text(object.value, value);
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return NoText(child, text); }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override { return NoText(child, text); }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
+    return NoText(child, text);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
+    if (topic) *topic = 0;
+    return NoText(child, file);
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    if (!role) return E_POINTER;
+    VariantInit(role);
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    role->vt = VT_I4;
+    role->lVal = index == kClient ? ROLE_SYSTEM_CLIENT : RoleOf(tree->objects[index].role);
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    if (!state) return E_POINTER;
+    VariantInit(state);
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    state->vt = VT_I4;
+    if (index == kClient) {
+      // The client area holds the keyboard focus itself while no object of it has it.
+      const bool focused = GetFocus() == window_ && FocusedObject(*tree) < 0;
+      state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+    } else {
+      state->lVal = StatesOf(tree->objects[index].states);
+    }
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+    if (!focus) return E_POINTER;
+    VariantInit(focus);
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    const int32_t focused = FocusedObject(*tree);
+    if (focused >= 0 && focused != self && Within(*tree, focused, self)) return ChildVariant(*tree, focused, focus);
+    if (focused == self || (self == kClient && GetFocus() == window_)) {
+      focus->vt = VT_I4;
+      focus->lVal = CHILDID_SELF;
+      return S_OK;
+    }
+    return S_FALSE;  // VT_EMPTY: the focus lies elsewhere
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+    if (!selection) return E_POINTER;
+    VariantInit(selection);
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    for (int32_t child : ChildrenOf(*tree, self)) {
+      if (tree->objects[child].states & kAccessSelected) return ChildVariant(*tree, child, selection);
+    }
+    return S_FALSE;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (!action) return E_POINTER;
+    *action = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    const wchar_t* verb = index == kClient ? nullptr : ActionVerb(tree->objects[index]);
+    return verb ? Text(verb, action) : S_FALSE;
+  }
+
+  HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    if (flags & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)) return E_INVALIDARG;
+    if (flags & SELFLAG_TAKEFOCUS) {
+      // Typing reaches the object only through the window's own keyboard focus.
+      if (GetFocus() != window_) SetFocus(window_);
+      if (index != kClient) {
+        UiContext ui = CurrentUi(AppSession());
+        if (!TakeFocus(ui, index)) return DISP_E_MEMBERNOTFOUND;
+      }
+      InvalidateRect(window_, nullptr, FALSE);
+    }
+    if (flags & SELFLAG_TAKESELECTION) {
+      // Choosing a row or an option is what its default action does.
+      if (index == kClient) return DISP_E_MEMBERNOTFOUND;
+      const AccessRole role = tree->objects[index].role;
+      if (role != AccessRole::kListItem && role != AccessRole::kRadioButton) return DISP_E_MEMBERNOTFOUND;
+      return Act(index);
+    }
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+    if (!left || !top || !width || !height) return E_POINTER;
+    *left = *top = *width = *height = 0;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    RECT pixels = {};
+    if (index == kClient) {
+      GetClientRect(window_, &pixels);
+    } else {
+      const RectF& rect = tree->objects[index].rect;
+      const float scale = DipScale();
+      pixels = RECT{static_cast<LONG>(std::floor(rect.left * scale)), static_cast<LONG>(std::floor(rect.top * scale)),
+                    static_cast<LONG>(std::ceil(rect.right * scale)), static_cast<LONG>(std::ceil(rect.bottom * scale))};
+    }
+    POINT origin = {pixels.left, pixels.top};
+    ClientToScreen(window_, &origin);
+    *left = origin.x;
+    *top = origin.y;
+    *width = pixels.right - pixels.left;
+    *height = pixels.bottom - pixels.top;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+    if (!end) return E_POINTER;
+    VariantInit(end);
+    const AccessibleTree* tree = nullptr;
+    int32_t from = 0;
+    HRESULT hr = Lookup(start, &tree, &from);
+    if (hr != S_OK) return hr;
+    std::vector<int32_t> row;
+    size_t at = 0;
+    switch (direction) {
+      case NAVDIR_FIRSTCHILD:
+      case NAVDIR_LASTCHILD:
+        row = ChildrenOf(*tree, from);
+        if (row.empty()) return S_FALSE;
+        return ChildVariant(*tree, direction == NAVDIR_FIRSTCHILD ? row.front() : row.back(), end);
+      case NAVDIR_NEXT:
+      case NAVDIR_PREVIOUS:
+        // The client area's own siblings are the window's business.
+        if (from == kClient) return S_FALSE;
+        row = ChildrenOf(*tree, tree->objects[from].parent);
+        while (at < row.size() && row[at] != from) ++at;
+        if (direction == NAVDIR_NEXT) return at + 1 < row.size() ? ChildVariant(*tree, row[at + 1], end) : S_FALSE;
+        return at > 0 ? ChildVariant(*tree, row[at - 1], end) : S_FALSE;
+      default:
+        return DISP_E_MEMBERNOTFOUND;  // no navigation by direction on the screen
+    }
+  }
+
+  HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* found) override {
+    if (!found) return E_POINTER;
+    VariantInit(found);
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    POINT point = {x, y};
+    ScreenToClient(window_, &point);
+    const float scale = DipScale();
+    const float dx = static_cast<float>(point.x) / scale;
+    const float dy = static_cast<float>(point.y) / scale;
+    // The last drawn lies on top, and a parent is drawn before what lies in it.
+    for (size_t i = tree->objects.size(); i-- > 0;) {
+      const int32_t index = static_cast<int32_t>(i);
+      if (index == self || !Within(*tree, index, self)) continue;
+      if (RectContains(tree->objects[i].rect, dx, dy)) return ChildVariant(*tree, index, found);
+    }
+    RECT client = {};
+    GetClientRect(window_, &client);
+    const bool inside = self == kClient ? PtInRect(&client, point) != FALSE
+                                        : RectContains(tree->objects[self].rect, dx, dy);
+    if (!inside) return S_FALSE;
+    found->vt = VT_I4;
+    found->lVal = CHILDID_SELF;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    HRESULT hr = Lookup(child, &tree, &index);
+    if (hr != S_OK) return hr;
+    if (index == kClient) return DISP_E_MEMBERNOTFOUND;
+    return Act(index);
+  }
+
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+  // IEnumVARIANT: the children, as AccessibleChildren reads them (child ids are not 1..n here).
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+    if (fetched) *fetched = 0;
+    if (!out) return E_POINTER;
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    const std::vector<int32_t> children = ChildrenOf(*tree, self);
+    ULONG given = 0;
+    for (; given < count && cursor_ < children.size(); ++given, ++cursor_) {
+      VariantInit(&out[given]);
+      ChildVariant(*tree, children[cursor_], &out[given]);
+    }
+    if (fetched) *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+    const AccessibleTree* tree = nullptr;
+    int32_t self = 0;
+    HRESULT hr = Lookup(SelfId(), &tree, &self);
+    if (hr != S_OK) return hr;
+    const size_t total = ChildrenOf(*tree, self).size();
+    cursor_ += count;
+    if (cursor_ <= total) return S_OK;
+    cursor_ = total;
+    return S_FALSE;
+  }
+  HRESULT STDMETHODCALLTYPE Reset() override {
+    cursor_ = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
+    if (!copy) return E_POINTER;
+    *copy = new AccessibleNode(window_, index_, cursor_);
+    return S_OK;
+  }
+
+ private:
+  ~AccessibleNode() = default;
+
+  static VARIANT SelfId() {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+  }
+
+  // The object a call names, in the tree as it is now: this one for CHILDID_SELF, else the child
+  // id's object. E_INVALIDARG for an id the tree does not have (any more), RPC_E_DISCONNECTED
+  // once the window is gone.
+  HRESULT Lookup(const VARIANT& child, const AccessibleTree** tree, int32_t* index) const {
+    *tree = TreeNow(window_);
+    if (!*tree) return RPC_E_DISCONNECTED;
+    if (index_ != kClient && !Exists(**tree, index_)) return E_INVALIDARG;
+    if (child.vt != VT_I4) return E_INVALIDARG;
+    if (child.lVal == CHILDID_SELF) {
+      *index = index_;
+      return S_OK;
+    }
+    const int32_t named = child.lVal - 1;
+    if (!Exists(**tree, named)) return E_INVALIDARG;
+    *index = named;
+    return S_OK;
+  }
+
+  // A child as a reader takes it: an object of its own when it has children, else its id.
+  HRESULT ChildVariant(const AccessibleTree& tree, int32_t index, VARIANT* out) const {
+    if (HasChildren(tree, index)) {
+      out->vt = VT_DISPATCH;
+      out->pdispVal = new AccessibleNode(window_, index);
+    } else {
+      out->vt = VT_I4;
+      out->lVal = index + 1;
+    }
+    return S_OK;
+  }
+
+  HRESULT NoText(const VARIANT& child, BSTR* text) const {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    const AccessibleTree* tree = nullptr;
+    int32_t index = 0;
+    const HRESULT hr = Lookup(child, &tree, &index);
+    return hr == S_OK ? S_FALSE : hr;
+  }
+
+  // What a click on the object does. A message box it may show runs its own message loop, in
+  // which the render context may be replaced: nothing of it is used after the action.
+  HRESULT Act(int32_t index) {
+    UiContext ui = CurrentUi(AppSession());
+    if (!DoDefaultAction(ui, index, GetTickCount())) return DISP_E_MEMBERNOTFOUND;
+    if (IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
+    return S_OK;
+  }
+
+  HWND window_;
+  int32_t index_;  // kClient, or the object with children this stands for
+  size_t cursor_;  // the enumeration's next child
+  ULONG refs_ = 1;
+};
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam) {
+  if (static_cast<DWORD>(lparam) != static_cast<DWORD>(OBJID_CLIENT)) {
+    return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
+  }
+  AccessibleNode* client = new AccessibleNode(window, kClient);
+  const LRESULT result = LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(client));
+  client->Release();
+  return result;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The main window as a screen reader sees it: an IAccessible over the objects of the last frame
+// drawn (MSAA, which every Windows screen reader reads and Windows bridges to UI Automation).
+// Child ids are object indexes + 1, the same in every object handed out; each call reads the
+// tree as it is at that moment, so an id the tree no longer has is refused, never followed.
+// Calls arrive on the window's thread only: other processes' calls are marshalled there by COM.
+
+#include <windows.h>
+
+// WM_GETOBJECT: the client area's object for OBJID_CLIENT, the system's answer otherwise.
+LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam);
