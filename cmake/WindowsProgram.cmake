@@ -33,3 +33,11 @@ target_compile_definitions(shopfront-procstat PRIVATE UNICODE _UNICODE WIN32_LEA
 target_link_options(shopfront-procstat PRIVATE -municode -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(shopfront-procstat PRIVATE psapi)
 set_target_properties(shopfront-procstat PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# screen_reader.exe: the end-to-end tests' screen reader, which reads and drives the program's
+# window from a process of its own (tests/e2e/test_screen_reader.py).
+add_executable(screen_reader tests/reader/screen_reader.cpp)
+target_compile_options(screen_reader PRIVATE ${PROJECT_WARNINGS})
+target_compile_definitions(screen_reader PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(screen_reader PRIVATE -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(screen_reader PRIVATE oleacc ole32 oleaut32 uuid user32)

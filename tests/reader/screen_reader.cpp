@@ -1,0 +1,450 @@
+// A small screen reader for the end-to-end tests: in a process of its own, it reads the program's
+// window the way a Windows screen reader does (MSAA: AccessibleObjectFromWindow, the children as
+// AccessibleChildren gives them, the default actions and accSelect), and hears the focus and the
+// other object events through an out-of-context SetWinEventHook.
+//
+// Commands come as lines on stdin (UTF-8); each answer is some lines on stdout ending with "end".
+//   dump                     the tree: "<indent>role | name | value | states | x,y wxh"
+//   do ROLE [NAME]           the default action of the first object of that role (and exact name)
+//   focus ROLE [NAME]        accSelect(SELFLAG_TAKEFOCUS)
+//   select ROLE [NAME]       accSelect(SELFLAG_TAKESELECTION)
+//   focused                  what get_accFocus names
+//   type TEXT                the text as key strokes (SendInput) to the window with the focus
+//   wait-focus ROLE [NAME]   answers once a focus event on such an object has been heard
+//   events                   the events heard since the last "events": "event | role | name"
+// A failure answers "error <what>" before "end". Roles: client statictext button edit combobox
+// listitem radio graphic link dialog alert.
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kProgramWindowClass[] = L"Direct2DAppWindow";
+constexpr UINT kCommandMessage = WM_APP + 1;
+constexpr UINT kWakeMessage = WM_APP + 2;
+
+// ----- text -----
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size);
+  return out;
+}
+
+void Print(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string Hex(HRESULT hr) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08lX", static_cast<unsigned long>(hr));
+  return text;
+}
+
+std::string TakeString(BSTR text) {
+  if (!text) return std::string();
+  const std::string out = Utf8(std::wstring(text, SysStringLen(text)));
+  SysFreeString(text);
+  return out;
+}
+
+// ----- what is read -----
+
+VARIANT ChildId(LONG id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+std::string RoleName(LONG role) {
+  switch (role) {
+    case ROLE_SYSTEM_CLIENT: return "client";
+    case ROLE_SYSTEM_STATICTEXT: return "statictext";
+    case ROLE_SYSTEM_PUSHBUTTON: return "button";
+    case ROLE_SYSTEM_TEXT: return "edit";
+    case ROLE_SYSTEM_COMBOBOX: return "combobox";
+    case ROLE_SYSTEM_LISTITEM: return "listitem";
+    case ROLE_SYSTEM_RADIOBUTTON: return "radio";
+    case ROLE_SYSTEM_GRAPHIC: return "graphic";
+    case ROLE_SYSTEM_LINK: return "link";
+    case ROLE_SYSTEM_DIALOG: return "dialog";
+    case ROLE_SYSTEM_ALERT: return "alert";
+    default: return "role" + std::to_string(role);
+  }
+}
+
+std::string StateNames(LONG states) {
+  static const struct {
+    LONG bit;
+    const char* name;
+  } kNames[] = {{STATE_SYSTEM_FOCUSABLE, "focusable"}, {STATE_SYSTEM_FOCUSED, "focused"},
+                {STATE_SYSTEM_CHECKED, "checked"},     {STATE_SYSTEM_SELECTABLE, "selectable"},
+                {STATE_SYSTEM_SELECTED, "selected"},   {STATE_SYSTEM_EXPANDED, "expanded"},
+                {STATE_SYSTEM_COLLAPSED, "collapsed"}, {STATE_SYSTEM_READONLY, "readonly"},
+                {STATE_SYSTEM_OFFSCREEN, "offscreen"}, {STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                {STATE_SYSTEM_INVISIBLE, "invisible"}, {STATE_SYSTEM_PROTECTED, "protected"}};
+  std::string out;
+  for (const auto& state : kNames) {
+    if (states & state.bit) out += (out.empty() ? "" : ",") + std::string(state.name);
+  }
+  return out;
+}
+
+// One object as found: the object that answers for it and its child id there.
+struct Found {
+  IAccessible* holder = nullptr;  // owned
+  LONG id = CHILDID_SELF;
+  int depth = 0;
+  std::string role, name, value, states, location;
+};
+
+void ReadProperties(Found& found) {
+  const VARIANT child = ChildId(found.id);
+  VARIANT role;
+  VariantInit(&role);
+  if (SUCCEEDED(found.holder->get_accRole(child, &role)) && role.vt == VT_I4) found.role = RoleName(role.lVal);
+  VariantClear(&role);
+  BSTR text = nullptr;
+  if (found.holder->get_accName(child, &text) == S_OK) found.name = TakeString(text);
+  text = nullptr;
+  if (found.holder->get_accValue(child, &text) == S_OK) found.value = TakeString(text);
+  VARIANT state;
+  VariantInit(&state);
+  if (SUCCEEDED(found.holder->get_accState(child, &state)) && state.vt == VT_I4) found.states = StateNames(state.lVal);
+  VariantClear(&state);
+  LONG x = 0, y = 0, w = 0, h = 0;
+  if (SUCCEEDED(found.holder->accLocation(&x, &y, &w, &h, child))) {
+    found.location = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+  }
+}
+
+// Depth first, in the order the children are given: every object below `holder`.
+void Walk(IAccessible* holder, int depth, std::vector<Found>& out) {
+  LONG count = 0;
+  if (FAILED(holder->get_accChildCount(&count)) || count <= 0) return;
+  std::vector<VARIANT> children(static_cast<size_t>(count));
+  LONG got = 0;
+  if (FAILED(AccessibleChildren(holder, 0, count, children.data(), &got))) return;
+  for (LONG i = 0; i < got; ++i) {
+    VARIANT& child = children[static_cast<size_t>(i)];
+    Found found;
+    found.depth = depth;
+    if (child.vt == VT_DISPATCH && child.pdispVal) {
+      IAccessible* object = nullptr;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+        found.holder = object;
+        ReadProperties(found);
+        out.push_back(found);
+        Walk(object, depth + 1, out);
+      }
+    } else if (child.vt == VT_I4) {
+      holder->AddRef();
+      found.holder = holder;
+      found.id = child.lVal;
+      ReadProperties(found);
+      out.push_back(found);
+    }
+    VariantClear(&child);
+  }
+}
+
+HWND ProgramWindow() { return FindWindowW(kProgramWindowClass, nullptr); }
+
+IAccessible* ClientObject(HWND window) {
+  IAccessible* client = nullptr;
+  if (!window || FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&client)))) {
+    return nullptr;
+  }
+  return client;
+}
+
+void Release(std::vector<Found>& all) {
+  for (Found& found : all) found.holder->Release();
+  all.clear();
+}
+
+// The whole tree, the client area first. Empty when there is no window to read.
+std::vector<Found> ReadTree() {
+  std::vector<Found> all;
+  IAccessible* client = ClientObject(ProgramWindow());
+  if (!client) return all;
+  Found root;
+  root.holder = client;
+  ReadProperties(root);
+  all.push_back(root);
+  Walk(client, 1, all);
+  return all;
+}
+
+bool Matches(const Found& found, const std::string& role, const std::string& name) {
+  return found.role == role && (name.empty() || found.name == name);
+}
+
+// ----- events -----
+
+struct Heard {
+  DWORD event;
+  HWND window;
+  LONG object, child;
+};
+std::vector<Heard> g_unread;         // raised, not yet looked at
+std::vector<std::string> g_events;   // "event | role | name" of those looked at, for "events"
+std::vector<std::string> g_focused;  // "role | name" of each focus event, oldest first
+size_t g_focus_matched = 0;          // focus events before this one were used by a wait
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  // Only noted here: the objects are read once the call that may be under way has returned.
+  if (object != OBJID_CLIENT || !window || window != ProgramWindow()) return;
+  g_unread.push_back({event, window, object, child});
+  // The callback runs inside GetMessage, which does not return for it: a wait is woken this way.
+  PostThreadMessageW(GetCurrentThreadId(), kWakeMessage, 0, 0);
+}
+
+std::string EventName(DWORD event) {
+  switch (event) {
+    case EVENT_OBJECT_FOCUS: return "focus";
+    case EVENT_OBJECT_VALUECHANGE: return "value";
+    case EVENT_OBJECT_NAMECHANGE: return "name";
+    case EVENT_OBJECT_STATECHANGE: return "state";
+    case EVENT_OBJECT_SHOW: return "show";
+    case EVENT_OBJECT_HIDE: return "hide";
+    case EVENT_SYSTEM_ALERT: return "alert";
+    default: return "event" + std::to_string(event);
+  }
+}
+
+// What each event names, read as a screen reader reads it: AccessibleObjectFromEvent.
+void ReadHeardEvents() {
+  std::vector<Heard> heard;
+  heard.swap(g_unread);
+  for (const Heard& event : heard) {
+    Found found;
+    VARIANT child;
+    VariantInit(&child);
+    std::string what = "?";
+    if (event.event != EVENT_OBJECT_HIDE &&
+        SUCCEEDED(AccessibleObjectFromEvent(event.window, static_cast<DWORD>(event.object), static_cast<DWORD>(event.child),
+                                            &found.holder, &child)) &&
+        found.holder) {
+      found.id = child.vt == VT_I4 ? child.lVal : CHILDID_SELF;
+      ReadProperties(found);
+      found.holder->Release();
+      what = found.role + " | " + found.name;
+      if (event.event == EVENT_OBJECT_FOCUS) g_focused.push_back(what);
+    }
+    VariantClear(&child);
+    g_events.push_back(EventName(event.event) + " | " + what);
+  }
+}
+
+// ----- commands -----
+
+struct Waiting {
+  bool active = false;
+  std::string role, name;
+} g_wait;
+
+bool FocusHeard(const std::string& role, const std::string& name) {
+  const std::string whole = role + " | " + name;
+  for (size_t i = g_focus_matched; i < g_focused.size(); ++i) {
+    if (g_focused[i] == whole || (name.empty() && g_focused[i].rfind(role + " | ", 0) == 0)) {
+      g_focus_matched = i + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TypeText(const std::wstring& text) {
+  HWND window = ProgramWindow();
+  if (window) SetForegroundWindow(window);
+  std::vector<INPUT> keys;
+  for (wchar_t c : text) {
+    const SHORT vk = VkKeyScanW(c);
+    for (int up = 0; up < 2; ++up) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = static_cast<WORD>(LOBYTE(vk));
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      keys.push_back(input);
+    }
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// Splits "VERB ROLE NAME..." (the name may hold spaces).
+void Split(const std::string& line, std::string* verb, std::string* role, std::string* name) {
+  const size_t first = line.find(' ');
+  *verb = line.substr(0, first);
+  if (first == std::string::npos) return;
+  const size_t second = line.find(' ', first + 1);
+  *role = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  if (second != std::string::npos) *name = line.substr(second + 1);
+}
+
+// Acts on the first object of the role (and name); false when there is none.
+bool ActOn(const std::string& verb, const std::string& role, const std::string& name) {
+  std::vector<Found> all = ReadTree();
+  if (all.empty()) {
+    Print("error no window to read");
+    return false;
+  }
+  bool done = false;
+  for (Found& found : all) {
+    if (!Matches(found, role, name)) continue;
+    const VARIANT child = ChildId(found.id);
+    HRESULT hr = E_INVALIDARG;
+    if (verb == "do") hr = found.holder->accDoDefaultAction(child);
+    if (verb == "focus") hr = found.holder->accSelect(SELFLAG_TAKEFOCUS, child);
+    if (verb == "select") hr = found.holder->accSelect(SELFLAG_TAKESELECTION, child);
+    if (FAILED(hr)) Print("error " + verb + " answered " + Hex(hr));
+    done = SUCCEEDED(hr);
+    break;
+  }
+  if (!done) {
+    bool any = false;
+    for (const Found& found : all) any = any || Matches(found, role, name);
+    if (!any) Print("error no " + role + (name.empty() ? "" : " named " + name));
+  }
+  Release(all);
+  return done;
+}
+
+// Returns false when the answer is to wait.
+bool Run(const std::string& line) {
+  std::string verb, role, name;
+  Split(line, &verb, &role, &name);
+  if (verb == "dump") {
+    std::vector<Found> all = ReadTree();
+    if (all.empty()) Print("error no window to read");
+    for (const Found& found : all) {
+      Print(std::string(static_cast<size_t>(found.depth) * 2, ' ') + found.role + " | " + found.name + " | " +
+            found.value + " | " + found.states + " | " + found.location);
+    }
+    Release(all);
+  } else if (verb == "do" || verb == "focus" || verb == "select") {
+    if (ActOn(verb, role, name)) Print("ok");
+  } else if (verb == "focused") {
+    IAccessible* client = ClientObject(ProgramWindow());
+    VARIANT focus;
+    VariantInit(&focus);
+    if (client && client->get_accFocus(&focus) == S_OK) {
+      Found found;
+      if (focus.vt == VT_DISPATCH && focus.pdispVal) {
+        focus.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&found.holder));
+      } else if (focus.vt == VT_I4) {
+        client->AddRef();
+        found.holder = client;
+        found.id = focus.lVal;
+      }
+      if (found.holder) {
+        ReadProperties(found);
+        found.holder->Release();
+        Print(found.role + " | " + found.name + " | " + found.value);
+      }
+    } else {
+      Print("error nothing has the focus");
+    }
+    VariantClear(&focus);
+    if (client) client->Release();
+  } else if (verb == "type") {
+    TypeText(Wide(line.substr(verb.size() + 1)));
+    Print("ok");
+  } else if (verb == "wait-focus") {
+    ReadHeardEvents();
+    if (!FocusHeard(role, name)) {
+      g_wait = Waiting{true, role, name};
+      return false;
+    }
+    Print("ok");
+  } else if (verb == "events") {
+    ReadHeardEvents();
+    for (const std::string& event : g_events) Print(event);
+    g_events.clear();
+  } else {
+    Print("error unknown command " + verb);
+  }
+  return true;
+}
+
+// The lines of stdin, each posted to the main thread, which owns every COM object.
+DWORD WINAPI ReadCommands(LPVOID main_thread) {
+  const DWORD thread = static_cast<DWORD>(reinterpret_cast<uintptr_t>(main_thread));
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  std::string pending;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(in, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    pending.append(buffer, got);
+    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+      std::string line = pending.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pending.erase(0, end + 1);
+      PostThreadMessageW(thread, kCommandMessage, 0, reinterpret_cast<LPARAM>(new std::string(line)));
+    }
+  }
+  PostThreadMessageW(thread, WM_QUIT, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  CoInitialize(nullptr);
+  // Out of context, every process (0): Wine 8 filters WINEVENT_SKIPOWNPROCESS against the wrong
+  // process and would drop the program's events.
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+  if (!hook) {
+    Print("error SetWinEventHook failed");
+    return 1;
+  }
+  MSG message;
+  PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // the thread's queue, before the reader posts
+  HANDLE reader = CreateThread(nullptr, 0, ReadCommands,
+                               reinterpret_cast<LPVOID>(static_cast<uintptr_t>(GetCurrentThreadId())), 0, nullptr);
+  Print("ready");
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == kCommandMessage && !message.hwnd) {
+      std::string* line = reinterpret_cast<std::string*>(message.lParam);
+      if (Run(*line)) Print("end");
+      delete line;
+    } else {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (g_wait.active) {
+      ReadHeardEvents();
+      if (FocusHeard(g_wait.role, g_wait.name)) {
+        g_wait.active = false;
+        Print("ok");
+        Print("end");
+      }
+    }
+  }
+  UnhookWinEvent(hook);
+  if (reader) CloseHandle(reader);
+  CoUninitialize();
+  return 0;
+}
