@@ -25,6 +25,9 @@
 
 namespace {
 
+// The interface's id is taken with __uuidof: MinGW's oleacc import library resolves
+// IID_IAccessible to a call thunk rather than the GUID itself.
+
 const wchar_t kProgramWindowClass[] = L"Direct2DAppWindow";
 constexpr UINT kCommandMessage = WM_APP + 1;
 constexpr UINT kWakeMessage = WM_APP + 2;
@@ -152,7 +155,7 @@ void Walk(IAccessible* holder, int depth, std::vector<Found>& out) {
     found.depth = depth;
     if (child.vt == VT_DISPATCH && child.pdispVal) {
       IAccessible* object = nullptr;
-      if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object)))) {
         found.holder = object;
         ReadProperties(found);
         out.push_back(found);
@@ -171,10 +174,17 @@ void Walk(IAccessible* holder, int depth, std::vector<Found>& out) {
 
 HWND ProgramWindow() { return FindWindowW(kProgramWindowClass, nullptr); }
 
+// The client area's object; null, and says why, when there is none.
 IAccessible* ClientObject(HWND window) {
+  if (!window) {
+    Print("error no program window");
+    return nullptr;
+  }
   IAccessible* client = nullptr;
-  if (!window || FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                   reinterpret_cast<void**>(&client)))) {
+  const HRESULT hr = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&client));
+  if (FAILED(hr) || !client) {
+    Print("error AccessibleObjectFromWindow answered " + Hex(hr));
     return nullptr;
   }
   return client;
@@ -307,10 +317,7 @@ void Split(const std::string& line, std::string* verb, std::string* role, std::s
 // Acts on the first object of the role (and name); false when there is none.
 bool ActOn(const std::string& verb, const std::string& role, const std::string& name) {
   std::vector<Found> all = ReadTree();
-  if (all.empty()) {
-    Print("error no window to read");
-    return false;
-  }
+  if (all.empty()) return false;
   bool done = false;
   for (Found& found : all) {
     if (!Matches(found, role, name)) continue;
@@ -338,7 +345,6 @@ bool Run(const std::string& line) {
   Split(line, &verb, &role, &name);
   if (verb == "dump") {
     std::vector<Found> all = ReadTree();
-    if (all.empty()) Print("error no window to read");
     for (const Found& found : all) {
       Print(std::string(static_cast<size_t>(found.depth) * 2, ' ') + found.role + " | " + found.name + " | " +
             found.value + " | " + found.states + " | " + found.location);
@@ -353,7 +359,7 @@ bool Run(const std::string& line) {
     if (client && client->get_accFocus(&focus) == S_OK) {
       Found found;
       if (focus.vt == VT_DISPATCH && focus.pdispVal) {
-        focus.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&found.holder));
+        focus.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&found.holder));
       } else if (focus.vt == VT_I4) {
         client->AddRef();
         found.holder = client;
@@ -364,7 +370,7 @@ bool Run(const std::string& line) {
         found.holder->Release();
         Print(found.role + " | " + found.name + " | " + found.value);
       }
-    } else {
+    } else if (client) {
       Print("error nothing has the focus");
     }
     VariantClear(&focus);

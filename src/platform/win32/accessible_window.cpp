@@ -16,6 +16,9 @@
 
 namespace {
 
+// The interface's id is taken with __uuidof: MinGW's oleacc import library resolves
+// IID_IAccessible to a call thunk rather than the GUID itself.
+
 constexpr int32_t kClient = -1;  // the index of the client area itself: the objects' root
 
 // The tree as it is now; null once the window is gone. Before the first frame of the page on
@@ -125,7 +128,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
       *out = static_cast<IAccessible*>(this);
     } else if (riid == IID_IEnumVARIANT) {
       *out = static_cast<IEnumVARIANT*>(this);
@@ -535,7 +538,7 @@ LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
   }
   AccessibleNode* client = new AccessibleNode(window, kClient);
-  const LRESULT result = LresultFromObject(IID_IAccessible, wparam, static_cast<IAccessible*>(client));
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, static_cast<IAccessible*>(client));
   client->Release();
   return result;
 }

@@ -1,0 +1,175 @@
+"""A buyer who cannot see the window buys through a screen reader: our own reader
+(tests/reader/screen_reader.cpp, build/win64/screen_reader.exe) runs in a process of its own,
+reads the program's window through MSAA (AccessibleObjectFromWindow) and acts only by default
+actions, accSelect and typing: it focuses the phone field, types the number, opens the version
+list and chooses a row, presses buy, reads the QR code's name and the checked payment option,
+chooses the other option, and after the shop marks the order paid reads the card content. The
+focus events it hears through its out-of-context SetWinEventHook are checked as well.
+
+The tree of each page as the reader printed it is written to the log folder
+(screen-reader-trees.txt).
+"""
+
+import os
+import queue
+import subprocess
+import threading
+
+from harness import PRODUCT_NAME, REPO, open_home, wait_until, wine_setup
+
+READER = os.path.join(REPO, "build", "win64", "screen_reader.exe")
+PHONE = "13800138000"
+
+
+class ScreenReader:
+    """The reader program under wine64: one command line in, its answer lines out (up to "end")."""
+
+    def __init__(self, x, prefix, log_dir):
+        assert os.path.isfile(READER), f"{READER} does not exist: build the win64 preset first"
+        self.err = open(os.path.join(log_dir, "screen-reader.wine.log"), "wb")
+        self.proc = subprocess.Popen([wine_setup.WINE, READER], env=wine_setup.wine_env(prefix, x.display),
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.err)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        assert self._line(60) == "ready"
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            self.lines.put(raw.decode("utf-8", "replace").rstrip("\r\n"))
+        self.lines.put(None)
+
+    def _line(self, timeout):
+        try:
+            line = self.lines.get(timeout=timeout)
+        except queue.Empty:
+            raise TimeoutError(f"the reader said nothing for {timeout} s") from None
+        assert line is not None, "the reader ended"
+        return line
+
+    def ask(self, command, timeout=30):
+        """The answer lines of one command; an "error" line fails the test."""
+        self.proc.stdin.write((command + "\n").encode("utf-8"))
+        self.proc.stdin.flush()
+        answer = []
+        while (line := self._line(timeout)) != "end":
+            answer.append(line)
+        assert not any(line.startswith("error") for line in answer), (command, answer)
+        return answer
+
+    def tree(self):
+        """The objects as (depth, role, name, value, states, location), the client area first."""
+        objects = []
+        for line in self.ask("dump"):
+            depth = (len(line) - len(line.lstrip(" "))) // 2
+            role, name, value, states, location = line.strip().split(" | ")
+            objects.append((depth, role, name, value, set(states.split(",")) - {""}, location))
+        return objects
+
+    def wait_tree(self, check, what, timeout=30):
+        """Reads the tree until `check(tree)` is true; returns that tree."""
+        return wait_until(lambda: (lambda t: t if check(t) else None)(self.tree()), timeout, interval=0.3,
+                          what=what)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.err.close()
+
+
+def of_role(tree, role):
+    return [o for o in tree if o[1] == role]
+
+
+def the(tree, role, name=None):
+    """The one object of the role (and name)."""
+    found = [o for o in of_role(tree, role) if name is None or o[2] == name]
+    assert len(found) == 1, (role, name, found)
+    return found[0]
+
+
+def printed(tree):
+    return "\n".join("  " * d + " | ".join([r, n, v, ",".join(sorted(s)), loc]) for d, r, n, v, s, loc in tree)
+
+
+def orders(shop):
+    return shop.state()["orders"]
+
+
+def created_orders(shop):
+    return [e["params"] for e in shop.requests() if e["action"] == "create_order"]
+
+
+def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_prefix, log_dir):
+    shop.control(delivery="card")
+    _, window, _ = open_home(start_app, x, log_dir, "reader-home")
+    reader = ScreenReader(x, wine_prefix, log_dir)
+    pages = []
+    try:
+        home = reader.wait_tree(lambda t: of_role(t, "edit"), "the home page's objects")
+        pages.append(("home", home))
+        assert home[0][:3] == (0, "client", PRODUCT_NAME)
+        field, box, buy = the(home, "edit"), the(home, "combobox"), the(home, "button", "立即购买")
+        assert field[3] == "" and "focusable" in field[4]
+        assert box[3] == "月度版" and "collapsed" in box[4]
+        assert not of_role(home, "listitem")  # the list is closed
+
+        # The phone field takes the focus from the reader, and the reader hears it move there.
+        reader.ask("focus edit")
+        reader.ask("wait-focus edit " + field[2])
+        assert reader.ask("focused") == [f"edit | {field[2]} | "]
+        reader.ask("type " + PHONE)
+        reader.wait_tree(lambda t: the(t, "edit")[3] == PHONE, "the phone number in the field")
+
+        # The version list: opened by the box's default action, its rows lie under the box.
+        reader.ask("do combobox")
+        opened = reader.wait_tree(lambda t: of_role(t, "listitem"), "the version list's rows")
+        pages.append(("home, version list open", opened))
+        rows = of_role(opened, "listitem")
+        assert [r[2] for r in rows] == ["月度版", "年度版", "终身版"]
+        assert [("selected" in r[4]) for r in rows] == [True, False, False]
+        assert "expanded" in the(opened, "combobox")[4]
+        assert all(r[0] == the(opened, "combobox")[0] + 1 for r in rows)
+        reader.ask("do listitem 年度版")
+        chosen = reader.wait_tree(lambda t: the(t, "combobox")[3] == "年度版" and not of_role(t, "listitem"),
+                                  "the second version chosen and the list closed")
+        assert the(chosen, "edit")[3] == PHONE
+
+        reader.ask("do button 立即购买")
+        wait_until(lambda: created_orders(shop), 30, interval=0.3, what="the order")
+        scan = reader.wait_tree(lambda t: of_role(t, "graphic") and of_role(t, "radio"), "the scan page's objects")
+        pages.append(("scan", scan))
+        first = orders(shop)[-1]
+        assert (first["version_name"], first["phone"], first["pay_channel"]) == ("年度版", PHONE, "wechat")
+        code = the(scan, "graphic")
+        assert "微信" in code[2] and "99.00" in code[2], code
+        options = of_role(scan, "radio")
+        assert [("checked" in o[4]) for o in options] == [True, False], options
+
+        # The other option: a new order for Alipay, and the code's name follows it.
+        reader.ask("do radio " + options[1][2])
+        wait_until(lambda: len(created_orders(shop)) == 2, 30, interval=0.3, what="the Alipay order")
+        assert created_orders(shop)[1]["pay_channel"] == "alipay"
+        switched = reader.wait_tree(lambda t: "支付宝" in the(t, "graphic")[2], "the Alipay code's name")
+        pages.append(("scan, the other option chosen", switched))
+        assert [("checked" in o[4]) for o in of_role(switched, "radio")] == [False, True]
+
+        second = orders(shop)[-1]
+        shop.control(pay=second["order_no"])
+        paid = reader.wait_tree(lambda t: any(o[3] == second["card_content"] for o in t),
+                                "the card content on the order page", timeout=40)
+        pages.append(("order", paid))
+        card = [o for o in paid if o[3] == second["card_content"]][0]
+        assert "readonly" in card[4]
+        assert not of_role(paid, "edit") and not of_role(paid, "graphic")
+
+        heard = reader.ask("events")
+        assert "focus | edit | " + field[2] in heard, heard
+    finally:
+        with open(os.path.join(log_dir, "screen-reader-trees.txt"), "w", encoding="utf-8") as out:
+            for title, tree in pages:
+                out.write(f"== {title}\n{printed(tree)}\n\n")
+        reader.close()
