@@ -166,6 +166,11 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert "readonly" in card[4]
         assert not of_role(paid, "edit") and not of_role(paid, "graphic")
 
+        # Child ids are object indexes + 1 in the tree of the moment: the last object's id answers,
+        # the one past it is refused rather than read from a tree that has gone.
+        assert reader.ask(f"name {len(paid) - 1}") == ["0x00000000 | " + paid[-1][2]]
+        assert reader.ask(f"name {len(paid)}")[0].startswith("0x80070057 |")  # E_INVALIDARG
+
         heard = reader.ask("events")
         assert "focus | edit | " + field[2] in heard, heard
     finally:

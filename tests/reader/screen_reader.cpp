@@ -12,6 +12,7 @@
 //   type TEXT                the text as key strokes (SendInput) to the window with the focus
 //   wait-focus ROLE [NAME]   answers once a focus event on such an object has been heard
 //   events                   the events heard since the last "events": "event | role | name"
+//   name ID                  what the client area answers for child id ID: "<HRESULT> | name"
 // A failure answers "error <what>" before "end". Roles: client statictext button edit combobox
 // listitem radio graphic link dialog alert.
 
@@ -20,6 +21,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,13 @@ bool Run(const std::string& line) {
       return false;
     }
     Print("ok");
+  } else if (verb == "name") {
+    if (IAccessible* client = ClientObject(ProgramWindow())) {
+      BSTR text = nullptr;
+      const HRESULT hr = client->get_accName(ChildId(std::atol(role.c_str())), &text);
+      Print(Hex(hr) + " | " + TakeString(text));
+      client->Release();
+    }
   } else if (verb == "events") {
     ReadHeardEvents();
     for (const std::string& event : g_events) Print(event);

@@ -262,7 +262,8 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     if (index == kClient) {
       // The client area holds the keyboard focus itself while no object of it has it.
       const bool focused = GetFocus() == window_ && FocusedObject(*tree) < 0;
-      state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+      state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
+                    (IsWindowEnabled(window_) ? 0 : STATE_SYSTEM_UNAVAILABLE);
     } else {
       state->lVal = StatesOf(tree->objects[index].states);
     }
@@ -320,6 +321,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
       // Typing reaches the object only through the window's own keyboard focus.
       if (GetFocus() != window_) SetFocus(window_);
       if (index != kClient) {
+        if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;
         UiContext ui = CurrentUi(AppSession());
         if (!TakeFocus(ui, index)) return DISP_E_MEMBERNOTFOUND;
       }
@@ -519,6 +521,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   // What a click on the object does. A message box it may show runs its own message loop, in
   // which the render context may be replaced: nothing of it is used after the action.
   HRESULT Act(int32_t index) {
+    if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;  // a message box owns the window: no click gets through
     UiContext ui = CurrentUi(AppSession());
     if (!DoDefaultAction(ui, index, GetTickCount())) return DISP_E_MEMBERNOTFOUND;
     if (IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
