@@ -51,8 +51,10 @@ bool HasChildren(const AccessibleTree& tree, int32_t index) {
 
 // Whether `index` lies inside `ancestor` (the client holds everything).
 bool Within(const AccessibleTree& tree, int32_t index, int32_t ancestor) {
+  // A parent lies before its children, so the walk only goes back; a bad link ends it.
   for (int32_t at = index; Exists(tree, at); at = tree.objects[at].parent) {
     if (at == ancestor) return true;
+    if (tree.objects[at].parent >= at) break;
   }
   return ancestor == kClient;
 }
