@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "frame/frame_reading.h"
 #include "gfx/bounds_surface.h"
+#include "gfx/colors.h"
 #include "images/animation.h"
 #include "images/image_store.h"
 #include "panels/discount_modal_panel.h"
@@ -17,6 +19,7 @@
 #include "ui/button_block.h"
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
+#include "ui/keyboard_focus.h"
 #include "ui/text_input.h"
 
 namespace {
@@ -143,7 +146,20 @@ void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& se
     case BlockKind::kNone:
       break;
   }
+  const int32_t first = static_cast<int32_t>(hits.reading.objects.size());
   RecordBlockTarget(hits, resolved);
+  RecordBlockReading(hits, resolved, session, context.widgets, first);
+}
+
+// The outline of the button, option or link that has the keyboard focus; the fields and
+// dropdowns draw their own. Only a key or a reader gives one the focus, so a buyer with a mouse
+// never sees it.
+void DrawTargetFocus(DrawingSurface& surface, const WidgetState& widgets, const HitList& hits) {
+  if (!widgets.focused_target.set) return;
+  const int32_t focused = FocusedTarget(widgets, hits);
+  if (focused < 0) return;
+  surface.StrokeRect(Inflated(hits.targets[static_cast<size_t>(focused)].rect, 2), ParseHexColor(kFocusBorder, 100),
+                     static_cast<float>(kFocusBorderWidth));
 }
 
 // Whether a frame that redraws only `region` can leave the block out: it drew wholly elsewhere
@@ -177,6 +193,8 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   PageHits partial_hits;
   PageHits& hits = whole ? context.hits : partial_hits;
   hits.targets.clear();
+  hits.reading.objects.clear();
+  hits.reading_parent = -1;
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
@@ -196,10 +214,13 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs, hits);
+  DrawTargetFocus(*context.surface, context.widgets, context.hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
+    RecordToastReading(hits, toast, session.toast_message);
     // Its end uncovers only its own box.
     if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
+  FinishReading(hits, context.widgets);
   return dropdown_queue;
 }

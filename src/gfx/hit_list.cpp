@@ -9,8 +9,28 @@ int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::str
 }
 
 int32_t AddReadable(HitList& hits, AccessibleObject object) {
+  if (object.parent < 0) object.parent = hits.reading_parent;
   hits.reading.objects.push_back(std::move(object));
   return static_cast<int32_t>(hits.reading.objects.size()) - 1;
+}
+
+int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,
+                          AccessRole role, std::string name, uint32_t states) {
+  AccessibleObject object;
+  object.role = role;
+  object.name = std::move(name);
+  object.states = states | kAccessFocusable;
+  object.rect = rect;
+  object.target = AddTarget(hits, rect, action, std::move(payload));
+  return AddReadable(hits, std::move(object));
+}
+
+int32_t AddReadableText(HitList& hits, const RectF& rect, std::string text) {
+  if (text.empty()) return -1;
+  AccessibleObject object;
+  object.name = std::move(text);
+  object.rect = rect;
+  return AddReadable(hits, std::move(object));
 }
 
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y) {

@@ -21,13 +21,25 @@ struct ClickTarget {
 struct HitList {
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
   AccessibleTree reading;            // what a screen reader reads of the frame
+  // The object that the objects recorded now lie in (a dialog while its parts are drawn); -1:
+  // the window.
+  int32_t reading_parent = -1;
 };
 
 // Returns the target's index.
 int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
-// Records an object for the reader; returns its index.
+// Records an object for the reader, in `reading_parent` unless it names its parent; returns its
+// index.
 int32_t AddReadable(HitList& hits, AccessibleObject object);
+
+// Records a target that the reader reads too (a button, an option, a field): its object is
+// named `name`, takes the keyboard focus and acts by the target. Returns the object's index.
+int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,
+                          AccessRole role, std::string name, uint32_t states = 0);
+
+// Records a text as drawn, unless it is empty; returns its index or -1.
+int32_t AddReadableText(HitList& hits, const RectF& rect, std::string text);
 
 // The topmost target at (x, y), whatever its action; null when none.
 const ClickTarget* TopmostAt(const HitList& hits, int32_t x, int32_t y);

@@ -126,12 +126,12 @@ void DrawButtonRow(DrawingSurface& surface, const ModalDrawContext& context, con
   if (primary.enabled != 0 && p > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, primary, static_cast<float>(primary_left), y);
-    AddTarget(hits, drawn.rect, ClickAction::kModalAccept);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalAccept, {}, AccessRole::kPushButton, primary.text);
   }
   if (secondary.enabled != 0 && s > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, secondary, static_cast<float>(secondary_left), y);
-    AddTarget(hits, drawn.rect, ClickAction::kModalReject);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalReject, {}, AccessRole::kPushButton, secondary.text);
   }
 }
 
@@ -145,7 +145,8 @@ void DrawCloseMark(DrawingSurface& surface, const ModalDrawContext& context, con
   const int64_t top = int64_t{place.top} + kCloseMarkInset;
   const ModalButtonResult drawn =
       DrawModalButton(surface, context, mark, static_cast<float>(left), static_cast<float>(top));
-  AddTarget(hits, drawn.rect, ClickAction::kModalClose);
+  // The mark is a symbol; a reader says what it does.
+  AddReadableTarget(hits, drawn.rect, ClickAction::kModalClose, {}, AccessRole::kPushButton, "关闭");
 }
 
 void DrawBadge(DrawingSurface& surface, const ModalDrawContext& context, const ModalBadge& badge,
@@ -231,10 +232,17 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   context.pointer = inputs.pointer;
 
   DrawShadowAndBox(surface, context, box, place);
-  AddTarget(
-      hits,
-      RectOf(place.left, place.top, int64_t{place.left} + place.width, int64_t{place.top} + place.height),
-      ClickAction::kModalBox);
+  const RectF box_rect =
+      RectOf(place.left, place.top, int64_t{place.left} + place.width, int64_t{place.top} + place.height);
+  AddTarget(hits, box_rect, ClickAction::kModalBox);
+  // To a reader the modal is a dialog named by its title, with its texts and buttons in it.
+  AccessibleObject dialog;
+  dialog.role = AccessRole::kDialog;
+  if (modal.title.enabled != 0) dialog.name = ExpandPriceTemplate(modal.title.text, inputs.prices);
+  dialog.rect = box_rect;
+  const int32_t outer_parent = hits.reading_parent;
+  hits.reading_parent = AddReadable(hits, std::move(dialog));
+  context.hits = &hits;
 
   DrawModalText(surface, context, modal.title);
   DrawModalText(surface, context, modal.subtitle);
@@ -244,4 +252,5 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   DrawButtonRow(surface, context, modal, inputs, place, hits);
   DrawCloseMark(surface, context, modal.close_x_button, place, hits);
   DrawBadge(surface, context, modal.badge, place);
+  hits.reading_parent = outer_parent;
 }

@@ -10,6 +10,8 @@
 #include "render/layout_numbers.h"
 #include "render/templates.h"
 
+struct HitList;
+
 struct PointerInput {
   PointF position;  // DIPs
   bool button_held = false;
@@ -25,6 +27,7 @@ struct ModalDrawContext {
   int32_t cursor = 0;  // top of the next element
   PriceValues prices;
   PointerInput pointer;
+  HitList* hits = nullptr;  // where the texts drawn are recorded for a reader; none: not recorded
 };
 
 // A colour text of the modal (full syntax) with its alpha multiplied by the fade.

@@ -1,5 +1,7 @@
 #include "panels/modal_lines.h"
 
+#include "gfx/hit_list.h"
+
 #include <algorithm>
 #include <string>
 
@@ -37,7 +39,9 @@ void DrawModalText(DrawingSurface& surface, ModalDrawContext& context, const Mod
   const float top = static_cast<float>(context.cursor);
   const RectF box{ModalContentLeft(context), top, ModalContentRight(context),
                   static_cast<float>(int64_t{context.cursor} + line_height)};
-  surface.DrawTextInBox(ExpandPriceTemplate(style.text, context.prices), format, box, color, {});
+  const std::string text = ExpandPriceTemplate(style.text, context.prices);
+  surface.DrawTextInBox(text, format, box, color, {});
+  if (context.hits) AddReadableText(*context.hits, box, text);
   if (style.underline != 0) {
     surface.DrawLine(PointF{box.left, box.bottom - 1}, PointF{box.right, box.bottom - 1}, color, 1);
   }
@@ -74,5 +78,6 @@ void DrawModalPriceRow(DrawingSurface& surface, ModalDrawContext& context, const
     value_format.align = ModalAlign(row.align);
     surface.DrawTextInBox(row.label_text + value, value_format, box, value_color, {});
   }
+  if (context.hits) AddReadableText(*context.hits, box, row.label_text.empty() ? value : row.label_text + " " + value);
   Advance(context, int64_t{row.margin_bottom} + row_height);
 }

@@ -58,14 +58,25 @@ void DrawCentredText(DrawingSurface& surface, std::string_view text, const RectF
   surface.DrawTextInBox(text, format, box, color, {});
 }
 
+// A text cell that a reader reads as drawn.
+void DrawReadableText(DrawingSurface& surface, const std::string& text, const RectF& box, int32_t size,
+                      const Color& color, HitList& hits) {
+  DrawCentredText(surface, text, box, size, color);
+  AddReadableText(hits, box, text);
+}
+
+// The download button is the order's download link to a reader, with the link as its value.
 void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPanelButtonStyle& style,
-                int64_t left, int64_t top, HitList& hits) {
+                int64_t left, int64_t top, const OrderPanelInputs& inputs, HitList& hits) {
   const int64_t right = left + style.width;
   const int64_t bottom = top + style.height;
   const RectF box = Edges(left, top, right, bottom);
   surface.FillRoundedRect(box, 4, style.fill);
   DrawCentredText(surface, style.label, box, style.size, style.text_color);
-  AddTarget(hits, box, OrderPanelButtonAction(button));
+  const bool link = button == OrderPanelButton::kDownload;
+  const int32_t object = AddReadableTarget(hits, box, OrderPanelButtonAction(button), {},
+                                           link ? AccessRole::kLink : AccessRole::kPushButton, style.label);
+  if (link) hits.reading.objects[static_cast<size_t>(object)].value = inputs.download_link;
 }
 
 // Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).
@@ -115,6 +126,7 @@ OrderPanelInputs OrderPanelInputsOf(const SessionState& session, const OrderDeta
   inputs.details_loaded = details.loaded;
   inputs.is_card_order = details.is_card_order;
   inputs.card_content = details.card_content;
+  inputs.download_link = details.download_link;
   inputs.order_version_name = details.version_name;
   inputs.selected_version_name = session.selected_version_name;
   inputs.service_url = session.config.service_url;
@@ -154,18 +166,18 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
   // Row 0: the captions, shown as written.
   const Color header_color = ColorOr(colors.header_color, kDarkText);
   const int32_t header_size = Positive(block.header_size, 14);
-  DrawCentredText(surface, block.header_text1, Edges(left, top, divider, row_top(1)), header_size,
-                  header_color);
-  DrawCentredText(surface, block.header_text2, Edges(divider, top, right, row_top(1)), header_size,
-                  header_color);
+  DrawReadableText(surface, block.header_text1, Edges(left, top, divider, row_top(1)), header_size,
+                   header_color, hits);
+  DrawReadableText(surface, block.header_text2, Edges(divider, top, right, row_top(1)), header_size,
+                   header_color, hits);
 
   // Row 1: the version bought, then the download and customer-service buttons.
   const int32_t cell_size = Positive(block.cell_size, 14);
   const std::string& version_name = inputs.details_loaded && !inputs.order_version_name.empty()
                                         ? inputs.order_version_name
                                         : inputs.selected_version_name;
-  DrawCentredText(surface, version_name, Edges(left + 8, row_top(1), divider - 8, row_top(2)), cell_size,
-                  ColorOr(colors.cell_color, kDarkText));
+  DrawReadableText(surface, version_name, Edges(left + 8, row_top(1), divider - 8, row_top(2)), cell_size,
+                   ColorOr(colors.cell_color, kDarkText), hits);
 
   const std::vector<ResolvedBlock> no_blocks;
   const std::vector<ResolvedBlock>& style_blocks = inputs.order_blocks ? *inputs.order_blocks : no_blocks;
@@ -180,15 +192,15 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
   const int64_t row1_offset = std::max<int64_t>((right - divider - row1_total) / 2, 4);
   const int64_t download_left = divider + row1_offset;
   DrawButton(surface, OrderPanelButton::kDownload, download, download_left,
-             row_top(1) + (row_h - download.height) / 2, hits);
+             row_top(1) + (row_h - download.height) / 2, inputs, hits);
   DrawButton(surface, OrderPanelButton::kServiceOpen, service, download_left + download.width + 8,
-             row_top(1) + (row_h - service.height) / 2, hits);
+             row_top(1) + (row_h - service.height) / 2, inputs, hits);
 
   // Row 2: where to turn when the buttons do nothing.
   std::string tip = "若点击按钮无反应，请浏览器访问 ";
   tip += inputs.service_url;
   tip += " 联系客服处理";
-  DrawCentredText(surface, tip, Edges(left + 8, row_top(2), right - 8, row_top(3)), 12, Color{1, 0, 0, 1});
+  DrawReadableText(surface, tip, Edges(left + 8, row_top(2), right - 8, row_top(3)), 12, Color{1, 0, 0, 1}, hits);
 
   // Row 3: the copy buttons, centred across the full width.
   const OrderPanelButtonStyle& copy_service = styles[2];
@@ -196,13 +208,21 @@ void DrawOrderInfoPanel(DrawingSurface& surface, const ResolvedBlock& resolved, 
   const int64_t row3_total = int64_t{copy_service.width} + 12 + copy_download.width;
   const int64_t copy_left = left + (int64_t{block.w} - row3_total) / 2;
   DrawButton(surface, OrderPanelButton::kCopyService, copy_service, copy_left,
-             row_top(3) + (row_h - copy_service.height) / 2, hits);
+             row_top(3) + (row_h - copy_service.height) / 2, inputs, hits);
   DrawButton(surface, OrderPanelButton::kCopyDownload, copy_download, copy_left + copy_service.width + 12,
-             row_top(3) + (row_h - copy_download.height) / 2, hits);
+             row_top(3) + (row_h - copy_download.height) / 2, inputs, hits);
 
   // Row 4: the card content of a card order.
   if (inputs.is_card_order && !inputs.card_content.empty()) {
-    DrawCentredText(surface, CardContentShown(inputs.card_content),
-                    Edges(left + 8, row_top(4), right - 8, row_top(5)), cell_size, Color{0, 0, 0, 1});
+    const RectF box = Edges(left + 8, row_top(4), right - 8, row_top(5));
+    DrawCentredText(surface, CardContentShown(inputs.card_content), box, cell_size, Color{0, 0, 0, 1});
+    // A reader reads the whole card, however much of it fits, and can copy it from there.
+    AccessibleObject card;
+    card.role = AccessRole::kStaticText;
+    card.name = "卡密";
+    card.value = inputs.card_content;
+    card.states = kAccessReadOnly;
+    card.rect = box;
+    AddReadable(hits, std::move(card));
   }
 }

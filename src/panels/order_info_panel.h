@@ -50,6 +50,7 @@ struct OrderPanelInputs {
   bool details_loaded = false;
   bool is_card_order = false;
   std::string card_content;
+  std::string download_link;  // the order's, read out with the download button
   std::string order_version_name;
   std::string selected_version_name;
   std::string service_url;

@@ -62,3 +62,20 @@ void DrawTableBlock(DrawingSurface& surface, const ResolvedBlock& resolved) {
     }
   }
 }
+
+void RecordTableRows(HitList& hits, const ResolvedBlock& resolved) {
+  if (!resolved.text.empty()) return;
+  const LayoutBlock& block = resolved.block;
+  const int32_t cell_h = block.h / kRows;
+  for (int i = 0; i < kRows; ++i) {
+    std::string row;
+    for (int j = 0; j < kColumns; ++j) {
+      if (j > 0) row += ' ';
+      row += kSample[i][j];
+    }
+    const int64_t top = int64_t{block.y} + int64_t{i} * cell_h;
+    const RectF rect{static_cast<float>(block.x), static_cast<float>(top),
+                     static_cast<float>(int64_t{block.x} + block.w), static_cast<float>(top + cell_h)};
+    AddReadableText(hits, rect, std::move(row));
+  }
+}

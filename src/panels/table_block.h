@@ -4,6 +4,7 @@
 // author place and size a table.
 
 #include "gfx/drawing_surface.h"
+#include "gfx/hit_list.h"
 #include "render/resolved_block.h"
 
 // Draws nothing when its text is non-empty. Otherwise, with cell width w / 3 and cell height
@@ -12,3 +13,7 @@
 // each cell's text centred in its cell at `size` (14 when 0 or less), the header bold in
 // #000000 and the body in #595959.
 void DrawTableBlock(DrawingSurface& surface, const ResolvedBlock& resolved);
+
+// What a reader reads of the table as DrawTableBlock draws it: a text per row, its cells
+// separated by spaces, over the row's full width.
+void RecordTableRows(HitList& hits, const ResolvedBlock& resolved);

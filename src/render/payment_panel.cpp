@@ -114,8 +114,9 @@ void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const
     DrawOption(surface, block, channel, i, channel == pay_channel, icon);
     const int64_t left = block.x;
     const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * i;
-    AddTarget(hits, RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight), ClickAction::kPayChannel,
-              channel);
+    AddReadableTarget(hits, RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight),
+                      ClickAction::kPayChannel, channel, AccessRole::kRadioButton,
+                      std::string(PayChannelLabel(channel)), channel == pay_channel ? kAccessChecked : 0u);
   }
 }
 
@@ -145,15 +146,16 @@ void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, HitList& h
   const int64_t margin = button_h < 16 ? 4 : button_h / 4;
   const int64_t button_top = std::min(title_top + line_h + gap, y + h - margin - button_h);
 
-  surface.DrawTextInBox("二维码已失效", CentredFormat(static_cast<float>(title_size), 700),
-                        RectOfEdges(x, title_top, x + w, title_top + line_h), kWhite, {});
+  const RectF title = RectOfEdges(x, title_top, x + w, title_top + line_h);
+  surface.DrawTextInBox("二维码已失效", CentredFormat(static_cast<float>(title_size), 700), title, kWhite, {});
+  AddReadableText(hits, title, "二维码已失效");
 
   const int64_t button_left = x + (w - button_w) / 2;
   const RectF button = RectOfEdges(button_left, button_top, button_left + button_w, button_top + button_h);
   surface.FillRoundedRect(button, static_cast<float>(button_radius), kAccent);
   surface.DrawTextInBox("点击刷新", CentredFormat(static_cast<float>(button_text_size), 700), button, kWhite,
                         {});
-  AddTarget(hits, button, ClickAction::kRefreshQr);
+  AddReadableTarget(hits, button, ClickAction::kRefreshQr, {}, AccessRole::kPushButton, "点击刷新");
 }
 
 void DrawQrLoading(DrawingSurface& surface, const LayoutBlock& block) {

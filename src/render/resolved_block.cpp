@@ -146,7 +146,82 @@ ResolvedBlock ResolveBlock(LayoutBlock block, Page page, bool qr_available) {
   return resolved;
 }
 
+namespace {
+
+// What a reader calls a button that shows no text: what it does.
+const char* UnlabelledButtonName(const ResolvedBlock& resolved) {
+  if (resolved.meaning.role == BlockRole::kServiceButton) return "客服";
+  switch (resolved.target->action) {
+    case ClickAction::kSubmit:
+      return "购买";
+    case ClickAction::kOpenLink:
+    case ClickAction::kServiceOpen:
+      return "客服";
+    case ClickAction::kBackHome:
+      return "返回";
+    case ClickAction::kDownload:
+      return "下载";
+    case ClickAction::kCopyService:
+      return "复制客服链接";
+    case ClickAction::kCopyDownload:
+      return "复制下载链接";
+    case ClickAction::kCopyCard:
+      return "复制卡密";
+    default:
+      return "按钮";
+  }
+}
+
+std::string ReaderNameOf(const ResolvedBlock& resolved) {
+  const LayoutBlock& block = resolved.block;
+  switch (resolved.kind) {
+    case BlockKind::kInput:
+      if (!block.placeholder.empty()) return block.placeholder;
+      return resolved.meaning.phone_field ? "手机号" : "输入框";
+    case BlockKind::kDropdown:
+      if (!block.placeholder.empty()) return block.placeholder;
+      return DefaultsOf(block).version_options ? "版本" : "选项";
+    default:
+      return resolved.text.empty() ? UnlabelledButtonName(resolved) : resolved.text;
+  }
+}
+
+// Whether the frame has an object already that does what a click on `rect` does: the order
+// panel's own button drawn where a button block of the order page lies.
+bool ReadElsewhere(const HitList& hits, const RectF& rect, ClickAction action) {
+  for (const AccessibleObject& object : hits.reading.objects) {
+    if (object.target < 0 || !(object.rect == rect)) continue;
+    if (hits.targets[static_cast<size_t>(object.target)].action == action) return true;
+  }
+  return false;
+}
+
+AccessRole ReaderRoleOf(const ResolvedBlock& resolved) {
+  if (resolved.kind == BlockKind::kInput) return AccessRole::kEditableText;
+  if (resolved.kind == BlockKind::kDropdown) return AccessRole::kComboBox;
+  if (resolved.target->action == ClickAction::kDownload) return AccessRole::kLink;
+  return AccessRole::kPushButton;
+}
+
+}  // namespace
+
 void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
   if (!resolved.target) return;
-  AddTarget(hits, RectOf(BoxOf(resolved.block)), resolved.target->action, resolved.target->payload);
+  const RectF rect = RectOf(BoxOf(resolved.block));
+  const ClickAction action = resolved.target->action;
+  // The phone and order-number texts copy on a double click; a reader reads them as texts. A
+  // block the order panel draws in its place is read there.
+  if (action == ClickAction::kCopyPhone || action == ClickAction::kCopyOrderNo || ReadElsewhere(hits, rect, action)) {
+    AddTarget(hits, rect, action, resolved.target->payload);
+    return;
+  }
+  std::vector<AccessibleObject>& objects = hits.reading.objects;
+  std::string name = ReaderNameOf(resolved);
+  // A text drawn as the label of a button that draws none is read as the button's name.
+  if (!objects.empty() && objects.back().role == AccessRole::kStaticText && objects.back().rect == rect &&
+      objects.back().parent == hits.reading_parent) {
+    if (resolved.text.empty()) name = objects.back().name;
+    objects.pop_back();
+  }
+  AddReadableTarget(hits, rect, action, resolved.target->payload, ReaderRoleOf(resolved), std::move(name));
 }

@@ -107,7 +107,8 @@ BlockPicture PictureOf(const LayoutBlock& block, const BlockMeaning& meaning, Pa
 // Resolves `block` for `page`. `qr_available`: the scan page has a QR code to show.
 ResolvedBlock ResolveBlock(LayoutBlock block, Page page, bool qr_available = false);
 
-// Records the target of a drawn block in the frame: buttons, inputs and
+// Records the target of a drawn block in the frame, with the object a reader reads of it (a
+// button by its text, or what it does when it shows none; a field by its placeholder): buttons, inputs and
 // dropdowns; on the order page also the phone and order-number texts, which copy on a double
 // click. Nothing for a block without a target. What is drawn is what is clicked: the block pass
 // calls this right after drawing the block.

@@ -5,6 +5,7 @@
 
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
+#include "ui/keyboard_focus.h"
 #include "ui/page_hits.h"
 #include "ui/submit_purchase.h"
 #include "ui/text_input.h"
@@ -52,13 +53,10 @@ bool ListKey(WidgetState& widgets, const std::string& id, uint32_t key) {
   }
 }
 
-// True when the key was taken by the home page.
-bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, bool ctrl, bool shift, Tick now) {
+// True when the key was taken by the home page: Enter submits, Space or Down opens the list of
+// the focused dropdown.
+bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, Tick now) {
   WidgetState& widgets = *ui.widgets;
-  if (key == kKeyTab && !ctrl) {
-    MoveKeyboardFocus(widgets, hits, shift ? -1 : 1);
-    return true;
-  }
   if (key == kKeyReturn) {
     if (ui.session->submit_state == SubmitState::kIdle && HasTarget(hits, ClickAction::kSubmit)) {
       SubmitPurchase(ui, now);
@@ -72,6 +70,14 @@ bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, bool ctrl, bool s
   return false;
 }
 
+// The target of a discount modal's secondary button, which Escape presses; -1 when not drawn.
+int32_t RejectTarget(const HitList& hits) {
+  for (size_t i = 0; i < hits.targets.size(); ++i) {
+    if (hits.targets[i].action == ClickAction::kModalReject) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 // The focused input is on screen when the last frame, showing the current page, drew it.
 bool FocusedInputDrawn(const WidgetState& widgets, const HitList& hits) {
   if (widgets.focused_input.empty()) return false;
@@ -81,42 +87,33 @@ bool FocusedInputDrawn(const WidgetState& widgets, const HitList& hits) {
   return false;
 }
 
-// The targets of the last frame when it shows the page the buyer is on and no discount modal
-// lies over it; null otherwise.
+// The targets of the last frame when it shows the page the buyer is on; null otherwise.
 const PageHits* KeyTargets(const UiContext& ui) {
-  if (!ui.widgets || !ui.hits || ui.session->modal_visible) return nullptr;
+  if (!ui.widgets || !ui.hits) return nullptr;
   return ui.hits->page == ui.session->page ? ui.hits : nullptr;
 }
 
-// The widgets when the focused input is on screen; null otherwise.
+// The widgets when the focused input is on screen and no discount modal lies over it; null
+// otherwise.
 WidgetState* OnScreenInputWidgets(const UiContext& ui) {
   const HitList* hits = KeyTargets(ui);
-  return hits && FocusedInputDrawn(*ui.widgets, *hits) ? ui.widgets : nullptr;
+  if (!hits || ui.session->modal_visible) return nullptr;
+  return FocusedInputDrawn(*ui.widgets, *hits) ? ui.widgets : nullptr;
 }
 
 }  // namespace
 
 void MoveKeyboardFocus(WidgetState& widgets, const HitList& hits, int32_t step) {
-  std::vector<const ClickTarget*> order;
-  int32_t current = -1;
-  for (const ClickTarget& target : hits.targets) {
-    const bool input = target.action == ClickAction::kFocusInput;
-    const bool dropdown = target.action == ClickAction::kToggleDropdown && !target.payload.empty();
-    if (!input && !dropdown) continue;
-    const std::string& focused = input ? widgets.focused_input : widgets.focused_dropdown;
-    if (!focused.empty() && focused == target.payload) current = static_cast<int32_t>(order.size());
-    order.push_back(&target);
-  }
+  const std::vector<int32_t> order = FocusOrder(hits);
   if (order.empty()) return;
+  const int32_t focused = FocusedTarget(widgets, hits);
+  int32_t current = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == focused) current = static_cast<int32_t>(i);
+  }
   const int32_t count = static_cast<int32_t>(order.size());
   const int32_t next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
-  const ClickTarget& target = *order[static_cast<size_t>(next)];
-  if (target.action == ClickAction::kFocusInput) {
-    FocusInput(widgets, target.payload);
-  } else {
-    BlurAllInputs(widgets);
-    widgets.focused_dropdown = target.payload;
-  }
+  FocusTarget(widgets, hits, order[static_cast<size_t>(next)]);
 }
 
 void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
@@ -124,11 +121,31 @@ void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
   const PageHits* hits = KeyTargets(ui);
   if (!hits) return;
   WidgetState& widgets = *ui.widgets;
-  if (const std::string* open = OpenDrawnList(widgets, *hits)) {
-    const std::string id = *open;
-    if (ListKey(widgets, id, key)) return;
+  const bool modal = ui.session->modal_visible;
+  if (!modal) {
+    if (const std::string* open = OpenDrawnList(widgets, *hits)) {
+      const std::string id = *open;
+      if (ListKey(widgets, id, key)) return;
+    }
   }
-  if (hits->page == Page::kHome && HomeKey(ui, *hits, key, ctrl, shift, now)) return;
+  if (key == kKeyTab && !ctrl) {
+    MoveKeyboardFocus(widgets, *hits, shift ? -1 : 1);
+    return;
+  }
+  if (modal && key == kKeyEscape) {
+    PressTarget(ui, RejectTarget(*hits), now);
+    return;
+  }
+  // A focused button, option or link acts on Enter and Space as on a click.
+  if (key == kKeyReturn || key == kKeySpace) {
+    const int32_t focused = FocusedTarget(widgets, *hits);
+    if (focused >= 0 && widgets.focused_target.set) {
+      PressTarget(ui, focused, now);
+      return;
+    }
+  }
+  if (modal) return;
+  if (hits->page == Page::kHome && HomeKey(ui, *hits, key, now)) return;
   if (FocusedInputDrawn(widgets, *hits)) OnKeyDown(widgets, *ui.desktop, key, ctrl, shift);
 }
 

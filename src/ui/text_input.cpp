@@ -203,6 +203,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
 void FocusInput(WidgetState& widgets, const std::string& name) {
   widgets.focused_input = name;
   widgets.focused_dropdown.clear();
+  widgets.focused_target = {};
   for (auto& [input_name, input] : widgets.inputs) input.focused = input_name == name;
 }
 
@@ -212,7 +213,10 @@ void BlurAllInputs(WidgetState& widgets) {
 }
 
 void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y) {
+  // A press made by a key or a reader has put the focus where it belongs already.
+  if (widgets.keyed_press) return;
   widgets.focused_dropdown.clear();
+  widgets.focused_target = {};
   if (const ClickTarget* target = TopmostAt(hits, x, y, {ClickAction::kFocusInput})) {
     FocusInput(widgets, target->payload);
     return;

@@ -59,7 +59,8 @@ void FocusInput(WidgetState& widgets, const std::string& name);
 // Takes the focus from every input.
 void BlurAllInputs(WidgetState& widgets);
 // The click rule: the topmost input of the frame's targets hit at (x, y), edges included, gets
-// the focus; when none is hit, no input keeps it. No dropdown keeps it either way.
+// the focus; when none is hit, no input keeps it. No dropdown or button keeps it either way.
+// A press made by a key or a reader (`keyed_press`) leaves the focus alone.
 void FocusInputAt(WidgetState& widgets, const HitList& hits, int32_t x, int32_t y);
 
 // The text of the input `name`; empty when there is none.

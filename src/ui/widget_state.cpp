@@ -8,6 +8,7 @@ void OnMouseDown(WidgetState& widgets, int32_t x, int32_t y) {
   widgets.event_y = y;
   widgets.mouse_down_pending = true;
   widgets.button_held = true;
+  widgets.keyed_press = false;
 }
 
 void OnMouseUp(WidgetState& widgets, int32_t x, int32_t y) {
@@ -39,4 +40,5 @@ int32_t TakeWheel(WidgetState& widgets) {
 void EndFrame(WidgetState& widgets) {
   widgets.mouse_down_pending = false;
   widgets.mouse_up_pending = false;
+  widgets.keyed_press = false;
 }

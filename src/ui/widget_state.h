@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "layout/click_action.h"
+
 // The outline of the field that has the keyboard focus.
 inline constexpr const char* kFocusBorder = "#1890ff";
 inline constexpr int32_t kFocusBorderWidth = 2;
@@ -62,6 +64,15 @@ struct DropdownPopup {
   uint32_t last_page_at = 0;  // tick of the last page step by the scrollbar track
 };
 
+// A target other than a field that has the keyboard focus (given by Tab or a screen reader): its
+// action and payload, and which of the frame's targets with both the same it is.
+struct TargetFocus {
+  bool set = false;
+  ClickAction action = ClickAction::kPlainButton;
+  std::string payload;
+  int32_t ordinal = 0;
+};
+
 struct WidgetState {
   std::map<std::string, ButtonState> buttons;
   std::map<std::string, InputState> inputs;
@@ -69,6 +80,10 @@ struct WidgetState {
   std::map<std::string, DropdownPopup> dropdown_popups;  // by dropdown id
   std::string focused_input;     // name of the input with the keyboard focus; empty = none
   std::string focused_dropdown;  // the dropdown Tab moved the keyboard focus to; empty = none
+  TargetFocus focused_target;    // a button or option with the keyboard focus; at most one of the three
+  // The press recorded last came from a key or a screen reader, not the mouse: the click keeps
+  // the keyboard focus where the press put it. Until the next press or frame.
+  bool keyed_press = false;
   int32_t wheel_delta = 0;    // wheel units (120 a notch) not yet taken
   bool mouse_down_pending = false;
   bool mouse_up_pending = false;

@@ -54,11 +54,20 @@ class UiKeyboard : public FlowTest {
     for (const Key& key : keys) Press(key);
     DrawFrame();
   }
-  // Where the keyboard focus is: an input's name, "dropdown:" and a dropdown's id, or "".
+  // Where the keyboard focus is: an input's name, "dropdown:" and a dropdown's id, "submit" for
+  // the submit button, "target" for another target, or "".
   std::string Focus() const {
     if (!widgets.focused_input.empty()) return widgets.focused_input;
     if (!widgets.focused_dropdown.empty()) return "dropdown:" + widgets.focused_dropdown;
+    if (widgets.focused_target.set) {
+      return widgets.focused_target.action == ClickAction::kSubmit ? "submit" : "target";
+    }
     return "";
+  }
+  void ClearFocus() {
+    BlurAllInputs(widgets);
+    widgets.focused_dropdown.clear();
+    widgets.focused_target = {};
   }
 
   FakePopupHost host;
@@ -73,23 +82,26 @@ TEST_F(UiKeyboard, TabMovesTheFocusInDrawingOrderAroundTheEnd) {
       {{kTab}, "code"},  // drawn first
       {{kTab, kTab}, "dropdown:version"},
       {{kTab, kTab, kTab}, "phone"},
-      {{kTab, kTab, kTab, kTab}, "code"},  // around the end
-      {{kBackTab}, "phone"},               // from no focus: the last
-      {{kBackTab, kBackTab}, "dropdown:version"},
-      {{kTab, kBackTab}, "phone"},  // back around the start
+      {{kTab, kTab, kTab, kTab}, "submit"},
+      {{kTab, kTab, kTab, kTab, kTab}, "code"},  // around the end
+      {{kBackTab}, "submit"},                    // from no focus: the last
+      {{kBackTab, kBackTab}, "phone"},
+      {{kTab, kBackTab}, "submit"},  // back around the start
   };
   for (const auto& c : cases) {
-    BlurAllInputs(widgets);
-    widgets.focused_dropdown.clear();
+    ClearFocus();
     Press(c.keys);
     EXPECT_EQ(Focus(), c.focus) << c.keys.size() << " keys";
   }
 
-  // A click takes the keyboard focus from the dropdown; the field clicked gets it.
-  Press({kTab, kTab});
-  ASSERT_EQ(Focus(), "dropdown:version");
-  Click(150, 120);
-  EXPECT_EQ(Focus(), "phone");
+  // A click takes the keyboard focus from the dropdown or the button; the field clicked gets it.
+  for (int tabs : {2, 4}) {
+    ClearFocus();
+    Press(std::vector<Key>(static_cast<size_t>(tabs), kTab));
+    ASSERT_NE(Focus(), "");
+    Click(150, 120);
+    EXPECT_EQ(Focus(), "phone") << tabs << " tabs";
+  }
 }
 
 TEST_F(UiKeyboard, TheFocusedDropdownIsOutlined) {
@@ -156,14 +168,20 @@ TEST_F(UiKeyboard, KeysInAnOpenList) {
   EXPECT_EQ(Count("check_order"), 0);  // Enter in a list never submits
 }
 
-TEST_F(UiKeyboard, KeysActOnlyOnTheHomePageAsDrawn) {
+TEST_F(UiKeyboard, KeysActOnlyOnThePageAsDrawn) {
+  // The scan page's back button takes the focus, and Enter presses it as a click would: back
+  // home, with nothing submitted.
   session.page = Page::kScan;
-  Press({kTab, kEnter});
-  EXPECT_EQ(Focus(), "");
+  Press(kTab);
+  EXPECT_EQ(Focus(), "target");
+  Press(kEnter);
+  EXPECT_EQ(session.page, Page::kHome);
   EXPECT_EQ(session.submit_state, SubmitState::kIdle);
 
-  // The page changed and no frame has shown it yet: the home page's keys do nothing.
-  session.page = Page::kHome;
+  // The page changed and no frame has shown it yet: no key acts.
+  DrawFrame();
+  ClearFocus();
+  session.page = Page::kScan;
   HandleKey(ui, kKeyTab, false, false, clock_now);
   EXPECT_EQ(Focus(), "");
 }

@@ -1,0 +1,79 @@
+#include "access/reader_events.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kToldStates = kAccessChecked | kAccessSelected | kAccessExpanded | kAccessCollapsed;
+
+// A name for each object that stays the same from frame to frame while the page stays: its role
+// and place among its parent's objects of that role, after its parent's own name.
+std::vector<std::string> IdentitiesOf(const AccessibleTree& tree) {
+  std::vector<std::string> names(tree.objects.size());
+  std::map<std::string, int32_t> seen;
+  for (size_t i = 0; i < tree.objects.size(); ++i) {
+    const AccessibleObject& object = tree.objects[i];
+    const bool has_parent = object.parent >= 0 && static_cast<size_t>(object.parent) < i;
+    std::string prefix = has_parent ? names[static_cast<size_t>(object.parent)] + "/" : std::string();
+    prefix += std::to_string(static_cast<int>(object.role));
+    names[i] = prefix + "#" + std::to_string(seen[prefix]++);
+  }
+  return names;
+}
+
+int32_t Focused(const AccessibleTree& tree) {
+  for (size_t i = 0; i < tree.objects.size(); ++i) {
+    if (tree.objects[i].states & kAccessFocused) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const AccessibleTree& after,
+                                             bool new_page) {
+  std::vector<ReaderEvent> events;
+  const int32_t focused = Focused(after);
+  if (new_page) {
+    events.push_back({ReaderEventKind::kHide, -1});
+    events.push_back({ReaderEventKind::kShow, -1});
+    if (focused >= 0) events.push_back({ReaderEventKind::kFocus, focused});
+    return events;
+  }
+  const std::vector<std::string> old_names = IdentitiesOf(before);
+  const std::vector<std::string> new_names = IdentitiesOf(after);
+  std::map<std::string, int32_t> old_index;
+  for (size_t i = 0; i < old_names.size(); ++i) old_index[old_names[i]] = static_cast<int32_t>(i);
+  std::map<std::string, int32_t> new_index;
+  for (size_t i = 0; i < new_names.size(); ++i) new_index[new_names[i]] = static_cast<int32_t>(i);
+
+  for (size_t i = 0; i < old_names.size(); ++i) {
+    if (!new_index.count(old_names[i])) events.push_back({ReaderEventKind::kHide, static_cast<int32_t>(i)});
+  }
+  std::vector<ReaderEvent> alerts;
+  std::vector<ReaderEvent> changes;
+  for (size_t i = 0; i < new_names.size(); ++i) {
+    const int32_t index = static_cast<int32_t>(i);
+    const AccessibleObject& now = after.objects[i];
+    const auto found = old_index.find(new_names[i]);
+    if (found == old_index.end()) {
+      events.push_back({ReaderEventKind::kShow, index});
+      if (now.role == AccessRole::kAlert) alerts.push_back({ReaderEventKind::kAlert, index});
+      continue;
+    }
+    const AccessibleObject& was = before.objects[static_cast<size_t>(found->second)];
+    if (was.name != now.name) changes.push_back({ReaderEventKind::kNameChange, index});
+    if (was.value != now.value) changes.push_back({ReaderEventKind::kValueChange, index});
+    if ((was.states & kToldStates) != (now.states & kToldStates)) {
+      changes.push_back({ReaderEventKind::kStateChange, index});
+    }
+  }
+  events.insert(events.end(), alerts.begin(), alerts.end());
+  events.insert(events.end(), changes.begin(), changes.end());
+  const int32_t was_focused = Focused(before);
+  if (focused >= 0 && (was_focused < 0 || old_names[static_cast<size_t>(was_focused)] != new_names[static_cast<size_t>(focused)])) {
+    events.push_back({ReaderEventKind::kFocus, focused});
+  }
+  return events;
+}
