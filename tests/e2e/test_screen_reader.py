@@ -173,9 +173,15 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert reader.ask(f"name {len(paid)}")[0].startswith("0x80070057 |")  # E_INVALIDARG
 
         heard = reader.ask("events")
-        assert "focus | edit | " + field[2] in heard, heard
+        pages.append(("the events heard", heard))
+        # Each as "event | role | name" of the object it names, read when it was heard.
+        for event in ["focus | edit | " + field[2], "show | listitem | 年度版", "focus | radio | 支付宝",
+                      "state | radio | 支付宝", "name | graphic | " + the(switched, "graphic")[2]]:
+            assert event in heard, (event, heard)
+        assert any(e.startswith("alert | ") for e in heard), heard  # the toast while the order is made
     finally:
         with open(os.path.join(log_dir, "screen-reader-trees.txt"), "w", encoding="utf-8") as out:
-            for title, tree in pages:
-                out.write(f"== {title}\n{printed(tree)}\n\n")
+            for title, lines in pages:
+                text = "\n".join(lines) if lines and isinstance(lines[0], str) else printed(lines)
+                out.write(f"== {title}\n{text}\n\n")
         reader.close()

@@ -65,10 +65,16 @@ std::string Hex(HRESULT hr) {
   return text;
 }
 
+// A text of the program on one line of the answer: a line break shows as "\n".
 std::string TakeString(BSTR text) {
   if (!text) return std::string();
-  const std::string out = Utf8(std::wstring(text, SysStringLen(text)));
+  const std::string read = Utf8(std::wstring(text, SysStringLen(text)));
   SysFreeString(text);
+  std::string out;
+  for (char c : read) {
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += c;
+  }
   return out;
 }
 
@@ -449,8 +455,9 @@ int main() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    // Each event is read as soon as it is heard, while its child id still names its object.
+    if (!g_unread.empty()) ReadHeardEvents();
     if (g_wait.active) {
-      ReadHeardEvents();
       if (FocusHeard(g_wait.role, g_wait.name)) {
         g_wait.active = false;
         Print("ok");
