@@ -117,6 +117,16 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert box[3] == "月度版" and "collapsed" in box[4]
         assert not of_role(home, "listitem")  # the list is closed
 
+        # Where each object is said to be is where the system finds it (a reader's mouse tracking).
+        for _, role, name, _, _, location in home[1:]:
+            place, size = location.split(" ")
+            (left, top), (width, height) = map(int, place.split(",")), map(int, size.split("x"))
+            assert reader.ask(f"hit {left + width // 2} {top + height // 2}") == [f"{role} | {name}"]
+        siblings = [o for o in home if o[0] == 1]
+        after_box = siblings[siblings.index(box) + 1]
+        assert reader.ask(f"navigate next combobox {box[2]}") == [f"{after_box[1]} | {after_box[2]}"]
+        assert reader.ask(f"navigate previous {after_box[1]} {after_box[2]}") == [f"combobox | {box[2]}"]
+
         # The phone field takes the focus from the reader, and the reader hears it move there.
         reader.ask("focus edit")
         reader.ask("wait-focus edit " + field[2])
@@ -133,6 +143,9 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert [("selected" in r[4]) for r in rows] == [True, False, False]
         assert "expanded" in the(opened, "combobox")[4]
         assert all(r[0] == the(opened, "combobox")[0] + 1 for r in rows)
+        assert reader.ask("navigate firstchild combobox") == ["listitem | 月度版"]
+        assert reader.ask("navigate lastchild combobox") == ["listitem | 终身版"]
+        assert reader.ask("navigate next listitem 月度版") == ["listitem | 年度版"]
         reader.ask("do listitem 年度版")
         chosen = reader.wait_tree(lambda t: the(t, "combobox")[3] == "年度版" and not of_role(t, "listitem"),
                                   "the second version chosen and the list closed")

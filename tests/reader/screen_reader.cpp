@@ -13,6 +13,9 @@
 //   wait-focus ROLE [NAME]   answers once a focus event on such an object has been heard
 //   events                   the events heard since the last "events": "event | role | name"
 //   name ID                  what the client area answers for child id ID: "<HRESULT> | name"
+//   hit X Y                  the object at a screen point (AccessibleObjectFromPoint): "role | name"
+//   navigate DIR ROLE [NAME] accNavigate from the object, DIR next, previous, firstchild or
+//                            lastchild: "role | name" of where it leads
 // A failure answers "error <what>" before "end". Roles: client statictext button edit combobox
 // listitem radio graphic link dialog alert.
 
@@ -322,6 +325,32 @@ void Split(const std::string& line, std::string* verb, std::string* role, std::s
   if (second != std::string::npos) *name = line.substr(second + 1);
 }
 
+// "role | name" of an object a call gave back: an object of its own or a child id of `holder`.
+// Consumes `result`.
+std::string Describe(IAccessible* holder, VARIANT& result) {
+  Found found;
+  if (result.vt == VT_DISPATCH && result.pdispVal) {
+    result.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&found.holder));
+  } else if (result.vt == VT_I4) {
+    holder->AddRef();
+    found.holder = holder;
+    found.id = result.lVal;
+  }
+  VariantClear(&result);
+  if (!found.holder) return "error nothing there";
+  ReadProperties(found);
+  found.holder->Release();
+  return found.role + " | " + found.name;
+}
+
+LONG Direction(const std::string& name) {
+  if (name == "next") return NAVDIR_NEXT;
+  if (name == "previous") return NAVDIR_PREVIOUS;
+  if (name == "firstchild") return NAVDIR_FIRSTCHILD;
+  if (name == "lastchild") return NAVDIR_LASTCHILD;
+  return 0;
+}
+
 // Acts on the first object of the role (and name); false when there is none.
 bool ActOn(const std::string& verb, const std::string& role, const std::string& name) {
   std::vector<Found> all = ReadTree();
@@ -334,8 +363,15 @@ bool ActOn(const std::string& verb, const std::string& role, const std::string& 
     if (verb == "do") hr = found.holder->accDoDefaultAction(child);
     if (verb == "focus") hr = found.holder->accSelect(SELFLAG_TAKEFOCUS, child);
     if (verb == "select") hr = found.holder->accSelect(SELFLAG_TAKESELECTION, child);
+    if (Direction(verb)) {
+      VARIANT end;
+      VariantInit(&end);
+      hr = found.holder->accNavigate(Direction(verb), child, &end);
+      if (hr == S_OK) Print(Describe(found.holder, end));
+      if (hr == S_FALSE) Print("error nothing that way");
+    }
     if (FAILED(hr)) Print("error " + verb + " answered " + Hex(hr));
-    done = SUCCEEDED(hr);
+    done = hr == S_OK;
     break;
   }
   if (!done) {
@@ -360,6 +396,22 @@ bool Run(const std::string& line) {
     Release(all);
   } else if (verb == "do" || verb == "focus" || verb == "select") {
     if (ActOn(verb, role, name)) Print("ok");
+  } else if (verb == "navigate") {
+    // "navigate DIR ROLE [NAME]": the direction stands where the verb does.
+    const size_t space = name.find(' ');
+    ActOn(role, name.substr(0, space), space == std::string::npos ? "" : name.substr(space + 1));
+  } else if (verb == "hit") {
+    POINT point = {std::atol(role.c_str()), std::atol(name.c_str())};
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    const HRESULT hr = AccessibleObjectFromPoint(point, &object, &child);
+    if (FAILED(hr) || !object) {
+      Print("error AccessibleObjectFromPoint answered " + Hex(hr));
+    } else {
+      Print(Describe(object, child));
+      object->Release();
+    }
   } else if (verb == "focused") {
     IAccessible* client = ClientObject(ProgramWindow());
     VARIANT focus;
