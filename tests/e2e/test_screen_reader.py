@@ -61,7 +61,7 @@ class ScreenReader:
         objects = []
         for line in self.ask("dump"):
             depth = (len(line) - len(line.lstrip(" "))) // 2
-            role, name, value, states, location = line.strip().split(" | ")
+            role, name, value, states, location = line.lstrip(" ").split(" | ")
             objects.append((depth, role, name, value, set(states.split(",")) - {""}, location))
         return objects
 

@@ -133,11 +133,16 @@ struct Found {
   std::string role, name, value, states, location;
 };
 
+// Whether a call was refused since this was last cleared: the tree changed under the reading.
+bool g_refused = false;
+
 void ReadProperties(Found& found) {
   const VARIANT child = ChildId(found.id);
   VARIANT role;
   VariantInit(&role);
-  if (SUCCEEDED(found.holder->get_accRole(child, &role)) && role.vt == VT_I4) found.role = RoleName(role.lVal);
+  const HRESULT hr = found.holder->get_accRole(child, &role);
+  if (hr == E_INVALIDARG) g_refused = true;
+  if (SUCCEEDED(hr) && role.vt == VT_I4) found.role = RoleName(role.lVal);
   VariantClear(&role);
   BSTR text = nullptr;
   if (found.holder->get_accName(child, &text) == S_OK) found.name = TakeString(text);
@@ -156,10 +161,14 @@ void ReadProperties(Found& found) {
 // Depth first, in the order the children are given: every object below `holder`.
 void Walk(IAccessible* holder, int depth, std::vector<Found>& out) {
   LONG count = 0;
-  if (FAILED(holder->get_accChildCount(&count)) || count <= 0) return;
+  HRESULT hr = holder->get_accChildCount(&count);
+  g_refused = g_refused || hr == E_INVALIDARG;
+  if (FAILED(hr) || count <= 0) return;
   std::vector<VARIANT> children(static_cast<size_t>(count));
   LONG got = 0;
-  if (FAILED(AccessibleChildren(holder, 0, count, children.data(), &got))) return;
+  hr = AccessibleChildren(holder, 0, count, children.data(), &got);
+  g_refused = g_refused || hr == E_INVALIDARG;
+  if (FAILED(hr)) return;
   for (LONG i = 0; i < got; ++i) {
     VARIANT& child = children[static_cast<size_t>(i)];
     Found found;
@@ -206,16 +215,22 @@ void Release(std::vector<Found>& all) {
   all.clear();
 }
 
-// The whole tree, the client area first. Empty when there is no window to read.
+// The whole tree, the client area first. Empty when there is no window to read. A tree that
+// changed while it was read (a page replaced between two calls) is read again, a few times.
 std::vector<Found> ReadTree() {
   std::vector<Found> all;
-  IAccessible* client = ClientObject(ProgramWindow());
-  if (!client) return all;
-  Found root;
-  root.holder = client;
-  ReadProperties(root);
-  all.push_back(root);
-  Walk(client, 1, all);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    Release(all);
+    IAccessible* client = ClientObject(ProgramWindow());
+    if (!client) return all;
+    g_refused = false;
+    Found root;
+    root.holder = client;
+    ReadProperties(root);
+    all.push_back(root);
+    Walk(client, 1, all);
+    if (!g_refused) break;
+  }
   return all;
 }
 
