@@ -14,8 +14,8 @@ import re
 import sys
 
 # Lowest first: an edge may only point to a folder earlier in this list.
-FLOORS = ["base", "layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "app",
-          "platform/win32", "stamp"]
+FLOORS = ["base", "layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "access",
+          "app", "platform/win32", "stamp"]
 
 # The folders each folder may include, besides itself. Every folder may use the ground, "base".
 EDGES = {
@@ -30,8 +30,10 @@ EDGES = {
     "panels": ["base", "layout", "session", "gfx", "render"],
     "ui": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels"],
     "frame": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels", "ui"],
+    "access": ["base", "session", "gfx", "ui"],
     "app": ["base", "session", "shop"],
-    "platform/win32": ["base", "layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "app"],
+    "platform/win32": ["base", "layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "access",
+                       "app"],
     "stamp": ["base"],  # the stamping tool's library shares only the ground with the program
 }
 

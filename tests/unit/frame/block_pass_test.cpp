@@ -10,6 +10,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "ui/keyboard_focus.h"
 
 namespace {
 
@@ -256,6 +257,65 @@ TEST_F(FrameBlockPass, ScanSpinnerTurnsWithTheFrameTick) {
   ASSERT_EQ(at_0.size(), 1u);
   ASSERT_EQ(at_450.size(), 1u);
   EXPECT_FALSE(at_0[0].path == at_450[0].path);  // half a turn later the arc has moved
+}
+
+// A reader reads a control by what it is and does, whatever name or `render_as` made it one: an
+// alias, a drawn kind that differs from the type, a picture-only button.
+TEST_F(FrameBlockPass, EveryNameOfAControlReadsAlike) {
+  auto with = [](LayoutBlock block, const char* render_as, const char* placeholder = "") {
+    block.render_as = render_as;
+    block.placeholder = placeholder;
+    block.id = "b";
+    return block;
+  };
+  const struct {
+    const char* name;
+    LayoutBlock block;
+    Page page;
+    AccessRole role;
+    const char* reads;
+  } cases[] = {
+      {"button", Block("button", "购买"), Page::kHome, AccessRole::kPushButton, "购买"},
+      {"alias", Block("按钮", "购买"), Page::kHome, AccessRole::kPushButton, "购买"},
+      {"text drawn as a button", with(Block("text", "下单"), "button"), Page::kHome, AccessRole::kPushButton, "下单"},
+      {"submit without a text", Block("submit_button"), Page::kHome, AccessRole::kPushButton, "购买"},
+      {"service picture", Block("service_button"), Page::kHome, AccessRole::kPushButton, "客服"},
+      {"back without a text", Block("button"), Page::kScan, AccessRole::kPushButton, "返回"},
+      {"download", Block("download_button"), Page::kOrder, AccessRole::kLink, "下载"},
+      {"phone field", with(Block("phone_input"), "", "请输入手机号"), Page::kHome, AccessRole::kEditableText,
+       "请输入手机号"},
+      {"input drawn from a text", with(Block("text"), "input"), Page::kHome, AccessRole::kEditableText, "输入框"},
+      {"version list", Block("version_dropdown"), Page::kHome, AccessRole::kComboBox, "版本"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Draw(c.page, {c.block});
+    const std::vector<AccessibleObject>& objects = context.hits.reading.objects;
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].role, c.role);
+    EXPECT_EQ(objects[0].name, c.reads);
+    EXPECT_EQ(objects[0].rect, (RectF{10, 20, 110, 60}));
+    EXPECT_EQ(objects[0].states & kAccessFocusable, kAccessFocusable);
+    ASSERT_GE(objects[0].target, 0);
+  }
+}
+
+// Only a key or a reader gives a button the focus; it is outlined 2 DIPs outside its box.
+TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
+  LayoutBlock button = Block("button", "购买");
+  button.id = "buy";
+  Draw(Page::kHome, {button});
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeRect).empty());
+  FocusTarget(context.widgets, context.hits, 0);
+  ASSERT_TRUE(context.widgets.focused_target.set);
+  surface.ClearCommands();
+  Draw(Page::kHome, {button});
+  const std::vector<DrawCommand> outlines = surface.CommandsOfKind(DrawKind::kStrokeRect);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(outlines[0].rect, (RectF{8, 18, 112, 62}));
+  EXPECT_EQ(outlines[0].color, ParseHexColor("#1890ff", 100));
+  EXPECT_EQ(outlines[0].stroke_width, 2);
+  EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
 }
 
 }  // namespace

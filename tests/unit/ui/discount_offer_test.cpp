@@ -9,6 +9,7 @@
 #include "flow_fixture.h"
 #include "gfx/colors.h"
 #include "frame/page_rules.h"
+#include "ui/keyboard.h"
 #include "ui/tick.h"
 
 namespace {
@@ -518,6 +519,44 @@ TEST_F(UiDiscountFlow, DrawnOverThePageAndUnderTheToast) {
   // The back button lies under the layer: its click is the modal's, and "none" does nothing.
   ClickWithoutFrame(kBackX + 5, kBackY + 5);
   EXPECT_EQ(session.page, Page::kScan);
+}
+
+// While an offer is on screen the keys reach its buttons alone: Tab moves among them, Enter
+// presses the focused one, Escape declines.
+TEST_F(UiDiscountFlow, KeysReachTheOfferAlone) {
+  OpenOffer();
+  DrawFrame();
+  std::vector<ClickAction> reached;
+  for (int i = 0; i < 3; ++i) {
+    HandleKey(ui, kKeyTab, false, false, clock_now);
+    DrawFrame();
+    ASSERT_TRUE(widgets.focused_target.set);
+    reached.push_back(widgets.focused_target.action);
+  }
+  EXPECT_EQ(reached, (std::vector<ClickAction>{ClickAction::kModalAccept, ClickAction::kModalReject,
+                                               ClickAction::kModalAccept}));
+  EXPECT_EQ(widgets.focused_input, "");
+
+  // Escape declines: the first offer closes and the second opens.
+  HandleKey(ui, kKeyEscape, false, false, clock_now);
+  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  RunUntil(clock_now + kModalClosingMs + kModalSwitchingMs + kModalOpeningMs + 48);
+  EXPECT_EQ(session.active_modal_id, "second_discount_modal");
+  EXPECT_EQ(session.modal_phase, ModalPhase::kShown);
+
+  // Enter on the focused accepting button accepts, as its click does. The focus stayed on the
+  // declining button that Escape pressed; the second offer has a close mark after it.
+  DrawFrame();
+  reached.clear();
+  for (int i = 0; i < 2; ++i) {
+    HandleKey(ui, kKeyTab, false, false, clock_now);
+    DrawFrame();
+    reached.push_back(widgets.focused_target.action);
+  }
+  ASSERT_EQ(reached, (std::vector<ClickAction>{ClickAction::kModalClose, ClickAction::kModalAccept}));
+  HandleKey(ui, kKeyReturn, false, false, clock_now);
+  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(Count("create_order"), 2);
 }
 
 }  // namespace
