@@ -6,8 +6,11 @@ list and chooses a row, presses buy, reads the QR code's name and the checked pa
 chooses the other option, and after the shop marks the order paid reads the card content. The
 focus events it hears through its out-of-context SetWinEventHook are checked as well.
 
+While the discount offer shows, the reader finds the dialog alone, with its parts inside it,
+and accepts the offer by its button's default action.
+
 The tree of each page as the reader printed it is written to the log folder
-(screen-reader-trees.txt).
+(screen-reader-trees.txt, screen-reader-offer.txt).
 """
 
 import os
@@ -16,6 +19,7 @@ import subprocess
 import threading
 
 from harness import PRODUCT_NAME, REPO, open_home, wait_until, wine_setup
+from test_purchase import reach_scan_page
 
 READER = os.path.join(REPO, "build", "win64", "screen_reader.exe")
 PHONE = "13800138000"
@@ -197,4 +201,31 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
             for title, lines in pages:
                 text = "\n".join(lines) if lines and isinstance(lines[0], str) else printed(lines)
                 out.write(f"== {title}\n{text}\n\n")
+        reader.close()
+
+
+def test_a_reader_finds_only_the_offer_while_it_shows_and_accepts_it(shop, start_app, x, wine_prefix, log_dir):
+    _, window, first = reach_scan_page(shop, start_app, x, log_dir, "reader-offer")
+    reader = ScreenReader(x, wine_prefix, log_dir)
+    try:
+        x.run("xdotool", "mousemove", "0", "0")
+        x.key(window, "alt+F4")  # the close command, which offers a discount on an unpaid order
+        offer = reader.wait_tree(lambda t: of_role(t, "dialog"), "the offer's dialog")
+        with open(os.path.join(log_dir, "screen-reader-offer.txt"), "w", encoding="utf-8") as out:
+            out.write(printed(offer) + "\n")
+        # While it shows, the dialog is all there is, and its parts lie in it.
+        dialog = the(offer, "dialog")
+        assert [o for o in offer if o[0] == 1] == [dialog]
+        parts = offer[2:]
+        assert parts and all(o[0] == 2 for o in parts), offer
+        buttons = of_role(parts, "button")
+        assert len(buttons) >= 2, offer
+
+        reader.ask("do button " + buttons[0][2])  # the first offer puts its accepting button first
+        created = wait_until(lambda: [p for p in created_orders(shop) if p.get("discount_level") == "1"], 30,
+                             interval=0.3, what="the discounted order")
+        assert created[0]["phone"] == first["phone"]
+        reader.wait_tree(lambda t: not of_role(t, "dialog") and of_role(t, "graphic"), "the scan page again")
+        assert "show | dialog | " + dialog[2] in reader.ask("events")
+    finally:
         reader.close()
