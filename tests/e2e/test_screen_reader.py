@@ -116,7 +116,8 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         home = reader.wait_tree(lambda t: of_role(t, "edit"), "the home page's objects")
         pages.append(("home", home))
         assert home[0][:3] == (0, "client", PRODUCT_NAME)
-        field, box, buy = the(home, "edit"), the(home, "combobox"), the(home, "button", "立即购买")
+        field, box = the(home, "edit"), the(home, "combobox")
+        assert "focusable" in the(home, "button", "立即购买")[4]
         assert field[3] == "" and "focusable" in field[4]
         assert box[3] == "月度版" and "collapsed" in box[4]
         assert not of_role(home, "listitem")  # the list is closed
