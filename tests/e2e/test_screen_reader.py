@@ -2,7 +2,7 @@
 (tests/reader/screen_reader.cpp, build/win64/screen_reader.exe) runs in a process of its own,
 reads the program's window through MSAA (AccessibleObjectFromWindow) and acts only by default
 actions, accSelect and typing: it focuses the phone field, types the number, opens the version
-list and chooses a row, presses buy, reads the QR code's name and the checked payment option,
+list and selects a row, presses buy, reads the QR code's name and the checked payment option,
 chooses the other option, and after the shop marks the order paid reads the card content. The
 focus events it hears through its out-of-context SetWinEventHook are checked as well.
 
@@ -151,7 +151,7 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert reader.ask("navigate firstchild combobox") == ["listitem | 月度版"]
         assert reader.ask("navigate lastchild combobox") == ["listitem | 终身版"]
         assert reader.ask("navigate next listitem 月度版") == ["listitem | 年度版"]
-        reader.ask("do listitem 年度版")
+        reader.ask("select listitem 年度版")  # accSelect(SELFLAG_TAKESELECTION): a row is chosen as by its action
         chosen = reader.wait_tree(lambda t: the(t, "combobox")[3] == "年度版" and not of_role(t, "listitem"),
                                   "the second version chosen and the list closed")
         assert the(chosen, "edit")[3] == PHONE
