@@ -44,12 +44,13 @@ def test_press_released_outside_the_window_leaves_no_drag(shop, start_app, x, lo
     time.sleep(0.5)
 
     # A click beside the fields takes the focus away (and brings the keyboard back to the window
-    # under Wine); Tab, Tab gives it back to the phone field after the version dropdown. A typed
+    # under Wine); Tab, Tab, Tab gives it back to the phone field after the service button and the
+    # version dropdown. A typed
     # digit then goes to the caret at the end, where the press put it; a selection grown by a
     # drag still going on would have been replaced by it.
     x.click(window, *BESIDE_FIELDS)
     set_clipboard(x, "")
-    x.key(window, "Tab", "Tab", "9", "ctrl+a", "ctrl+c")
+    x.key(window, "Tab", "Tab", "Tab", "9", "ctrl+a", "ctrl+c")
     wait_until(lambda: clipboard(x) == "1239", 10, interval=0.2,
                what=f"the field to hold 1239 (clipboard: {clipboard(x)!r})")
     assert app.running()
