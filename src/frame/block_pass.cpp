@@ -151,11 +151,10 @@ void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& se
   RecordBlockReading(hits, resolved, session, context.widgets, first);
 }
 
-// The outline of the button, option or link that has the keyboard focus; the fields and
-// dropdowns draw their own. Only a key or a reader gives one the focus, so a buyer with a mouse
-// never sees it.
+// The outline of the button, option or link that has the keyboard focus, once the buyer has
+// used Tab; the fields and dropdowns draw their own. A buyer with a mouse never sees it.
 void DrawTargetFocus(DrawingSurface& surface, const WidgetState& widgets, const HitList& hits) {
-  if (!widgets.focused_target.set) return;
+  if (!widgets.focused_target.set || !widgets.focus_cues) return;
   const int32_t focused = FocusedTarget(widgets, hits);
   if (focused < 0) return;
   surface.StrokeRect(Inflated(hits.targets[static_cast<size_t>(focused)].rect, 2), ParseHexColor(kFocusBorder, 100),

@@ -116,7 +116,7 @@ void RecordToastReading(HitList& hits, const RectF& box, const std::string& mess
   AddReadable(hits, std::move(alert));
 }
 
-void FinishReading(HitList& hits, const WidgetState& widgets) {
+void FinishReading(HitList& hits, WidgetState& widgets) {
   std::vector<AccessibleObject>& objects = hits.reading.objects;
   const auto dialog = std::find_if(objects.begin(), objects.end(),
                                    [](const AccessibleObject& o) { return o.role == AccessRole::kDialog; });
@@ -127,7 +127,16 @@ void FinishReading(HitList& hits, const WidgetState& widgets) {
       if (object.parent >= 0) object.parent = object.parent >= dropped ? object.parent - dropped : -1;
     }
   }
-  const int32_t focused = FocusedTarget(widgets, hits);
+  int32_t focused = FocusedTarget(widgets, hits);
+  // A dialog takes the focus as it shows, on its first control, as a system dialog does: a
+  // reader then reads it, and Enter and Escape answer it.
+  if (dialog != objects.end() && focused < 0) {
+    const std::vector<int32_t> order = FocusOrder(hits);
+    if (!order.empty()) {
+      FocusTarget(widgets, hits, order.front());
+      focused = order.front();
+    }
+  }
   for (AccessibleObject& object : objects) {
     if (focused >= 0 && object.target == focused) object.states |= kAccessFocused;
   }

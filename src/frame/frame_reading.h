@@ -23,5 +23,6 @@ void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const Sess
 void RecordToastReading(HitList& hits, const RectF& box, const std::string& message);
 
 // After the whole frame: while a dialog is drawn it is all there is (the objects before it are
-// dropped), and the object whose target has the keyboard focus is marked focused.
-void FinishReading(HitList& hits, const WidgetState& widgets);
+// dropped) and it holds the keyboard focus (its first control takes it when none of its own
+// has it), and the object whose target has the keyboard focus is marked focused.
+void FinishReading(HitList& hits, WidgetState& widgets);

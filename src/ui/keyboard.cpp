@@ -129,6 +129,7 @@ void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
     }
   }
   if (key == kKeyTab && !ctrl) {
+    widgets.focus_cues = true;
     MoveKeyboardFocus(widgets, *hits, shift ? -1 : 1);
     return;
   }

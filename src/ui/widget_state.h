@@ -81,6 +81,10 @@ struct WidgetState {
   std::string focused_input;     // name of the input with the keyboard focus; empty = none
   std::string focused_dropdown;  // the dropdown Tab moved the keyboard focus to; empty = none
   TargetFocus focused_target;    // a button or option with the keyboard focus; at most one of the three
+  // The buyer has moved the focus with Tab: from then on the focused button is outlined. Until
+  // then a focus the program gave (a dialog's first button) is not shown, as on the system's own
+  // dialogs.
+  bool focus_cues = false;
   // The press recorded last came from a key or a screen reader, not the mouse: the click keeps
   // the keyboard focus where the press put it. Until the next press or frame.
   bool keyed_press = false;

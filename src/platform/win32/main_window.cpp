@@ -8,6 +8,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/process_objects.h"
+#include "platform/win32/reader_notifications.h"
 #include "platform/win32/text_conversion.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
@@ -241,6 +242,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       return 0;
     case WM_GETOBJECT:
       return AnswerGetObject(window, wparam, lparam);
+    case WM_SETFOCUS:
+      if (const RenderContext* context = CurrentRenderContext()) RaiseFocusRegained(window, context->hits);
+      return DefWindowProcW(window, message, wparam, lparam);
     case WM_DPICHANGED:
       ChangeGraphicsDpi(window, wparam, reinterpret_cast<const RECT*>(lparam));
       return 0;

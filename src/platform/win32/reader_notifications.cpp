@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "access/reader_actions.h"
 #include "access/reader_events.h"
 #include "ui/page_hits.h"
 
@@ -45,4 +46,9 @@ void RaiseReaderEvents(HWND window, const PageHits& frame) {
     const LONG child = event.object < 0 ? CHILDID_SELF : event.object + 1;
     NotifyWinEvent(SystemEvent(event.kind), window, OBJID_CLIENT, child);
   }
+}
+
+void RaiseFocusRegained(HWND window, const PageHits& frame) {
+  const int32_t focused = FocusedObject(frame.reading);
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, focused < 0 ? CHILDID_SELF : focused + 1);
 }

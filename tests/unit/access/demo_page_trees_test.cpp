@@ -338,7 +338,7 @@ TEST(DemoPageTrees, EachPageReadsAsDrawn) {
            "text | 原价： ￥29.90 |  |  | 272,237,612,257 | 0",
            "text | 优惠价： ￥19.90 |  |  | 272,273,612,301 | 0",
            "text | 优惠仅限本次订单，关闭窗口后失效 |  |  | 272,319,612,337 | 0",
-           "button | 立即享受优惠 |  | focusable | 284,377,434,417 | 0",
+           "button | 立即享受优惠 |  | focusable,focused | 284,377,434,417 | 0",
            "button | 残忍拒绝 |  | focusable | 450,377,600,417 | 0",
        }},
   };
@@ -386,8 +386,9 @@ TEST(DemoPageTrees, TabReachesEveryControlInDrawingOrder) {
        }},
       {"modal-first_discount_modal",
        {
-           "button 立即享受优惠",
+           // The offer's first button has the focus as it shows.
            "button 残忍拒绝",
+           "button 立即享受优惠",
        }},
   };
   for (const auto& c : cases) {

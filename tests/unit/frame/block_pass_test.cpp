@@ -300,14 +300,19 @@ TEST_F(FrameBlockPass, EveryNameOfAControlReadsAlike) {
   }
 }
 
-// Only a key or a reader gives a button the focus; it is outlined 2 DIPs outside its box.
+// A focused button is outlined 2 DIPs outside its box once the buyer has used Tab; a focus the
+// program or a reader gave shows nothing before that.
 TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
   LayoutBlock button = Block("button", "购买");
   button.id = "buy";
   Draw(Page::kHome, {button});
-  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeRect).empty());
   FocusTarget(context.widgets, context.hits, 0);
   ASSERT_TRUE(context.widgets.focused_target.set);
+  surface.ClearCommands();
+  Draw(Page::kHome, {button});
+  EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeRect).empty());
+  EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
+  context.widgets.focus_cues = true;
   surface.ClearCommands();
   Draw(Page::kHome, {button});
   const std::vector<DrawCommand> outlines = surface.CommandsOfKind(DrawKind::kStrokeRect);

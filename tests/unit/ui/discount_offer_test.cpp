@@ -10,6 +10,7 @@
 #include "gfx/colors.h"
 #include "frame/page_rules.h"
 #include "ui/keyboard.h"
+#include "ui/text_input.h"
 #include "ui/tick.h"
 
 namespace {
@@ -521,11 +522,14 @@ TEST_F(UiDiscountFlow, DrawnOverThePageAndUnderTheToast) {
   EXPECT_EQ(session.page, Page::kScan);
 }
 
-// While an offer is on screen the keys reach its buttons alone: Tab moves among them, Enter
-// presses the focused one, Escape declines.
+// An offer takes the focus as it shows, on its first button, and the keys reach its buttons
+// alone: Tab moves among them, Enter presses the focused one, Escape declines.
 TEST_F(UiDiscountFlow, KeysReachTheOfferAlone) {
+  FocusInput(widgets, "phone");
   OpenOffer();
   DrawFrame();
+  EXPECT_EQ(widgets.focused_input, "");
+  EXPECT_EQ(widgets.focused_target.action, ClickAction::kModalAccept);
   std::vector<ClickAction> reached;
   for (int i = 0; i < 3; ++i) {
     HandleKey(ui, kKeyTab, false, false, clock_now);
@@ -533,9 +537,8 @@ TEST_F(UiDiscountFlow, KeysReachTheOfferAlone) {
     ASSERT_TRUE(widgets.focused_target.set);
     reached.push_back(widgets.focused_target.action);
   }
-  EXPECT_EQ(reached, (std::vector<ClickAction>{ClickAction::kModalAccept, ClickAction::kModalReject,
-                                               ClickAction::kModalAccept}));
-  EXPECT_EQ(widgets.focused_input, "");
+  EXPECT_EQ(reached, (std::vector<ClickAction>{ClickAction::kModalReject, ClickAction::kModalAccept,
+                                               ClickAction::kModalReject}));
 
   // Escape declines: the first offer closes and the second opens.
   HandleKey(ui, kKeyEscape, false, false, clock_now);
