@@ -1,0 +1,56 @@
+"""The proxy the buyer's system names, under Wine: with the user's proxy set in the prefix's
+Internet settings the purchase goes through a real tinyproxy (a CONNECT per request) to the
+https shop behind nginx; a proxy that asks for a password gets the connection-failure dialog.
+"""
+
+import os
+import re
+
+from harness import open_home, wait_until
+from network_servers import HTTPS_PORT, PROXY_HOST, PROXY_PORT, Nginx, PrefixTrust, Tinyproxy, UserProxy
+from test_https import CONNECTION_FAILED, DEBUG_WITH_LOG, log_lines
+from test_purchase import orders, type_phone_and_submit, wait_action, wait_qr
+
+PROXY = f"{PROXY_HOST}:{PROXY_PORT}"
+
+
+def connects(proxy):
+    return [line for line in proxy.lines() if re.search(rf"CONNECT localhost:{HTTPS_PORT}\b", line)]
+
+
+def test_a_purchase_through_the_users_proxy(shop, start_app, x, log_dir, wine_prefix, https_exe, test_ca):
+    cert, key = test_ca.server("localhost")
+    with PrefixTrust(wine_prefix, x.display, test_ca.pem), UserProxy(wine_prefix, x.display, PROXY), \
+            Nginx(os.path.join(log_dir, "nginx-proxy"), cert, key, shop.port) as nginx, \
+            Tinyproxy(os.path.join(log_dir, "tinyproxy")) as proxy:
+        _, window, _ = open_home(lambda: start_app(https_exe), x, log_dir, "proxy-home")
+        type_phone_and_submit(x, window, log_dir)
+        wait_action(shop, "create_order")
+        order = wait_until(lambda: orders(shop), 10, what="the order in the shop")[-1]
+        wait_qr(x, window, log_dir, "proxy-scan", order["qrcode_url"])
+        shop_posts = [e for e in shop.requests() if e["method"] == "POST"]
+        # Each request is its own connection (nginx closes after every reply): one CONNECT each,
+        # and nothing reached nginx but through the proxy.
+        wait_until(lambda: len(connects(proxy)) >= len(shop_posts), 10, what="the proxy's log of every CONNECT")
+        assert len(nginx.lines()) == len(connects(proxy)), "\n".join(proxy.lines())
+    assert [e["action"] for e in shop_posts[:3]] == ["product", "check_order", "create_order"]
+
+
+def test_a_proxy_that_asks_for_a_password_gets_the_connection_failure(shop, start_app, x, log_dir, wine_prefix,
+                                                                      https_exe, test_ca):
+    cert, key = test_ca.server("localhost")
+    with PrefixTrust(wine_prefix, x.display, test_ca.pem), UserProxy(wine_prefix, x.display, PROXY), \
+            Nginx(os.path.join(log_dir, "nginx-407"), cert, key, shop.port) as nginx, \
+            Tinyproxy(os.path.join(log_dir, "tinyproxy-407"), password="secret") as proxy:
+        app = start_app(https_exe, debug=DEBUG_WITH_LOG)
+        box = app.wait_message_box("提示", timeout=90)
+        assert app.messages() == [CONNECTION_FAILED]
+        app.answer(box, "Escape")
+        assert app.wait_exit() == 1
+        assert nginx.lines() == []
+        assert proxy.lines(), "the proxy saw nothing"
+    assert shop.requests(path=None) == []
+    failures = log_lines(app)
+    assert len(failures) == 3, app.stderr()[-3000:]
+    for line in failures:
+        assert f"via proxy {PROXY}" in line, line
