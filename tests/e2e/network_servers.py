@@ -139,9 +139,10 @@ class UserProxy:
 
 class Nginx:
     """nginx on 127.0.0.1:HTTPS_PORT with TLS 1.2 and the given certificate, passing requests to
-    the demo shop; its access log names the TLS protocol and how each reply was framed."""
+    the demo shop; its access log names the TLS protocol and how each reply was framed.
+    `locations` (nginx directives) come before the location that passes everything on."""
 
-    def __init__(self, folder, cert, key, shop_port):
+    def __init__(self, folder, cert, key, shop_port, locations=""):
         self.folder = str(folder)
         os.makedirs(os.path.join(self.folder, "temp"), exist_ok=True)
         self.access_log = os.path.join(self.folder, "access.log")
@@ -172,6 +173,7 @@ class Nginx:
                         ssl_certificate {cert};
                         ssl_certificate_key {key};
                         ssl_protocols TLSv1.2;
+                        {locations}
                         location / {{
                             proxy_pass http://127.0.0.1:{shop_port};
                             proxy_buffering off;

@@ -75,3 +75,46 @@ def test_a_certificate_that_is_not_trusted_is_refused(kind, shop, start_app, x, 
     for line in failures:
         assert "request failed: POST https://localhost:18443/api/shop at send" in line, line
         assert "13800138000" not in line and "action=" not in line
+
+
+# How the origin answers the "product" request, in nginx directives ({shop}: the demo shop's
+# address), and what the buyer sees.
+ORIGIN_ANSWERS = {
+    # The shop moved: a 307 keeps the POST, and the home page opens from the new address.
+    "moved": ("location = /api/shop { return 307 /moved/api/shop; }\n"
+              "location /moved/ { proxy_pass {shop}/; }", None),
+    # A 301 down to plain http is not followed: the redirect itself is the reply, and the
+    # loader finds no JSON in it. Nothing reaches the shop.
+    "down-to-http": ("location = /api/shop { return 301 {shop}/api/shop; }", "解析错误"),
+    # gzip that nobody asked for: a failed reply, never parsed, so the attempts run out.
+    "unasked-coding": ("location = /api/shop { proxy_pass {shop}; add_header Content-Encoding gzip; }", "提示"),
+}
+
+
+@pytest.mark.parametrize("kind", list(ORIGIN_ANSWERS))
+def test_redirects_and_content_codings_from_the_origin(kind, shop, start_app, x, log_dir, wine_prefix, https_exe,
+                                                       test_ca):
+    directives, caption = ORIGIN_ANSWERS[kind]
+    cert, key = test_ca.server("localhost")
+    with PrefixTrust(wine_prefix, x.display, test_ca.pem), \
+            Nginx(os.path.join(log_dir, f"nginx-{kind}"), cert, key, shop.port,
+                  locations=directives.replace("{shop}", f"http://127.0.0.1:{shop.port}")) as nginx:
+        if caption is None:
+            open_home(lambda: start_app(https_exe, debug=DEBUG_WITH_LOG), x, log_dir, f"{kind}-home")
+            app = None
+        else:
+            app = start_app(https_exe, debug=DEBUG_WITH_LOG)
+            app.answer(app.wait_message_box(caption, timeout=90), "Escape")
+            assert app.wait_exit() == 1
+        lines = nginx.lines()
+    products = [e for e in shop.requests() if e["action"] == "product"]
+    if kind == "moved":
+        assert [e["method"] for e in products] == ["POST"]
+        assert '"POST /api/shop HTTP/1.1" 307' in lines[0] and '"POST /moved/api/shop HTTP/1.1" 200' in lines[1], lines
+    elif kind == "down-to-http":
+        assert products == []
+        assert len(lines) == 1 and '"POST /api/shop HTTP/1.1" 301' in lines[0], lines
+    else:
+        assert len(products) == 3
+        failures = log_lines(app)
+        assert len(failures) == 3 and all(" at content coding, status 200" in line for line in failures), failures

@@ -48,7 +48,8 @@ def test_a_proxy_that_asks_for_a_password_gets_the_connection_failure(shop, star
         app.answer(box, "Escape")
         assert app.wait_exit() == 1
         assert nginx.lines() == []
-        assert proxy.lines(), "the proxy saw nothing"
+        # Each of the three attempts asked the proxy once and was turned away there.
+        assert len(connects(proxy)) == 3, "\n".join(proxy.lines())
     assert shop.requests(path=None) == []
     failures = log_lines(app)
     assert len(failures) == 3, app.stderr()[-3000:]
