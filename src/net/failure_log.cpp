@@ -22,7 +22,7 @@ std::string TlsProtocolName(uint32_t protocol_bits) {
     uint32_t bits;
     const char* name;
   } names[] = {
-      {0x00000030, "SSL 3"}, {0x000000C0, "TLS 1.0"}, {0x00000300, "TLS 1.1"},
+      {0x00000030, "SSL 3"},   {0x000000C0, "TLS 1.0"}, {0x00000300, "TLS 1.1"},
       {0x00000C00, "TLS 1.2"}, {0x00003000, "TLS 1.3"},
   };
   for (const auto& n : names) {
@@ -37,9 +37,12 @@ std::string CertificateProblems(uint32_t flags) {
     uint32_t flag;
     const char* name;
   } problems[] = {
-      {0x00000001, "revocation not checked"}, {0x00000002, "invalid certificate"},
-      {0x00000004, "revoked"},                {0x00000008, "untrusted root"},
-      {0x00000010, "wrong host name"},        {0x00000020, "expired or not yet valid"},
+      {0x00000001, "revocation not checked"},
+      {0x00000002, "invalid certificate"},
+      {0x00000004, "revoked"},
+      {0x00000008, "untrusted root"},
+      {0x00000010, "wrong host name"},
+      {0x00000020, "expired or not yet valid"},
       {0x80000000, "secure channel error"},
   };
   std::string text;
@@ -56,9 +59,9 @@ std::string CertificateProblems(uint32_t flags) {
 
 std::string FailedExchangeLogLine(const FailedExchangeFacts& facts) {
   UrlPieces url;
-  const std::string where =
-      SplitHttpUrl(facts.url, &url) ? url.scheme + "://" + url.authority + url.path.substr(0, url.path.find('?'))
-                                    : std::string("(not an http address)");
+  const std::string where = SplitHttpUrl(facts.url, &url)
+                                ? url.scheme + "://" + url.authority + url.path.substr(0, url.path.find('?'))
+                                : std::string("(not an http address)");
   std::string line = "shopfront: request failed: " + facts.method + " " + where + " at " + facts.step;
   if (facts.status != 0) line += ", status " + std::to_string(facts.status);
   if (facts.error != 0) line += ", error " + std::to_string(facts.error);

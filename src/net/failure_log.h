@@ -8,14 +8,14 @@
 #include <string>
 
 struct FailedExchangeFacts {
-  std::string method;               // "GET" or "POST"
-  std::string url;                  // the query is left out of the line
-  std::string step;                 // "connect", "send", "receive", "read", "status", ...
-  uint32_t error = 0;               // the system's error code, 0 when none
-  int32_t status = 0;               // the HTTP status, 0 when none arrived
-  std::string route;                // "direct", "proxy HOST:PORT", "system"
-  uint32_t tls_protocol = 0;        // SChannel protocol bits (SP_PROT_*), 0 when unknown
-  uint32_t certificate_flags = 0;   // WinHTTP's secure-failure flags, 0 when none
+  std::string method;              // "GET" or "POST"
+  std::string url;                 // the query is left out of the line
+  std::string step;                // "connect", "send", "receive", "read", "status", ...
+  uint32_t error = 0;              // the system's error code, 0 when none
+  int32_t status = 0;              // the HTTP status, 0 when none arrived
+  std::string route;               // "direct", "proxy HOST:PORT", "system"
+  uint32_t tls_protocol = 0;       // SChannel protocol bits (SP_PROT_*), 0 when unknown
+  uint32_t certificate_flags = 0;  // WinHTTP's secure-failure flags, 0 when none
 };
 
 std::string FailedExchangeLogLine(const FailedExchangeFacts& facts);

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsProxyListSeparator(char c) { return c == ';' || c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsProxyListSeparator(char c) {
+  return c == ';' || c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::vector<std::string_view> ProxyListEntries(std::string_view list) {
   std::vector<std::string_view> entries;
@@ -24,7 +26,8 @@ std::vector<std::string_view> ProxyListEntries(std::string_view list) {
 bool ProxyNameEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }
@@ -36,8 +39,8 @@ bool WildcardMatches(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() &&
-               std::tolower(static_cast<unsigned char>(pattern[p])) == std::tolower(static_cast<unsigned char>(text[t]))) {
+    } else if (p < pattern.size() && std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                                         std::tolower(static_cast<unsigned char>(text[t]))) {
       ++p;
       ++t;
     } else if (star != std::string_view::npos) {
@@ -55,7 +58,8 @@ bool WildcardMatches(std::string_view pattern, std::string_view text) {
 ProxyChoice NamedProxyFor(std::string_view proxy_list, std::string_view bypass, const UrlPieces& url) {
   ProxyChoice choice;
   choice.server = ProxyServerFor(proxy_list, url.scheme == "https");
-  choice.route = choice.server.empty() || HostBypassesProxy(bypass, url.host) ? ProxyRoute::kDirect : ProxyRoute::kNamed;
+  choice.route =
+      choice.server.empty() || HostBypassesProxy(bypass, url.host) ? ProxyRoute::kDirect : ProxyRoute::kNamed;
   if (choice.route == ProxyRoute::kDirect) choice.server.clear();
   return choice;
 }

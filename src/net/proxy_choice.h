@@ -29,8 +29,8 @@ enum class ProxyRoute {
 
 struct ProxyChoice {
   ProxyRoute route = ProxyRoute::kMachineDefault;
-  std::string server;       // kNamed: "host:port"
-  std::string script_url;   // kAutomatic: the script's address, empty with auto-detection alone
+  std::string server;        // kNamed: "host:port"
+  std::string script_url;    // kAutomatic: the script's address, empty with auto-detection alone
   bool auto_detect = false;  // kAutomatic: look for a script by auto-detection
 };
 

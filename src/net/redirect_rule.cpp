@@ -22,14 +22,16 @@ std::string ResolveLocation(const UrlPieces& base, std::string_view location) {
   if (location.substr(0, 2) == "//") return base.scheme + ":" + std::string(location);
   const std::string origin = base.scheme + "://" + base.authority;
   if (location.front() == '/') return origin + std::string(location);
-  if (location.front() == '?') return origin + base.path.substr(0, base.path.find('?')) + std::string(location);
+  if (location.front() == '?')
+    return origin + base.path.substr(0, base.path.find('?')) + std::string(location);
   const std::string base_path = base.path.substr(0, base.path.find('?'));
   return origin + base_path.substr(0, base_path.rfind('/') + 1) + std::string(location);
 }
 
 }  // namespace
 
-std::optional<HttpExchange> FollowRedirect(const HttpExchange& sent, int32_t status, std::string_view location) {
+std::optional<HttpExchange> FollowRedirect(const HttpExchange& sent, int32_t status,
+                                           std::string_view location) {
   location = TrimBlanks(location);
   if (!IsRedirectStatus(status) || location.empty()) return std::nullopt;
   UrlPieces from;

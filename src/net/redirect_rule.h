@@ -16,4 +16,5 @@ inline constexpr int kMaxRedirects = 10;
 // is the answer. 301, 302 and 303 turn a POST into a GET without body (as browsers and WinHTTP
 // do); 307 and 308 send the same request again. The Location may be a whole address, one
 // without its scheme ("//host/path"), an absolute path or a path relative to the request's.
-std::optional<HttpExchange> FollowRedirect(const HttpExchange& sent, int32_t status, std::string_view location);
+std::optional<HttpExchange> FollowRedirect(const HttpExchange& sent, int32_t status,
+                                           std::string_view location);

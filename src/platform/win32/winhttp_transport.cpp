@@ -115,7 +115,8 @@ std::string ReplyHeader(HINTERNET request, DWORD which) {
                       WINHTTP_NO_HEADER_INDEX);
   if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::string();  // no such header
   std::wstring value(size / sizeof(wchar_t), L'\0');
-  if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, &value[0], &size, WINHTTP_NO_HEADER_INDEX)) {
+  if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, &value[0], &size,
+                           WINHTTP_NO_HEADER_INDEX)) {
     return std::string();
   }
   value.resize(size / sizeof(wchar_t));
@@ -149,8 +150,10 @@ DWORD NegotiatedProtocol(HINTERNET request) {
 }
 
 // WinHTTP names what was wrong with a certificate only to a status callback.
-void CALLBACK NoteSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information, DWORD length) {
-  if (status != WINHTTP_CALLBACK_STATUS_SECURE_FAILURE || !context || !information || length < sizeof(DWORD)) return;
+void CALLBACK NoteSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information,
+                                DWORD length) {
+  if (status != WINHTTP_CALLBACK_STATUS_SECURE_FAILURE || !context || !information || length < sizeof(DWORD))
+    return;
   *reinterpret_cast<DWORD*>(context) = *static_cast<const DWORD*>(information);
 }
 
@@ -160,7 +163,8 @@ HINTERNET OpenSession(const ProxyChoice& proxy) {
       return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NAMED_PROXY, Utf8ToWide(proxy.server).c_str(),
                          WINHTTP_NO_PROXY_BYPASS, 0);
     case ProxyRoute::kDirect:
-      return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
+      return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                         WINHTTP_NO_PROXY_BYPASS, 0);
     default:
       return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                          WINHTTP_NO_PROXY_BYPASS, 0);
@@ -182,7 +186,7 @@ std::string RouteName(const ProxyChoice& proxy) {
 struct Hop {
   bool no_session = false;  // WinHTTP could not be opened at all
   HttpReply reply;
-  std::string location;       // the Location header of a redirect
+  std::string location;         // the Location header of a redirect
   FailedExchangeFacts failure;  // filled in when the reply is a failure
 };
 
@@ -191,14 +195,17 @@ Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
   FailedExchangeFacts& facts = hop.failure;
   facts.method = exchange.post ? "POST" : "GET";
   facts.url = exchange.url;
-  const auto fail = [&hop](const char* step) {
+  // Written by the status callback of the request handle, so it outlives that handle.
+  DWORD certificate_flags = 0;
+  // `error` is the system's, or 0 where the program itself refuses the reply.
+  const auto fail = [&hop](const char* step, DWORD error) {
     hop.failure.step = step;
-    if (hop.failure.error == 0) hop.failure.error = GetLastError();
+    hop.failure.error = error;
     hop.reply = HttpReply{};
     return std::move(hop);
   };
   UrlParts url;
-  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return fail("address");
+  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return fail("address", GetLastError());
 
   const ProxyChoice proxy = SystemProxyFor(exchange.url);
   facts.route = RouteName(proxy);
@@ -212,27 +219,27 @@ Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
   WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
   InternetHandle connection(WinHttpConnect(session.get(), url.host.c_str(), url.port, 0));
-  if (!connection.get()) return fail("connect");
+  if (!connection.get()) return fail("connect", GetLastError());
   InternetHandle request(WinHttpOpenRequest(
       connection.get(), exchange.post ? L"POST" : L"GET", url.object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request.get()) return fail("open");
+  if (!request.get()) return fail("open", GetLastError());
   const CancelByClosing cancellable(cancel, request);
   // Redirects are the core's to follow (net/redirect_rule.h), the same way on every system.
   DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
   WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof(no_redirects));
-  DWORD certificate_flags = 0;
   DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificate_flags);
   if (WinHttpSetOption(request.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
     WinHttpSetStatusCallback(request.get(), NoteSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
   }
-  const auto fail_secure = [&](const char* step) {
-    facts.error = GetLastError();
+  // After the connection is made the protocol is known, and the certificate's problems where
+  // the handshake failed.
+  const auto fail_connected = [&](const char* step, DWORD error) {
     if (url.secure) {
       facts.tls_protocol = NegotiatedProtocol(request.get());
       facts.certificate_flags = certificate_flags;
     }
-    return fail(step);
+    return fail(step, error);
   };
 
   std::wstring headers;
@@ -241,30 +248,32 @@ Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
   }
   // The body goes out as the UTF-8 bytes it already is.
   const std::string body = exchange.post ? exchange.body : std::string();
-  if (body.size() > static_cast<size_t>(MAXDWORD)) return fail("send");
+  if (body.size() > static_cast<size_t>(MAXDWORD)) return fail("send", 0);
   const DWORD body_len = static_cast<DWORD>(body.size());
   if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                           headers.empty() ? 0 : static_cast<DWORD>(-1),
                           body_len ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, body_len,
                           body_len, 0)) {
-    return fail_secure("send");
+    return fail_connected("send", GetLastError());
   }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) return fail_secure("receive");
+  if (!WinHttpReceiveResponse(request.get(), nullptr)) return fail_connected("receive", GetLastError());
 
   DWORD status = 0;
   DWORD status_size = sizeof(status);
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
-    return fail_secure("status");
+    return fail_connected("status", GetLastError());
   }
   facts.status = static_cast<int32_t>(status);
   // A proxy that wants a password answers for the shop: no reply of the shop's came.
-  if (status == HTTP_STATUS_PROXY_AUTH_REQ) return fail_secure("proxy authentication");
-  if (DeclaresOversizedBody(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_LENGTH))) return fail_secure("length");
-  if (!ContentEncodingIsReadable(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_ENCODING))) {
-    return fail_secure("content coding");
+  if (status == HTTP_STATUS_PROXY_AUTH_REQ) return fail_connected("proxy authentication", 0);
+  if (DeclaresOversizedBody(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_LENGTH))) {
+    return fail_connected("length", 0);
   }
-  if (!ReadBody(request.get(), &hop.reply.body)) return fail_secure("read");
+  if (!ContentEncodingIsReadable(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_ENCODING))) {
+    return fail_connected("content coding", 0);
+  }
+  if (!ReadBody(request.get(), &hop.reply.body)) return fail_connected("read", GetLastError());
   hop.reply.status = static_cast<int32_t>(status);
   hop.reply.ok = hop.reply.status >= 200 && hop.reply.status <= 399;
   hop.location = ReplyHeader(request.get(), WINHTTP_QUERY_LOCATION);

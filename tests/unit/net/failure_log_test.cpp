@@ -12,10 +12,11 @@ TEST(ReplyEncodingTest, OnlyAReplyWithoutACodingIsReadable) {
     const char* value;
     bool readable;
   } cases[] = {
-      {"", true}, {"identity", true}, {" Identity\t", true}, {"gzip", false},
+      {"", true},    {"identity", true}, {" Identity\t", true},     {"gzip", false},
       {"br", false}, {"deflate", false}, {"gzip, identity", false}, {"identityx", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ContentEncodingIsReadable(c.value), c.readable) << '"' << c.value << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(ContentEncodingIsReadable(c.value), c.readable) << '"' << c.value << '"';
 }
 
 TEST(FailureLogTest, TheLineNamesProtocolAndCertificateButNeverBodyOrQuery) {
@@ -27,15 +28,17 @@ TEST(FailureLogTest, TheLineNamesProtocolAndCertificateButNeverBodyOrQuery) {
   facts.route = "proxy 127.0.0.1:3128";
   facts.tls_protocol = 0x800;  // TLS 1.2, client side
   facts.certificate_flags = 0x08 | 0x20;
-  EXPECT_EQ(FailedExchangeLogLine(facts),
-            "shopfront: request failed: GET https://localhost:18443/qr/DS2026121400001.png at send, error 12175, "
-            "via proxy 127.0.0.1:3128, TLS 1.2, certificate: untrusted root, expired or not yet valid");
+  EXPECT_EQ(
+      FailedExchangeLogLine(facts),
+      "shopfront: request failed: GET https://localhost:18443/qr/DS2026121400001.png at send, error 12175, "
+      "via proxy 127.0.0.1:3128, TLS 1.2, certificate: untrusted root, expired or not yet valid");
   FailedExchangeFacts refused;
   refused.method = "POST";
   refused.url = "https://localhost:18443/api/shop";
   refused.step = "status";
   refused.status = 407;
-  EXPECT_EQ(FailedExchangeLogLine(refused), "shopfront: request failed: POST https://localhost:18443/api/shop at status, status 407");
+  EXPECT_EQ(FailedExchangeLogLine(refused),
+            "shopfront: request failed: POST https://localhost:18443/api/shop at status, status 407");
 }
 
 TEST(FailureLogTest, ProtocolAndCertificateNames) {

@@ -44,7 +44,8 @@ TEST(RedirectRuleTest, WhereARedirectLeads) {
     }
   }
   // Plain http may go up to https.
-  const auto up = FollowRedirect(Post("http://shop.example.com/api/shop"), 301, "https://shop.example.com/api/shop");
+  const auto up =
+      FollowRedirect(Post("http://shop.example.com/api/shop"), 301, "https://shop.example.com/api/shop");
   ASSERT_TRUE(up.has_value());
   EXPECT_EQ(up->url, "https://shop.example.com/api/shop");
 }
