@@ -115,18 +115,21 @@ class PrefixTrust:
 
 class UserProxy:
     """The user's proxy set in the prefix's Internet settings while it lives (`with`): the binary
-    DefaultConnectionSettings that WinHttpGetIEProxyConfigForCurrentUser reads."""
+    DefaultConnectionSettings that WinHttpGetIEProxyConfigForCurrentUser reads. `server` names a
+    proxy, `script` the address of an automatic-configuration script."""
 
-    def __init__(self, prefix, display, server, bypass=""):
+    def __init__(self, prefix, display, server="", bypass="", script=""):
         self.prefix, self.display = prefix, display
 
         def counted(text):
             data = text.encode("ascii")
             return len(data).to_bytes(4, "little") + data
-        # Version 0x46, a change counter, flags 3 (direct and named proxy), then the proxy, the
-        # bypass list and the (empty) script address, each with its length.
-        self.value = ((0x46).to_bytes(4, "little") + (1).to_bytes(4, "little") + (3).to_bytes(4, "little")
-                      + counted(server) + counted(bypass) + counted(""))
+        # Flags: 1 direct, 2 a named proxy, 4 a script address.
+        flags = 1 | (2 if server else 0) | (4 if script else 0)
+        # Version 0x46, a change counter, the flags, then the proxy, the bypass list and the
+        # script address, each with its length.
+        self.value = ((0x46).to_bytes(4, "little") + (1).to_bytes(4, "little") + flags.to_bytes(4, "little")
+                      + counted(server) + counted(bypass) + counted(script))
 
     def __enter__(self):
         wine_reg(self.prefix, self.display, "add", CONNECTIONS, "/v", "DefaultConnectionSettings", "/t",
