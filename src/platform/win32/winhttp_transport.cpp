@@ -137,8 +137,8 @@ void AskForCurrentTls(HINTERNET session) {
 }
 
 // The protocol of the connection as SChannel names it (SP_PROT_*): the first member of the
-// WINHTTP_SECURITY_INFO that WINHTTP_OPTION_SECURITY_INFO gives since Windows 10; 0 where the
-// system cannot tell.
+// WINHTTP_SECURITY_INFO that WINHTTP_OPTION_SECURITY_INFO gives from Windows 10 build 20348 on
+// (Windows 11, Server 2022); 0 where the system cannot tell (older systems, Wine 8).
 constexpr DWORD kOptionSecurityInfo = 151;
 DWORD NegotiatedProtocol(HINTERNET request) {
   alignas(DWORD) unsigned char info[512] = {};
