@@ -35,5 +35,27 @@ fi
 echo "setup: installing ${missing[*]:-source lists}" >&2
 $SUDO apt-get update -qq || true
 if [ ${#missing[@]} -gt 0 ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # The tests start nginx and tinyproxy themselves on loopback ports of their own; installed as
+  # system services they would start at once on ports 80 and 8888. A policy that refuses every
+  # start keeps them down while the packages install (unless the machine already has one).
+  policy=/usr/sbin/policy-rc.d
+  own_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\n# Written by shopfront setup.sh while it installs packages.\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    own_policy=1
+  fi
+  status=0
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || status=$?
+  [ $own_policy -eq 1 ] && $SUDO rm -f "$policy"
+  [ $status -eq 0 ] || exit $status
+  # Nor may they start at the next boot.
+  for service in nginx tinyproxy; do
+    case " ${missing[*]} " in *" $service "*|*" $service-light "*) ;; *) continue ;; esac
+    if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+      $SUDO systemctl disable --now "$service" >/dev/null 2>&1 || true
+    elif command -v update-rc.d >/dev/null; then
+      $SUDO update-rc.d "$service" disable >/dev/null 2>&1 || true
+    fi
+  done
 fi

@@ -7,6 +7,8 @@ ended here, and `wineserver -k` ends whatever Wine left behind.
 
 Environment:
   SHOPFRONT_EXE       the program to test (default build/win64/shopfront.exe)
+  SHOPFRONT_HTTPS_EXE the program built with the origin https://localhost:18443, for the network
+                      tests (default build/win64-https/shopfront.exe)
   SHOPFRONT_SHOP_PORT the port of the shop origin built into the program (default 18080)
   SHOPFRONT_SHOP_CONTROL_PORT the demo shop's control port (default the shop port + 1)
   E2E_DISPLAY         use this X display instead of a private Xvfb (it must have no window manager)
@@ -23,6 +25,7 @@ import subprocess
 import pytest
 
 import harness
+import network_servers
 from harness import App, ShopProcess, X, Xvfb, wine_setup
 
 SHOP_PORT = int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080"))
@@ -96,6 +99,24 @@ def exe():
 
 
 @pytest.fixture(scope="session")
+def https_exe():
+    """The program whose built-in origin is nginx's https://localhost:18443 (preset win64-https)."""
+    path = os.path.abspath(os.environ.get("SHOPFRONT_HTTPS_EXE",
+                                          os.path.join(harness.REPO, "build", "win64-https", "shopfront.exe")))
+    if not os.path.isfile(path):
+        pytest.fail(f"{path} does not exist: build it first "
+                    "(cmake --preset win64-https && cmake --build build/win64-https --target shopfront)",
+                    pytrace=False)
+    return path
+
+
+@pytest.fixture(scope="session")
+def test_ca(tmp_path_factory):
+    """A CA made by openssl for this session, with the certificates of the network tests."""
+    return network_servers.TestCa(tmp_path_factory.mktemp("ca"))
+
+
+@pytest.fixture(scope="session")
 def shop_process(log_dir):
     shop = ShopProcess(SHOP_PORT, os.path.join(log_dir, "shop-requests.jsonl"),
                        os.path.join(log_dir, "shop.out"), CONTROL_PORT)
@@ -122,8 +143,8 @@ def start_app(request, x, wine_prefix, exe, log_dir):
     apps = []
     test_name = re.sub(r"[^A-Za-z0-9_.-]+", "_", request.node.name)
 
-    def start(program=None):
-        app = App(x, wine_prefix, program or exe, log_dir, f"{test_name}-{len(apps) + 1}")
+    def start(program=None, **options):
+        app = App(x, wine_prefix, program or exe, log_dir, f"{test_name}-{len(apps) + 1}", **options)
         apps.append(app)
         return app
 

@@ -223,11 +223,11 @@ def message_texts(stderr_text):
 class App:
     """One run of the program under wine64."""
 
-    def __init__(self, x, prefix, exe, log_dir, name):
+    def __init__(self, x, prefix, exe, log_dir, name, debug="-all,+msgbox"):
         self.x = x
         self.exe = exe
         self.stderr_path = os.path.join(log_dir, f"{name}.wine.log")
-        env = wine_setup.wine_env(prefix, x.display, debug="-all,+msgbox")
+        env = wine_setup.wine_env(prefix, x.display, debug=debug)
         self.err = open(self.stderr_path, "wb")
         self.started = time.monotonic()
         self.proc = subprocess.Popen([wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,

@@ -5,15 +5,23 @@
 #include <winhttp.h>
 
 #include <climits>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "net/declared_length.h"
 #include "net/exchange_deadline.h"
+#include "net/failure_log.h"
+#include "net/redirect_rule.h"
+#include "net/reply_encoding.h"
 #include "platform/win32/network_thread.h"
+#include "platform/win32/system_proxy.h"
 #include "platform/win32/text_conversion.h"
 
 namespace {
+
+constexpr wchar_t kUserAgent[] = L"Shopfront/1.0";
 
 // Closes a WinHTTP handle when the exchange leaves, whichever way it leaves.
 class InternetHandle {
@@ -100,20 +108,19 @@ bool ReadBody(HINTERNET request, std::string* body) {
   }
 }
 
-// Whether the reply names a body past kMaxReplyBodyBytes in its Content-Length header, so that
-// none of it need be received. A reply without the header is judged by its bytes as they come.
-bool AnnouncesOversizedBody(HINTERNET request) {
+// A text header of the reply, empty when it has none.
+std::string ReplyHeader(HINTERNET request, DWORD which) {
   DWORD size = 0;
-  WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
-                      &size, WINHTTP_NO_HEADER_INDEX);
-  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return false;  // no such header
+  WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &size,
+                      WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::string();  // no such header
   std::wstring value(size / sizeof(wchar_t), L'\0');
-  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, &value[0], &size,
+  if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, &value[0], &size,
                            WINHTTP_NO_HEADER_INDEX)) {
-    return false;
+    return std::string();
   }
   value.resize(size / sizeof(wchar_t));
-  return DeclaresOversizedBody(WideToUtf8(value));
+  return WideToUtf8(value);
 }
 
 // Windows 7 offers TLS 1.2 only when asked, so a shop that accepts nothing older would fail
@@ -129,27 +136,111 @@ void AskForCurrentTls(HINTERNET session) {
   }
 }
 
-}  // namespace
+// The protocol of the connection as SChannel names it (SP_PROT_*): the first member of the
+// WINHTTP_SECURITY_INFO that WINHTTP_OPTION_SECURITY_INFO gives from Windows 10 build 20348 on
+// (Windows 11, Server 2022); 0 where the system cannot tell (older systems, Wine 8).
+constexpr DWORD kOptionSecurityInfo = 151;
+DWORD NegotiatedProtocol(HINTERNET request) {
+  alignas(DWORD) unsigned char info[512] = {};
+  DWORD size = sizeof(info);
+  if (!WinHttpQueryOption(request, kOptionSecurityInfo, info, &size) || size < sizeof(DWORD)) return 0;
+  DWORD protocol = 0;
+  std::memcpy(&protocol, info, sizeof(protocol));
+  return protocol;
+}
 
-HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
-  const HttpReply failed;
+// WinHTTP names what was wrong with a certificate only to a status callback.
+void CALLBACK NoteSecureFailure(HINTERNET, DWORD_PTR context, DWORD status, LPVOID information,
+                                DWORD length) {
+  if (status != WINHTTP_CALLBACK_STATUS_SECURE_FAILURE || !context || !information || length < sizeof(DWORD))
+    return;
+  *reinterpret_cast<DWORD*>(context) = *static_cast<const DWORD*>(information);
+}
+
+HINTERNET OpenSession(const ProxyChoice& proxy) {
+  switch (proxy.route) {
+    case ProxyRoute::kNamed:
+      return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NAMED_PROXY, Utf8ToWide(proxy.server).c_str(),
+                         WINHTTP_NO_PROXY_BYPASS, 0);
+    case ProxyRoute::kDirect:
+      return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                         WINHTTP_NO_PROXY_BYPASS, 0);
+    default:
+      return WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                         WINHTTP_NO_PROXY_BYPASS, 0);
+  }
+}
+
+std::string RouteName(const ProxyChoice& proxy) {
+  switch (proxy.route) {
+    case ProxyRoute::kNamed:
+      return "proxy " + proxy.server;
+    case ProxyRoute::kDirect:
+      return "direct";
+    default:
+      return "system setting";
+  }
+}
+
+// One request and its reply, redirects not followed.
+struct Hop {
+  bool no_session = false;  // WinHTTP could not be opened at all
+  HttpReply reply;
+  std::string location;         // the Location header of a redirect
+  FailedExchangeFacts failure;  // filled in when the reply is a failure
+};
+
+Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
+  Hop hop;
+  FailedExchangeFacts& facts = hop.failure;
+  facts.method = exchange.post ? "POST" : "GET";
+  facts.url = exchange.url;
+  // Written by the status callback of the request handle, so it outlives that handle.
+  DWORD certificate_flags = 0;
+  // `error` is the system's, or 0 where the program itself refuses the reply.
+  const auto fail = [&hop](const char* step, DWORD error) {
+    hop.failure.step = step;
+    hop.failure.error = error;
+    hop.reply = HttpReply{};
+    return std::move(hop);
+  };
   UrlParts url;
-  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return failed;
+  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return fail("address", GetLastError());
 
-  InternetHandle session(WinHttpOpen(L"Shopfront/1.0", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session.get()) return fallback_.Exchange(exchange, cancel);
+  const ProxyChoice proxy = SystemProxyFor(exchange.url);
+  facts.route = RouteName(proxy);
+  InternetHandle session(OpenSession(proxy));
+  if (!session.get()) {
+    hop.no_session = true;
+    return hop;
+  }
   if (url.secure) AskForCurrentTls(session.get());
   const int limit_ms = TimeoutMs(exchange.timeout_s);
   WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
   InternetHandle connection(WinHttpConnect(session.get(), url.host.c_str(), url.port, 0));
-  if (!connection.get()) return failed;
+  if (!connection.get()) return fail("connect", GetLastError());
   InternetHandle request(WinHttpOpenRequest(
       connection.get(), exchange.post ? L"POST" : L"GET", url.object.c_str(), nullptr, WINHTTP_NO_REFERER,
       WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request.get()) return failed;
+  if (!request.get()) return fail("open", GetLastError());
   const CancelByClosing cancellable(cancel, request);
+  // Redirects are the core's to follow (net/redirect_rule.h), the same way on every system.
+  DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
+  WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof(no_redirects));
+  DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificate_flags);
+  if (WinHttpSetOption(request.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
+    WinHttpSetStatusCallback(request.get(), NoteSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+  }
+  // After the connection is made the protocol is known, and the certificate's problems where
+  // the handshake failed.
+  const auto fail_connected = [&](const char* step, DWORD error) {
+    if (url.secure) {
+      facts.tls_protocol = NegotiatedProtocol(request.get());
+      facts.certificate_flags = certificate_flags;
+    }
+    return fail(step, error);
+  };
 
   std::wstring headers;
   if (exchange.post && !exchange.content_type.empty()) {
@@ -157,28 +248,60 @@ HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCance
   }
   // The body goes out as the UTF-8 bytes it already is.
   const std::string body = exchange.post ? exchange.body : std::string();
-  if (body.size() > static_cast<size_t>(MAXDWORD)) return failed;
+  if (body.size() > static_cast<size_t>(MAXDWORD)) return fail("send", 0);
   const DWORD body_len = static_cast<DWORD>(body.size());
   if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                           headers.empty() ? 0 : static_cast<DWORD>(-1),
                           body_len ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, body_len,
                           body_len, 0)) {
-    return failed;
+    return fail_connected("send", GetLastError());
   }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) return failed;
+  if (!WinHttpReceiveResponse(request.get(), nullptr)) return fail_connected("receive", GetLastError());
 
   DWORD status = 0;
   DWORD status_size = sizeof(status);
   if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
-    return failed;
+    return fail_connected("status", GetLastError());
   }
-  if (AnnouncesOversizedBody(request.get())) return failed;
-  HttpReply reply;
-  if (!ReadBody(request.get(), &reply.body)) return failed;
-  reply.status = static_cast<int32_t>(status);
-  reply.ok = reply.status >= 200 && reply.status <= 399;
-  return reply;
+  facts.status = static_cast<int32_t>(status);
+  // A proxy that wants a password answers for the shop: no reply of the shop's came.
+  if (status == HTTP_STATUS_PROXY_AUTH_REQ) return fail_connected("proxy authentication", 0);
+  if (DeclaresOversizedBody(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_LENGTH))) {
+    return fail_connected("length", 0);
+  }
+  if (!ContentEncodingIsReadable(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_ENCODING))) {
+    return fail_connected("content coding", 0);
+  }
+  if (!ReadBody(request.get(), &hop.reply.body)) return fail_connected("read", GetLastError());
+  hop.reply.status = static_cast<int32_t>(status);
+  hop.reply.ok = hop.reply.status >= 200 && hop.reply.status <= 399;
+  hop.location = ReplyHeader(request.get(), WINHTTP_QUERY_LOCATION);
+  if (!hop.reply.ok && url.secure) facts.tls_protocol = NegotiatedProtocol(request.get());
+  facts.step = "status";
+  return hop;
+}
+
+}  // namespace
+
+HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
+  HttpExchange current = exchange;
+  for (int redirects = 0;; ++redirects) {
+    Hop hop = ExchangeOnce(current, cancel);
+    if (hop.no_session) return fallback_.Exchange(exchange, cancel);
+    if (redirects < kMaxRedirects) {
+      std::optional<HttpExchange> next = FollowRedirect(current, hop.reply.status, hop.location);
+      if (next) {
+        current = std::move(*next);
+        continue;
+      }
+    }
+    if (!hop.reply.ok) {
+      const std::string line = FailedExchangeLogLine(hop.failure) + "\n";
+      OutputDebugStringA(line.c_str());
+    }
+    return hop.reply;
+  }
 }
 
 void WinhttpTransport::StartHelper(std::function<void()> body) { StartNetworkThread(std::move(body)); }
