@@ -284,19 +284,21 @@ def test_a_picture_host_that_never_answers_leaves_the_window_responsive(silent_p
     on_button = (SUBMIT_SPOT[0], SUBMIT_SPOT[1] + 10)
     hover = scaled(SUBMIT_BG, 1.08)
 
-    def fill_within_a_second(expected, name):
+    # A window whose thread waited on the picture would answer only when the download's 10 s
+    # were over; 4 s tells the two apart without timing a loaded machine's frames to the second.
+    def fill_soon(expected, name):
         def check():
             colour = shot(x, window, log_dir, name).getpixel(SUBMIT_SPOT)
             return colour if near(colour, expected, 2) else None
-        wait_until(check, 1, interval=0.05, what=f"the button to turn {hexcolour(expected)} within 1 s")
+        wait_until(check, 4, interval=0.05, what=f"the button to turn {hexcolour(expected)} within 4 s")
 
     # The whole wait for the picture (10 s), and into the next attempt after the cool-down.
     started = time.monotonic()
     while time.monotonic() - started < 17:
         x.run("xdotool", "mousemove", "--window", w, *map(str, on_button))
-        fill_within_a_second(hover, "silent-hover")
+        fill_soon(hover, "silent-hover")
         x.run("xdotool", "mousemove", "--window", w, "600", "540")
-        fill_within_a_second(SUBMIT_BG, "silent-idle")
+        fill_soon(SUBMIT_BG, "silent-idle")
     assert len(host.accepted) >= 1
     # The picture never came: its block shows the placeholder.
     colours = colours_in(shot(x, window, log_dir, "silent-placeholder"),
