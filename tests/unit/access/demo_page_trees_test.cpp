@@ -14,6 +14,7 @@
 #include "gfx/recording_surface.h"
 #include "preview_command.h"
 #include "preview_scenes.h"
+#include "shop/order_info.h"
 #include "ui/keyboard.h"
 #include "ui/page_hits.h"
 
@@ -121,20 +122,25 @@ struct DemoScene {
     ComposeFrame(context, session, kPreviewNow, PointF{-10000, -10000});
   }
 
-  // The objects as lines, the order number (made new by every build of the sample) written
-  // as "{order_no}".
+  // The objects as lines, with the order number and the card made from it (new in every
+  // build of the sample) written as "{order_no}" and "{card}".
   std::vector<std::string> Lines() const {
+    const std::string card = PublishedOrderDetails(shop.order_info).card_content;
     std::vector<std::string> lines;
     for (const AccessibleObject& object : context.hits.reading.objects) {
       std::string line = Line(object);
-      const std::string& order_no = session.order_no;
-      for (size_t at = order_no.empty() ? std::string::npos : line.find(order_no); at != std::string::npos;
-           at = line.find(order_no, at)) {
-        line.replace(at, order_no.size(), "{order_no}");
-      }
+      Replace(line, session.order_no, "{order_no}");
+      Replace(line, card, "{card}");
       lines.push_back(line);
     }
     return lines;
+  }
+
+  static void Replace(std::string& line, const std::string& part, const char* with) {
+    if (part.empty()) return;
+    for (size_t at = line.find(part); at != std::string::npos; at = line.find(part, at)) {
+      line.replace(at, part.size(), with);
+    }
   }
 
   // The names of the objects that Tab gives the focus to, one press after the other, until the
@@ -297,7 +303,7 @@ TEST(DemoPageTrees, EachPageReadsAsDrawn) {
            "text | 订单号：{order_no} |  |  | 350,86,870,108 | -1",
            "text | 手机号：13800138000 |  |  | 350,110,870,132 | -1",
            "text | 月度版 - ￥29.9 |  |  | 350,134,870,156 | -1",
-           "text | 卡密：DEMO-5343-0003-PRO6 |  |  | 350,160,770,186 | -1",
+           "text | 卡密：{card} |  |  | 350,160,770,186 | -1",
            "button | 复制卡密 |  | focusable | 780,162,870,186 | -1",
            "text | 购买版本 |  |  | 350,206,550,252 | -1",
            "text | 获取软件 |  |  | 550,206,870,252 | -1",
@@ -307,7 +313,7 @@ TEST(DemoPageTrees, EachPageReadsAsDrawn) {
            "text | 若点击按钮无反应，请浏览器访问 http://127.0.0.1:18080/service 联系客服处理 |  |  | 358,298,862,344 | -1",
            "button | 复制客服链接 |  | focusable | 474,353,604,381 | -1",
            "button | 复制下载链接 |  | focusable | 616,353,746,381 | -1",
-           "text | 卡密 | DEMO-5343-0003-PRO6 | readonly | 358,390,862,436 | -1",
+           "text | 卡密 | {card} | readonly | 358,390,862,436 | -1",
            "text | 安装说明：下载后双击安装包，按提示完成安装，首次启动输入卡密激活。 |  |  | 350,458,870,498 | -1",
        }},
       {"order-download",
