@@ -97,7 +97,9 @@ std::optional<Bytes> WriteResources(Bytes file, const PeImage& image,
   }
   const uint64_t overlay_size = file.size() - overlay_start - (cut_to - cut_from);
 
-  const bool replace_in_place = old_index + 1 == image.sections.size() &&
+  // A section at address 0 would lie over the headers, and a resource directory there reads as
+  // none: such a section is never kept as the resources' place.
+  const bool replace_in_place = old_index + 1 == image.sections.size() && old_section.virtual_address != 0 &&
                                 uint64_t{old_section.raw_offset} + old_section.raw_size == overlay_start &&
                                 resources.address == old_section.virtual_address && old_section.raw_size != 0 &&
                                 RawDataIsLastInFile(image, old_index);
@@ -119,7 +121,9 @@ std::optional<Bytes> WriteResources(Bytes file, const PeImage& image,
       return std::nullopt;
     }
     const PeSection& last = sections.back();
-    const uint64_t va = AlignUp(uint64_t{last.virtual_address} + MemorySize(last), image.section_alignment);
+    // After the last section, and never over the headers the loader maps first.
+    const uint64_t va = std::max(AlignUp(uint64_t{last.virtual_address} + MemorySize(last), image.section_alignment),
+                                 AlignUp(image.size_of_headers, image.section_alignment));
     const uint64_t raw = AlignUp(overlay_start, image.file_alignment);
     if (va > 0xFFFFFFFFu || raw > 0xFFFFFFFFu) {
       error = "image too large for another section";
