@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gfx/recording_surface.h"
 #include "preview_command.h"
 #include "preview_scenes.h"
+#include "layout_tool/demo_sample.h"
 #include "shop/order_info.h"
 #include "ui/keyboard.h"
 #include "ui/page_hits.h"
@@ -74,16 +76,6 @@ std::string Line(const AccessibleObject& object) {
          StatesOf(object.states) + " | " + rect + " | " + std::to_string(object.parent);
 }
 
-const PreviewSample& Sample() {
-  static const PreviewSample sample = [] {
-    PreviewSample read;
-    std::string error;
-    EXPECT_TRUE(ReadPreviewSample(DemoShopSample(), read, error)) << error;
-    return read;
-  }();
-  return sample;
-}
-
 // One scene of the demo, drawn once; the frame's objects and targets stay in `context`.
 struct DemoScene {
   SessionState session;
@@ -99,7 +91,7 @@ struct DemoScene {
     context.order_info = &shop.order_info;
     SessionState loaded;
     std::string error;
-    EXPECT_TRUE(LoadPreviewProduct(Sample().product_reply, loaded, error)) << error;
+    EXPECT_TRUE(LoadPreviewProduct(DemoSample().product_reply, loaded, error)) << error;
     const PreviewScene* found = nullptr;
     const std::vector<PreviewScene> scenes = PreviewScenes(loaded);
     for (const PreviewScene& scene : scenes) {
@@ -109,7 +101,7 @@ struct DemoScene {
       ADD_FAILURE() << "no scene " << name;
       return;
     }
-    EXPECT_TRUE(SetUpScene(Sample(), Sample().product_reply, *found, session, shop, context.widgets, error)) << error;
+    EXPECT_TRUE(SetUpScene(DemoSample(), DemoSample().product_reply, *found, session, shop, context.widgets, error)) << error;
     ui.session = &session;
     ui.shop = &shop;
     ui.widgets = &context.widgets;
@@ -161,10 +153,39 @@ struct DemoScene {
   }
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Printed(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "    \"" + line + "\",\n";
   return text;
+}
+
+// The home page's objects above its fields, and from its buy button on.
+const std::vector<std::string> kHomeHead = {
+    "text | 演示软件 Pro |  |  | 28,34,292,74 | -1",
+    "text | 让工作快人一步 |  |  | 28,80,292,106 | -1",
+    "text | 一键整理文件、批量处理图片、自动备份重要资料。\\n正版授权，终身可用，支持三台电脑同时使用。 |  |  | 28,318,292,418 | -1",
+    "button | 联系客服 |  | focusable | 28,440,292,480 | -1",
+    "text | 演示商店 · 仅供开发与测试使用 |  |  | 28,524,292,546 | -1",
+    "text | 选择版本并下单 |  |  | 350,32,870,64 | -1",
+    "text | 选择版本 |  |  | 350,88,650,111 | -1",
+};
+const std::vector<std::string> kHomeTail = {
+    "button | 立即购买 |  | focusable | 350,256,870,302 | -1",
+    "text | 布局示例：表格 |  |  | 366,332,666,355 | -1",
+    "text | 姓名 年龄 城市 |  |  | 366,360,854,397 | -1",
+    "text | 张三 25 北京 |  |  | 366,397,854,434 | -1",
+    "text | 李四 30 上海 |  |  | 366,434,854,471 | -1",
+    "text | 王五 28 广州 |  |  | 366,471,854,508 | -1",
+};
+
+const std::string kClosedList = "combo | 版本 | 月度版 | focusable,collapsed | 350,112,870,154 | -1";
+const std::string kPhoneLabel = "text | 手机号（用于查询订单） |  |  | 350,170,650,193 | -1";
+const std::string kEmptyField = "edit | 请输入 11 位手机号 |  | focusable | 350,194,870,236 | -1";
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
 }
 
 TEST(DemoPageTrees, EachPageReadsAsDrawn) {
@@ -172,87 +193,27 @@ TEST(DemoPageTrees, EachPageReadsAsDrawn) {
     const char* scene;
     std::vector<std::string> lines;
   } cases[] = {
-      {"home",
-       {
-           "text | 演示软件 Pro |  |  | 28,34,292,74 | -1",
-           "text | 让工作快人一步 |  |  | 28,80,292,106 | -1",
-           "text | 一键整理文件、批量处理图片、自动备份重要资料。\\n正版授权，终身可用，支持三台电脑同时使用。 |  |  | 28,318,292,418 | -1",
-           "button | 联系客服 |  | focusable | 28,440,292,480 | -1",
-           "text | 演示商店 · 仅供开发与测试使用 |  |  | 28,524,292,546 | -1",
-           "text | 选择版本并下单 |  |  | 350,32,870,64 | -1",
-           "text | 选择版本 |  |  | 350,88,650,111 | -1",
-           "combo | 版本 | 月度版 | focusable,collapsed | 350,112,870,154 | -1",
-           "text | 手机号（用于查询订单） |  |  | 350,170,650,193 | -1",
-           "edit | 请输入 11 位手机号 |  | focusable | 350,194,870,236 | -1",
-           "button | 立即购买 |  | focusable | 350,256,870,302 | -1",
-           "text | 布局示例：表格 |  |  | 366,332,666,355 | -1",
-           "text | 姓名 年龄 城市 |  |  | 366,360,854,397 | -1",
-           "text | 张三 25 北京 |  |  | 366,397,854,434 | -1",
-           "text | 李四 30 上海 |  |  | 366,434,854,471 | -1",
-           "text | 王五 28 广州 |  |  | 366,471,854,508 | -1",
-       }},
-      {"home-list-version",
-       {
-           "text | 演示软件 Pro |  |  | 28,34,292,74 | -1",
-           "text | 让工作快人一步 |  |  | 28,80,292,106 | -1",
-           "text | 一键整理文件、批量处理图片、自动备份重要资料。\\n正版授权，终身可用，支持三台电脑同时使用。 |  |  | 28,318,292,418 | -1",
-           "button | 联系客服 |  | focusable | 28,440,292,480 | -1",
-           "text | 演示商店 · 仅供开发与测试使用 |  |  | 28,524,292,546 | -1",
-           "text | 选择版本并下单 |  |  | 350,32,870,64 | -1",
-           "text | 选择版本 |  |  | 350,88,650,111 | -1",
-           "combo | 版本 | 月度版 | focusable,expanded | 350,112,870,154 | -1",
-           "item | 月度版 |  | selectable,selected | 350,160,870,202 | 7",
-           "item | 年度版 |  | selectable | 350,202,870,244 | 7",
-           "item | 终身版 |  | selectable | 350,244,870,286 | 7",
-           "text | 手机号（用于查询订单） |  |  | 350,170,650,193 | -1",
-           "edit | 请输入 11 位手机号 |  | focusable | 350,194,870,236 | -1",
-           "button | 立即购买 |  | focusable | 350,256,870,302 | -1",
-           "text | 布局示例：表格 |  |  | 366,332,666,355 | -1",
-           "text | 姓名 年龄 城市 |  |  | 366,360,854,397 | -1",
-           "text | 张三 25 北京 |  |  | 366,397,854,434 | -1",
-           "text | 李四 30 上海 |  |  | 366,434,854,471 | -1",
-           "text | 王五 28 广州 |  |  | 366,471,854,508 | -1",
-       }},
+      {"home", Joined({kHomeHead, {kClosedList, kPhoneLabel, kEmptyField}, kHomeTail})},
+      {"home-list-version", Joined({kHomeHead,
+                                    {
+                                        "combo | 版本 | 月度版 | focusable,expanded | 350,112,870,154 | -1",
+                                        // The open list's rows lie in the dropdown, the 8th object.
+                                        "item | 月度版 |  | selectable,selected | 350,160,870,202 | 7",
+                                        "item | 年度版 |  | selectable | 350,202,870,244 | 7",
+                                        "item | 终身版 |  | selectable | 350,244,870,286 | 7",
+                                        kPhoneLabel,
+                                        kEmptyField,
+                                    },
+                                    kHomeTail})},
       {"home-phone-error",
-       {
-           "text | 演示软件 Pro |  |  | 28,34,292,74 | -1",
-           "text | 让工作快人一步 |  |  | 28,80,292,106 | -1",
-           "text | 一键整理文件、批量处理图片、自动备份重要资料。\\n正版授权，终身可用，支持三台电脑同时使用。 |  |  | 28,318,292,418 | -1",
-           "button | 联系客服 |  | focusable | 28,440,292,480 | -1",
-           "text | 演示商店 · 仅供开发与测试使用 |  |  | 28,524,292,546 | -1",
-           "text | 选择版本并下单 |  |  | 350,32,870,64 | -1",
-           "text | 选择版本 |  |  | 350,88,650,111 | -1",
-           "combo | 版本 | 月度版 | focusable,collapsed | 350,112,870,154 | -1",
-           "text | 手机号（用于查询订单） |  |  | 350,170,650,193 | -1",
-           "edit | 请输入 11 位手机号 | 1380013 | focusable | 350,194,870,236 | -1",
-           "button | 立即购买 |  | focusable | 350,256,870,302 | -1",
-           "text | 布局示例：表格 |  |  | 366,332,666,355 | -1",
-           "text | 姓名 年龄 城市 |  |  | 366,360,854,397 | -1",
-           "text | 张三 25 北京 |  |  | 366,397,854,434 | -1",
-           "text | 李四 30 上海 |  |  | 366,434,854,471 | -1",
-           "text | 王五 28 广州 |  |  | 366,471,854,508 | -1",
-           "alert | 请输入正确的 11 位手机号 |  |  | 435,318,785,362 | -1",
-       }},
-      {"home-toast",
-       {
-           "text | 演示软件 Pro |  |  | 28,34,292,74 | -1",
-           "text | 让工作快人一步 |  |  | 28,80,292,106 | -1",
-           "text | 一键整理文件、批量处理图片、自动备份重要资料。\\n正版授权，终身可用，支持三台电脑同时使用。 |  |  | 28,318,292,418 | -1",
-           "button | 联系客服 |  | focusable | 28,440,292,480 | -1",
-           "text | 演示商店 · 仅供开发与测试使用 |  |  | 28,524,292,546 | -1",
-           "text | 选择版本并下单 |  |  | 350,32,870,64 | -1",
-           "text | 选择版本 |  |  | 350,88,650,111 | -1",
-           "combo | 版本 | 月度版 | focusable,collapsed | 350,112,870,154 | -1",
-           "text | 手机号（用于查询订单） |  |  | 350,170,650,193 | -1",
-           "edit | 请输入 11 位手机号 |  | focusable | 350,194,870,236 | -1",
-           "button | 立即购买 |  | focusable | 350,256,870,302 | -1",
-           "text | 布局示例：表格 |  |  | 366,332,666,355 | -1",
-           "text | 姓名 年龄 城市 |  |  | 366,360,854,397 | -1",
-           "text | 张三 25 北京 |  |  | 366,397,854,434 | -1",
-           "text | 李四 30 上海 |  |  | 366,434,854,471 | -1",
-           "text | 王五 28 广州 |  |  | 366,471,854,508 | -1",
-           "alert | 网络错误，请稍后再试 |  |  | 345,439,539,481 | -1",
-       }},
+       Joined({kHomeHead,
+               {kClosedList, kPhoneLabel, "edit | 请输入 11 位手机号 | 1380013 | focusable | 350,194,870,236 | -1"},
+               kHomeTail,
+               {"alert | 请输入正确的 11 位手机号 |  |  | 435,318,785,362 | -1"}})},
+      {"home-toast", Joined({kHomeHead,
+                             {kClosedList, kPhoneLabel, kEmptyField},
+                             kHomeTail,
+                             {"alert | 网络错误，请稍后再试 |  |  | 345,439,539,481 | -1"}})},
       {"scan-wechat",
        {
            "radio | 微信支付 |  | focusable,checked | 350,198,470,238 | -1",
@@ -350,7 +311,7 @@ TEST(DemoPageTrees, EachPageReadsAsDrawn) {
   };
   for (const auto& c : cases) {
     DemoScene scene(c.scene);
-    EXPECT_EQ(scene.Lines(), c.lines) << c.scene << ":\n" << Joined(scene.Lines());
+    EXPECT_EQ(scene.Lines(), c.lines) << c.scene << ":\n" << Printed(scene.Lines());
   }
 }
 
@@ -400,7 +361,7 @@ TEST(DemoPageTrees, TabReachesEveryControlInDrawingOrder) {
   for (const auto& c : cases) {
     DemoScene scene(c.scene);
     const std::vector<std::string> order = scene.TabOrder();
-    EXPECT_EQ(order, c.order) << c.scene << ":\n" << Joined(order);
+    EXPECT_EQ(order, c.order) << c.scene << ":\n" << Printed(order);
   }
 }
 

@@ -21,16 +21,11 @@
 
 namespace {
 
-LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int32_t y, int32_t w, int32_t h,
-                  const std::string& content = "") {
-  LayoutBlock block;
-  block.type = type;
-  block.id = id;
-  block.x = x;
-  block.y = y;
-  block.w = w;
-  block.h = h;
-  block.content = content;
+using flow_test::Block;
+
+LayoutBlock Button(const std::string& id, int32_t x, int32_t y, const std::string& text) {
+  LayoutBlock block = Block("button", id, x, y, 100, 30);
+  block.content = text;
   return block;
 }
 
@@ -92,10 +87,10 @@ struct Scenario {
 
 void OnHome(World& w) {
   w.session.layout.home.blocks[0].options = {"Basic", "Pro", "Max"};
-  w.session.layout.home.blocks.push_back(Block("button", "help", 400, 50, 100, 30, "帮助"));
+  w.session.layout.home.blocks.push_back(Button("help", 400, 50, "帮助"));
   w.session.layout.home.blocks.back().action = "open_url";
   w.session.layout.home.blocks.back().action_url = "https://help.example.com/faq";
-  w.session.layout.home.blocks.push_back(Block("button", "plain", 400, 100, 100, 30, "说明"));
+  w.session.layout.home.blocks.push_back(Button("plain", 400, 100, "说明"));
   w.Reply("check_order", flow_test::LookupReply(false));
   w.DrawFrame();
   FocusInput(w.widgets, "phone");
@@ -117,7 +112,8 @@ void OnExpiredScan(World& w) {
 void OnOrder(World& w) {
   w.session.page = Page::kOrder;
   w.session.layout.order.blocks = {Block("info_table", "info", 300, 100, 400, 250)};
-  w.session.layout.order.blocks.push_back(Block("copy_card_button", "card", 10, 400, 100, 30, "复制卡密"));
+  w.session.layout.order.blocks.push_back(Block("copy_card_button", "card", 10, 400, 100, 30));
+  w.session.layout.order.blocks.back().content = "复制卡密";
   EditDeliveredDetails(w.shop.order_info, [](OrderDetails& d) {
     d.loaded = true;
     d.is_card_order = true;

@@ -19,20 +19,11 @@
 #include "preview_command.h"
 #include "preview_index.h"
 #include "preview_scenes.h"
+#include "layout_tool/demo_sample.h"
 #include "shop/product_config_reader.h"
 #include "ui/dropdown.h"
 
 namespace {
-
-const PreviewSample& Sample() {
-  static const PreviewSample sample = [] {
-    PreviewSample read;
-    std::string error;
-    EXPECT_TRUE(ReadPreviewSample(DemoShopSample(), read, error)) << error;
-    return read;
-  }();
-  return sample;
-}
 
 std::string LayoutOf(const std::string& reply) {
   JsonDoc root = ParseJson(reply);
@@ -44,7 +35,7 @@ std::string LayoutOf(const std::string& reply) {
 std::string ReplyWith(const std::string& layout) {
   std::string reply;
   std::string error;
-  EXPECT_TRUE(ReplyWithLayout(Sample().product_reply, layout, reply, error)) << error;
+  EXPECT_TRUE(ReplyWithLayout(DemoSample().product_reply, layout, reply, error)) << error;
   return reply;
 }
 
@@ -83,7 +74,7 @@ struct DrawnScene {
     context.surface = &surface;
     context.popups = &popups;
     context.order_info = &shop.order_info;
-    set_up = SetUpScene(Sample(), reply, scene, session, shop, context.widgets, error);
+    set_up = SetUpScene(DemoSample(), reply, scene, session, shop, context.widgets, error);
     if (set_up) ComposeFrame(context, session, kPreviewNow, PointF{-10000, -10000});
   }
 
@@ -102,7 +93,7 @@ std::string Field(const std::string& reply, const char* path_a, const char* path
 }
 
 TEST(PreviewSample, TheDemoShopSampleHasEveryReply) {
-  const PreviewSample& sample = Sample();
+  const PreviewSample& sample = DemoSample();
   EXPECT_EQ(sample.phone, "13800138000");
   EXPECT_EQ(sample.created.size(), 2u);
   EXPECT_FALSE(LayoutOf(sample.product_reply).empty());
@@ -157,7 +148,7 @@ TEST(PreviewReply, TheLayoutGoesWhereTheProgramLooks) {
 }
 
 TEST(PreviewScenes, TheDemoLayoutHasEveryPageAndState) {
-  EXPECT_EQ(NamesOf(ScenesOf(Sample().product_reply)),
+  EXPECT_EQ(NamesOf(ScenesOf(DemoSample().product_reply)),
             (std::vector<std::string>{"home", "home-list-version", "home-phone-error", "home-progress",
                                       "home-no-order", "home-toast", "scan-wechat", "scan-alipay", "order-card",
                                       "order-download", "modal-first_discount_modal",
@@ -184,13 +175,13 @@ TEST(PreviewScenes, ScenesFollowTheLayoutAndTheConfiguration) {
 }
 
 TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
-  const std::string& reply = Sample().product_reply;
+  const std::string& reply = DemoSample().product_reply;
   const std::vector<PreviewScene> scenes = ScenesOf(reply);
 
   {
     DrawnScene drawn(reply, Named(scenes, "scan-wechat"));
     ASSERT_TRUE(drawn.set_up) << drawn.error;
-    JsonDoc created = ParseJson(Sample().created.at("wechat"));
+    JsonDoc created = ParseJson(DemoSample().created.at("wechat"));
     const std::string order_no = JsonMember(JsonMember(created.get(), "data"), "order_no")->valuestring;
     EXPECT_EQ(drawn.session.page, Page::kScan);
     EXPECT_EQ(drawn.session.order_no, order_no);
@@ -210,7 +201,7 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
     DrawnScene drawn(reply, Named(scenes, name));
     ASSERT_TRUE(drawn.set_up) << drawn.error;
     const bool card = std::string(name) == "order-card";
-    const std::string& info = card ? Sample().card_order : Sample().download_order;
+    const std::string& info = card ? DemoSample().card_order : DemoSample().download_order;
     EXPECT_EQ(drawn.session.page, Page::kOrder);
     EXPECT_TRUE(drawn.session.paid);
     EXPECT_EQ(drawn.session.order_no, Field(info, "data", "order", "order_no"));
@@ -269,7 +260,7 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
 }
 
 TEST(PreviewScenes, OnlyModalsTheProgramCanOfferAreScenes) {
-  std::string reply = ReplyWith(LayoutOf(Sample().product_reply));
+  std::string reply = ReplyWith(LayoutOf(DemoSample().product_reply));
   // No amount for the second level: the program never offers its modal.
   const size_t at = reply.find("\"discount_amount_2\":\"14.90\"");
   ASSERT_NE(at, std::string::npos) << reply;

@@ -27,6 +27,8 @@ std::string ParamOf(const std::string& body, const std::string& name) {
   return std::string();
 }
 
+}  // namespace
+
 LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int32_t y, int32_t w,
                   int32_t h) {
   LayoutBlock block;
@@ -38,8 +40,6 @@ LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int
   block.h = h;
   return block;
 }
-
-}  // namespace
 
 void FlowTest::SetUp() {
   clock_now = 100000;

@@ -50,6 +50,9 @@ inline std::string OrderInfoReply(const std::string& link, const std::string& ca
 }
 inline std::string RefusedReply(const std::string& msg_member) { return R"({"code":1)" + msg_member + "}"; }
 
+// A block of `type` and `id` in the box (x, y, w, h).
+LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int32_t y, int32_t w, int32_t h);
+
 class FlowTest : public ::testing::Test {
  public:
   static inline uint32_t clock_now = 0;  // the fake tick, also read by task code
