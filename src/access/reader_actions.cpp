@@ -48,10 +48,3 @@ bool TakeFocus(UiContext& ui, int32_t index) {
   FocusTarget(*ui.widgets, *ui.hits, object->target);
   return true;
 }
-
-int32_t FocusedObject(const AccessibleTree& tree) {
-  for (size_t i = 0; i < tree.objects.size(); ++i) {
-    if (tree.objects[i].states & kAccessFocused) return static_cast<int32_t>(i);
-  }
-  return -1;
-}

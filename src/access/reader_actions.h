@@ -20,6 +20,3 @@ bool DoDefaultAction(UiContext& ui, int32_t index, Tick now);
 
 // Gives the object the keyboard focus, as Tab would. False when it cannot take the focus.
 bool TakeFocus(UiContext& ui, int32_t index);
-
-// The object with the keyboard focus (kAccessFocused); -1 when none.
-int32_t FocusedObject(const AccessibleTree& tree);

@@ -22,19 +22,12 @@ std::vector<std::string> IdentitiesOf(const AccessibleTree& tree) {
   return names;
 }
 
-int32_t Focused(const AccessibleTree& tree) {
-  for (size_t i = 0; i < tree.objects.size(); ++i) {
-    if (tree.objects[i].states & kAccessFocused) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const AccessibleTree& after,
                                              bool new_page) {
   std::vector<ReaderEvent> events;
-  const int32_t focused = Focused(after);
+  const int32_t focused = FocusedObject(after);
   if (new_page) {
     events.push_back({ReaderEventKind::kHide, -1});
     events.push_back({ReaderEventKind::kShow, -1});
@@ -71,7 +64,7 @@ std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const
   }
   events.insert(events.end(), alerts.begin(), alerts.end());
   events.insert(events.end(), changes.begin(), changes.end());
-  const int32_t was_focused = Focused(before);
+  const int32_t was_focused = FocusedObject(before);
   if (focused >= 0 && (was_focused < 0 || old_names[static_cast<size_t>(was_focused)] != new_names[static_cast<size_t>(focused)])) {
     events.push_back({ReaderEventKind::kFocus, focused});
   }

@@ -53,3 +53,11 @@ struct AccessibleObject {
 struct AccessibleTree {
   std::vector<AccessibleObject> objects;  // in drawing order; a parent before its children
 };
+
+// The object with the keyboard focus (kAccessFocused); -1 when none.
+inline int32_t FocusedObject(const AccessibleTree& tree) {
+  for (size_t i = 0; i < tree.objects.size(); ++i) {
+    if (tree.objects[i].states & kAccessFocused) return static_cast<int32_t>(i);
+  }
+  return -1;
+}

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "access/reader_actions.h"
 #include "access/reader_events.h"
 #include "ui/page_hits.h"
 
