@@ -9,8 +9,6 @@
 #include "shop/slot_task.h"
 
 namespace {
-constexpr int32_t kCheckPayTimeoutS = 8;
-
 using PayCheckSlot = TaskSlot<int32_t>;
 
 int32_t ReadPayStatus(const HttpReply& reply) {

@@ -121,14 +121,26 @@ void DropEndedWatches(SessionState& s, Tick now) {
                 watched.end());
 }
 
-// The watched order to ask about next: of those not asked for 2 s, the one asked longest ago,
-// the oldest on a tie; null when none is due.
-WatchedOrder* NextWatchedOrder(SessionState& s, Tick now) {
-  WatchedOrder* next = nullptr;
-  for (WatchedOrder& w : s.watched_orders) {
-    if (now - w.last_asked_at < kPayPollPeriodMs) continue;
-    if (!next || now - w.last_asked_at > now - next->last_asked_at) next = &w;
-  }
+// The order to ask about next, or null when none is due: of the orders whose code is valid
+// (the one on screen and the watched ones) and that were not asked for kPayPollPeriodMs, the one
+// asked longest ago; the order on screen wins a tie, then the oldest watch. With one check at a
+// time and a shop slower than the period, every order is due again as soon as an answer lands,
+// so only "longest ago first" keeps each of them asked: an order waits for at most one check
+// of each other order (see PayCheckRoundMs).
+struct NextCheck {
+  const std::string* order_no = nullptr;
+  Tick* last_asked_at = nullptr;
+};
+NextCheck NextOrderToCheck(SessionState& s, Tick now) {
+  NextCheck next;
+  auto consider = [&](const std::string& order_no, Tick& last_asked_at) {
+    const uint32_t waited = now - last_asked_at;
+    if (waited < kPayPollPeriodMs) return;
+    if (next.order_no && waited <= now - *next.last_asked_at) return;
+    next = NextCheck{&order_no, &last_asked_at};
+  };
+  if (!s.order_no.empty() && !s.qr_expired) consider(s.order_no, s.last_pay_poll_at);
+  for (WatchedOrder& w : s.watched_orders) consider(w.order_no, w.last_asked_at);
   return next;
 }
 
@@ -208,20 +220,14 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
     }
   }
   DropEndedWatches(s, now);
-  // One check at a time. The order on screen keeps its 2 s rhythm and goes first whenever it is
-  // due; between its checks the watched orders are asked in turn, each at most every 2 s (with
-  // a shop that answers within the period, each of them right after the current order's
-  // check). An expired code is not polled; a status already on its way was still taken above.
+  // One check at a time; an expired code is not polled (a status already on its way was still
+  // taken above).
   if (ui.shop->pay_check.Running()) return;
-  if (!s.order_no.empty() && !s.qr_expired && now - s.last_pay_poll_at >= kPayPollPeriodMs) {
-    s.last_pay_poll_at = now;
-    if (StartPayCheck(*ui.shop, s.order_no)) s.pay_check_order_no = s.order_no;
-    return;
-  }
-  WatchedOrder* watched = NextWatchedOrder(s, now);
-  if (!watched) return;
-  watched->last_asked_at = now;
-  if (StartPayCheck(*ui.shop, watched->order_no)) s.pay_check_order_no = watched->order_no;
+  const NextCheck next = NextOrderToCheck(s, now);
+  if (!next.order_no) return;
+  *next.last_asked_at = now;
+  const std::string order_no = *next.order_no;
+  if (StartPayCheck(*ui.shop, order_no)) s.pay_check_order_no = order_no;
 }
 
 void StepQrExpiry(UiContext& ui, Tick now) {

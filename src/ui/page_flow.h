@@ -37,8 +37,17 @@ void StepOrderCreated(UiContext& ui, Tick now);
 // On the scan page until paid: takes a payment status over (paid: the order page, with the
 // order that was paid even when it was replaced since) and starts check_pay every 2 s while
 // an order's QR code is valid, for the order on screen and for each watched order of the
-// buyer's phone number, one check at a time (the order on screen first).
+// buyer's phone number, one check at a time, the order asked longest ago first (the order on
+// screen on a tie).
 void StepPaymentPoll(UiContext& ui, Tick now);
+
+// The longest time between two checks of one order while its code is valid, with `orders`
+// orders in the rotation (the one on screen and the watched ones) and a shop that takes up to
+// `check_ms` for each answer: its period, then one check of every order in the rotation
+// (itself included), each noticed by the next tick.
+constexpr uint32_t PayCheckRoundMs(uint32_t orders, uint32_t check_ms, uint32_t tick_ms) {
+  return kPayPollPeriodMs + orders * (check_ms + tick_ms);
+}
 
 // On the scan page: the QR code expires once its lifetime has passed.
 void StepQrExpiry(UiContext& ui, Tick now);

@@ -15,6 +15,8 @@ import subprocess
 import time
 import urllib.parse
 
+import pytest
+
 from harness import PAGE_BG, SUBMIT_BG, SUBMIT_SPOT, near, open_home, shot, wait_until
 
 PHONE = "13800138000"
@@ -177,20 +179,26 @@ def test_switching_to_alipay_creates_an_alipay_order(shop, start_app, x, log_dir
     wait_qr(x, window, log_dir, "alipay-scan", second["qrcode_url"])
 
 
-def test_replaced_order_that_is_paid_anyway_shows_its_order_page(shop, start_app, x, log_dir):
+@pytest.mark.parametrize("check_pay_seconds, pay_after_seconds", [(0, 0), (2.3, 8)],
+                         ids=["quick-shop", "slow-shop"])
+def test_replaced_order_that_is_paid_anyway_shows_its_order_page(shop, start_app, x, log_dir, check_pay_seconds,
+                                                                 pay_after_seconds):
     # The buyer scans the WeChat code, hesitates and switches to Alipay (a new order and code),
     # then completes the first order's payment after all: the program still asks about the
-    # first order and shows that order's page, with its own card.
-    shop.control(delivery="card")
+    # first order and shows that order's page, with its own card. Also with a shop that answers
+    # every payment check later than the 2 s between checks.
+    shop.control(delivery="card", delay=check_pay_seconds, delay_actions=["check_pay"])
     app, window, _ = reach_scan_page(shop, start_app, x, log_dir, "replaced-paid")
     first_no = wait_action(shop, "check_pay")[0]["order_no"]  # the order whose code was shown
     first = [o for o in orders(shop) if o["order_no"] == first_no][0]
     x.click(window, *ALIPAY_BOX)
+    switched = time.monotonic()
     wait_action(shop, "create_order", count=2)
     second = orders(shop)[-1]
     assert second["order_no"] != first_no and second["pay_channel"] == "alipay"
     wait_qr(x, window, log_dir, "replaced-paid-alipay", second["qrcode_url"])
 
+    time.sleep(max(0.0, switched + pay_after_seconds - time.monotonic()))
     shop.control(pay=first_no)
     details = wait_action(shop, "order_info", timeout=20)
     assert details[0]["order_no"] == first_no
@@ -272,16 +280,20 @@ BACK_BUTTON = (410, 489)  # the scan page's "返回": x 350..470, y 470..508
 
 def test_back_and_resubmit_while_the_first_creation_runs_shows_the_second_order(shop, start_app, x, log_dir):
     # Each creation takes 14 s (the program waits 15 s for one), so the second submit reaches
-    # the scan page while the first creation still runs: under Wine the way back and the second
-    # submit take about 10 s. Only the second order may ever be shown.
+    # the scan page while the first creation still runs. Only the second order may ever be shown.
     shop.reset(delay=14, delay_actions=["create_order"])
     app, window, _ = open_home(start_app, x, log_dir, "resubmit")
     type_phone_and_submit(x, window, log_dir)
+    wait_action(shop, "check_order")
+    submitted = time.monotonic()  # the submit came before its lookup reached the shop
     wait_action(shop, "create_order")
     x.click(window, *BACK_BUTTON)
     wait_until(lambda: near(shot(x, window, log_dir, "resubmit-home").getpixel(SUBMIT_SPOT), SUBMIT_BG), 15,
                interval=0.3, what="the home page after going back")
     choose_second_version(x, window, log_dir)
+    # A submit within 3 s of the first one is absorbed as a repeated click, however quickly the
+    # way back went.
+    time.sleep(max(0.0, submitted + 3.5 - time.monotonic()))
     x.click(window, *SUBMIT)
     created = wait_action(shop, "create_order", count=2)
     assert [p["version_id"] for p in created] == ["1", "2"]

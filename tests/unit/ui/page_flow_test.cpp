@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -511,6 +514,115 @@ TEST_F(UiPageFlow, AnotherPhoneNumberEndsTheWatch) {
   EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), w1_checks);
   EXPECT_TRUE(session.watched_orders.empty());
 }
+
+// --- A shop slower than the poll period ---
+
+// Every task answers `latency` after it started: a shop that takes longer for each check than
+// the 2 s between checks, as one does through a slow proxy or with answers near the deadline.
+class UiSlowShop : public FlowTest, public ::testing::WithParamInterface<uint32_t> {
+ protected:
+  uint32_t latency() const { return GetParam(); }
+
+  // Ticks every 16 ms up to `until`, answering each held task once its latency has passed, and
+  // notes the start of every check by the order it asked about.
+  void RunSlowly(Tick until) {
+    NoteStarts();
+    while (static_cast<int32_t>(until - clock_now) > 0) {
+      TickAt(clock_now + 16);
+      NoteStarts();
+      for (size_t i = 0; i < held.size();) {
+        if (clock_now - started_at_[i] < latency()) {
+          ++i;
+          continue;
+        }
+        const Tick started = started_at_[i];
+        const int checks = Count("check_pay");
+        started_at_.erase(started_at_.begin() + static_cast<std::ptrdiff_t>(i));
+        RunHeldTask(i);
+        if (Count("check_pay") > checks) checks_of[LastParam("check_pay", "order_no")].push_back(started);
+      }
+    }
+  }
+
+  // Switches the channel and waits for the new order to show.
+  void SwitchChannel(const std::string& channel, const std::string& new_order_no) {
+    Reply("create_order", CreatedReply(new_order_no));
+    clock_now += kRefreshDebounceMs;
+    SelectPayChannel(ui, channel, clock_now);
+    RunSlowly(clock_now + latency() + 32);
+    ASSERT_EQ(session.order_no, new_order_no);
+  }
+
+  // The longest an order waited for a check between `from` and `until`, by the checks
+  // answered (the one in flight is not known yet).
+  uint32_t LongestWait(const std::string& order_no, Tick from, Tick until) const {
+    uint32_t longest = 0;
+    Tick last = from;
+    const auto found = checks_of.find(order_no);
+    if (found != checks_of.end()) {
+      for (const Tick at : found->second) {
+        if (static_cast<int32_t>(at - from) < 0) continue;
+        longest = std::max(longest, at - last);
+        last = at;
+      }
+    }
+    return std::max(longest, until - last);
+  }
+
+  // When the last check answered so far started, whichever order it asked about.
+  Tick LastCheckStart() const {
+    Tick last = 0;
+    for (const auto& [order_no, starts] : checks_of) {
+      if (!starts.empty() && static_cast<int32_t>(starts.back() - last) > 0) last = starts.back();
+    }
+    return last;
+  }
+
+  std::map<std::string, std::vector<Tick>> checks_of;
+
+ private:
+  void NoteStarts() {
+    while (started_at_.size() < held.size()) started_at_.push_back(clock_now);
+  }
+  std::vector<Tick> started_at_;  // when each held task started, in the queue's order
+};
+
+// The buyer shows three codes (W1, then A1 by a switch to Alipay, then W2 by a switch back) and
+// pays the first one. However slow the shop, one check at a time goes round all three orders:
+// each is asked within PayCheckRoundMs of the last time, and W1's payment opens its order page.
+TEST_P(UiSlowShop, EveryValidCodeIsAskedAboutAndAPaidReplacedOrderShows) {
+  session.config.qr_expire_wechat_s = 600;
+  session.config.qr_expire_alipay_s = 600;
+  ReachScanPage("W1");
+  Reply("check_pay", PayReply(0));
+  hold_tasks = true;
+  SwitchChannel("alipay", "A1");
+  SwitchChannel("wechat", "W2");
+  ASSERT_EQ(session.watched_orders.size(), 2u);
+
+  // The bound with the shop's own latency; with answers that take the whole deadline it is
+  // PayCheckRoundMs(3, kCheckPayTimeoutS * 1000, 16).
+  const uint32_t bound = PayCheckRoundMs(3, latency(), 16);
+  const Tick from = clock_now;
+  RunSlowly(from + 90000);
+  const Tick until = LastCheckStart();
+  ASSERT_GT(until - from, 60000u);
+  for (const char* order_no : {"W1", "A1", "W2"}) {
+    EXPECT_LE(LongestWait(order_no, from, until), bound) << order_no;
+  }
+
+  ReplyAbout("check_pay", "W1", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/w1"));
+  RunSlowly(clock_now + bound + latency());
+  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.order_no, "W1");
+  EXPECT_TRUE(session.watched_orders.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AnswersSlowerThanThePeriod, UiSlowShop, ::testing::Values(2100u, 5000u, 7900u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           return "Answers" + std::to_string(info.param) + "ms";
+                         });
 
 // --- Order page: details and refund ---
 
