@@ -1,6 +1,9 @@
 #include "net/proxy_choice.h"
 
 #include <cctype>
+#include <exception>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include "net/url_parts.h"
@@ -124,12 +127,35 @@ AutomaticProxyResult AutomaticProxyCache::Get(std::string_view url, const Lookup
   UrlPieces pieces;
   if (!SplitHttpUrl(url, &pieces)) return AutomaticProxyResult{};
   const std::string key = pieces.scheme + "://" + pieces.authority;
-  std::lock_guard<std::mutex> hold(lock_);
-  const auto kept = answers_.find(key);
-  if (kept != answers_.end()) return kept->second;
-  if (failed_) return AutomaticProxyResult{};
-  AutomaticProxyResult result = lookup();
-  if (!result.found) failed_ = true;
-  answers_.emplace(key, result);
+  std::shared_future<AutomaticProxyResult> asked_before;
+  std::promise<AutomaticProxyResult> answer;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto kept = answers_.find(key);
+    if (kept != answers_.end()) {
+      asked_before = kept->second;
+    } else if (failed_) {
+      return AutomaticProxyResult{};
+    } else {
+      answers_.emplace(key, answer.get_future().share());
+    }
+  }
+  if (asked_before.valid()) return asked_before.get();
+  AutomaticProxyResult result;
+  try {
+    result = lookup();
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      answers_.erase(key);
+    }
+    answer.set_exception(std::current_exception());
+    throw;
+  }
+  if (!result.found) {
+    std::lock_guard<std::mutex> hold(lock_);
+    failed_ = true;
+  }
+  answer.set_value(result);
   return result;
 }

@@ -6,6 +6,7 @@
 // lookup; everything else is decided here.
 
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -59,16 +60,18 @@ bool HostBypassesProxy(std::string_view bypass_list, std::string_view host);
 
 // The automatic lookup is slow where it fails (a script address that does not answer, an
 // auto-detection that finds nothing), so it runs once per process for each scheme and host and
-// its answer, a failure included, is kept. Once one lookup has failed none is tried again.
+// its answer, a failure included, is kept. Once one lookup has failed none is started again.
+// Lookups for different hosts run side by side: a request never waits for another host's.
 class AutomaticProxyCache {
  public:
   using Lookup = std::function<AutomaticProxyResult()>;
-  // The kept answer for `url`'s scheme and host, or `lookup`'s (run under the cache's lock, so
-  // requests that come meanwhile wait for it instead of asking again).
+  // The kept answer for `url`'s scheme and host, or `lookup`'s. A request that comes while the
+  // lookup for its host runs waits for that answer instead of asking again. A lookup that
+  // throws is not kept: its callers get the exception and the next request asks again.
   AutomaticProxyResult Get(std::string_view url, const Lookup& lookup);
 
  private:
-  std::mutex lock_;
+  std::mutex lock_;  // held only to read and change the two below, never through a lookup
   bool failed_ = false;
-  std::unordered_map<std::string, AutomaticProxyResult> answers_;
+  std::unordered_map<std::string, std::shared_future<AutomaticProxyResult>> answers_;
 };

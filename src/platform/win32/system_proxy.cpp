@@ -9,7 +9,8 @@
 namespace {
 
 // How long one automatic lookup may take for each of its steps (finding and fetching the
-// script); it runs once per process, but a buyer's first request waits for it.
+// script); it runs once per process for each host, and the first request to that host waits
+// for it.
 constexpr int kAutomaticLookupLimitMs = 5000;
 
 std::string TakeGlobalText(LPWSTR text) {

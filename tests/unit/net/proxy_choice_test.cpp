@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "fakes/thread_waits.h"
 #include "net/proxy_choice.h"
 
 namespace {
 
 constexpr const char* kShop = "https://shop.example.com/api/shop";
+
+AutomaticProxyCache::Lookup Finds(std::string proxy) {
+  return [proxy] { return AutomaticProxyResult{true, proxy, ""}; };
+}
 
 UserProxySettings Named(std::string proxy, std::string bypass = "") {
   UserProxySettings user;
@@ -113,6 +121,89 @@ TEST(ProxyChoiceTest, TheAutomaticLookupRunsOncePerHostAndNotAgainAfterAFailure)
   // An answer kept before the failure stays.
   EXPECT_TRUE(cache.Get("https://shop.example.com/api/shop", finds).found);
   EXPECT_EQ(lookups, 2);
+}
+
+// A first lookup for one host (a picture's) is held by the test; requests for other hosts, the
+// shop's kept one or one not asked yet, are answered meanwhile.
+TEST(ProxyChoiceTest, ALookupForOneHostDoesNotHoldUpAnother) {
+  const struct {
+    const char* url;
+    const char* answer;
+  } cases[] = {
+      {kShop, "shop.pac:1"},
+      {"https://qr.example.com/1.png", "qr.pac:3"},
+  };
+  for (const auto& c : cases) {
+    AutomaticProxyCache cache;
+    cache.Get(kShop, Finds("shop.pac:1"));
+    Gate held;
+    std::thread picture([&] {
+      cache.Get("https://cdn.example.com/a.png", [&held] {
+        held.Pass();
+        return AutomaticProxyResult{true, "cdn.pac:2", ""};
+      });
+    });
+    held.WaitForArrivals(1);
+    std::atomic<bool> answered{false};
+    std::string answer;
+    std::thread other([&] {
+      answer = cache.Get(c.url, Finds(c.answer)).proxy;
+      answered = true;
+    });
+    EXPECT_TRUE(Eventually([&] { return answered.load(); })) << c.url;
+    held.Open();
+    picture.join();
+    other.join();
+    EXPECT_EQ(answer, c.answer) << c.url;
+  }
+}
+
+// Requests for a host whose lookup runs take its answer, found or failed, instead of starting
+// another one.
+TEST(ProxyChoiceTest, RequestsForAHostBeingLookedUpWaitForThatLookup) {
+  const AutomaticProxyResult answers[] = {{true, "pac.corp:3128", ""}, {false, "", ""}};
+  for (const AutomaticProxyResult& first_answer : answers) {
+    AutomaticProxyCache cache;
+    Gate held;
+    std::atomic<int> lookups{0};
+    std::thread first([&] {
+      cache.Get(kShop, [&] {
+        ++lookups;
+        held.Pass();
+        return first_answer;
+      });
+    });
+    held.WaitForArrivals(1);
+    AutomaticProxyResult seen[2];
+    std::thread waiting[2];
+    for (int i = 0; i < 2; ++i) {
+      waiting[i] = std::thread([&, i] {
+        seen[i] = cache.Get("https://shop.example.com/qr/1.png", [&] {
+          ++lookups;
+          return AutomaticProxyResult{true, "second.pac:1", ""};
+        });
+      });
+    }
+    EXPECT_TRUE(StaysFalse([&] { return lookups.load() > 1; }));
+    held.Open();
+    first.join();
+    for (std::thread& t : waiting) t.join();
+    EXPECT_EQ(lookups.load(), 1);
+    for (const AutomaticProxyResult& result : seen) {
+      EXPECT_EQ(result.found, first_answer.found);
+      EXPECT_EQ(result.proxy, first_answer.proxy);
+    }
+  }
+}
+
+// A lookup that throws leaves nothing behind: the next request for that host asks again, and
+// other hosts are still looked up.
+TEST(ProxyChoiceTest, ALookupThatThrowsIsNotKept) {
+  AutomaticProxyCache cache;
+  EXPECT_THROW(cache.Get(kShop, []() -> AutomaticProxyResult { throw std::runtime_error("out of memory"); }),
+               std::runtime_error);
+  EXPECT_EQ(cache.Get(kShop, Finds("pac.corp:3128")).proxy, "pac.corp:3128");
+  EXPECT_EQ(cache.Get("https://cdn.example.com/a.png", Finds("cdn.pac:2")).proxy, "cdn.pac:2");
 }
 
 }  // namespace
