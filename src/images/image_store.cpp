@@ -175,7 +175,10 @@ BitmapHandle RemoteBitmap(PictureCache& cache, DrawingSurface& surface, PictureS
 
 BitmapHandle GetImage(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
                       const std::string& src, FrameSchedule* schedule) {
-  if (BitmapHandle bitmap = RuntimeBitmap(cache, surface, services, src); bitmap.valid()) return bitmap;
+  const BitmapHandle runtime = RuntimeBitmap(cache, surface, services, src);
+  // The payment code is the shop's alone: until its picture has arrived nothing else, least of
+  // all a file that happens to bear its name, may be shown in its place.
+  if (runtime.valid() || src == kRuntimeQrPicture) return runtime;
   if (BitmapHandle bitmap = GetEmbeddedImage(cache, surface, services, src); bitmap.valid()) return bitmap;
   if (IsRemotePictureAddress(src)) return RemoteBitmap(cache, surface, services, src, schedule);
   if (!src.empty() && !src.starts_with("http"))
@@ -200,8 +203,9 @@ BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, s
 }
 
 BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                               const std::string& path, FrameSchedule* schedule) {
-  if (!IsLocalPicturePath(path)) return {};
+                               const std::string& name, FrameSchedule* schedule) {
+  if (!ResolvePicturePath(services.program_folder, name, &cache.key)) return {};
+  const std::string& path = cache.key;
   if (BitmapHandle hit = Cached(cache, path); hit.valid()) return hit;
   if (services.decoder == nullptr) return {};
   // A file may appear or change at any time, but it is not opened on every frame for that.

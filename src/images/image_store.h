@@ -22,13 +22,15 @@ inline constexpr uint32_t kLocalFileRetryMs = 5000;
 // The bitmap for a block's `src`, the first source that yields one winning:
 //   1. runtime picture `src` (cached as "runtime:src:vN"; older versions are released when a
 //      newer one is decoded; undecodable bytes fall through to the next step, and are not
-//      decoded again until a new version arrives),
+//      decoded again until a new version arrives). The payment QR picture (kRuntimeQrPicture)
+//      comes from here alone: without its bytes there is no picture,
 //   2. embedded picture by table name (cached as "embedded:src"; a failure is final until the
 //      device is re-created),
 //   3. an http:// or https:// address (cached as "url:src"; on a miss a background download
 //      starts and nothing is drawn until it has handed the bytes over; a 5 s cool-down after a
 //      failure or bytes that do not decode),
-//   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile).
+//   4. any other non-empty src not beginning with "http": a local file (DecodePictureFile),
+//      a relative one in the program's folder.
 // An invalid handle means no picture: the caller draws the placeholder. When the picture waits
 // out a failure (an address's cool-down, a file's retry time), `schedule` (when given) is asked
 // for a frame at the wait's end, so that a window at rest tries it again then. A download under
@@ -48,10 +50,11 @@ BitmapHandle GetServiceIcon(PictureCache& cache, DrawingSurface& surface, Pictur
 // Decodes a still picture into a new bitmap that the caller owns (uncached).
 BitmapHandle DecodePicture(DrawingSurface& surface, PictureServices& services, std::string_view bytes);
 
-// A picture file, cached under the path itself. After a failure the file is not opened again
-// for kLocalFileRetryMs (until ReleaseAll without a clock), so a file that appears later shows
-// up without being looked for on every frame; `schedule` (when given, with a clock) is asked
-// for a frame at the retry time. Paths that are not local (see local_picture_path.h) give
+// The picture file that the name resolves to under the program's folder (ResolvePicturePath
+// with services.program_folder), cached under that file's path. After a failure the file is
+// not opened again for kLocalFileRetryMs (until ReleaseAll without a clock), so a file that
+// appears later shows up without being looked for on every frame; `schedule` (when given,
+// with a clock) is asked for a frame at the retry time. A name that resolves to no file gives
 // nothing.
 BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, PictureServices& services,
-                               const std::string& path, FrameSchedule* schedule = nullptr);
+                               const std::string& name, FrameSchedule* schedule = nullptr);

@@ -3,8 +3,9 @@
 // grey placeholder. They die with the surface's device, so the cache belongs to whatever owns
 // the surface (the render context) and is emptied with ReleaseAll before the surface goes.
 //
-// Keys: "embedded:" + table name, "runtime:" + name + ":v" + version, "url:" + address, a
-// local file path as it stands, and "__service_icon".
+// Keys: "embedded:" + table name, "runtime:" + name + ":v" + version, "url:" + address, the
+// full path of a local file (a drive path or a network one, so never one of the other keys),
+// and "__service_icon".
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,7 @@ struct PictureCache {
   // Keys (as above, and "animation:loading_gif") whose picture failed to decode or to become a
   // bitmap: not tried again on every frame. A new runtime version has a new key.
   std::set<std::string, std::less<>> failed;
-  std::map<std::string, uint32_t, std::less<>> file_retry_at;  // local path -> tick of the next try
+  std::map<std::string, uint32_t, std::less<>> file_retry_at;  // full file path -> tick of the next try
 };
 
 // Releases every bitmap, animation frame and the placeholder, and empties the cache (the

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "base/thread_start.h"
 
@@ -25,4 +26,7 @@ struct PictureServices {
   Desktop* clock = nullptr;                    // tick for cool-downs and the animation
   const ThreadStart* start_thread = nullptr;   // how remote pictures are downloaded in the background
   std::function<void()> request_repaint;       // when a remote picture has arrived; may be empty
+  // The folder of the running program's file (UTF-8), where relative picture names from the
+  // layout are looked for. Empty: unknown, and only drive paths are opened.
+  std::string program_folder;
 };

@@ -161,11 +161,12 @@ def shot(x, window, log_dir, name):
     return x.client_image(window, os.path.join(log_dir, f"{name}.png"))
 
 
-def open_home(start_app, x, log_dir, name="home"):
-    """Starts the program and waits for its home page; returns (app, window, image)."""
+def open_home(start_app, x, log_dir, name="home", **options):
+    """Starts the program (with start_app's options) and waits for its home page; returns
+    (app, window, image)."""
     # The pointer starts in the middle of the screen, which is over the submit button.
     x.run("xdotool", "mousemove", "0", "0")
-    app = start_app()
+    app = start_app(**options)
     window = x.wait_window(re.escape(PRODUCT_NAME), 60, exact_name=PRODUCT_NAME)
     path = os.path.join(log_dir, f"{name}.png")
 
@@ -221,9 +222,10 @@ def message_texts(stderr_text):
 # ----- the program -----
 
 class App:
-    """One run of the program under wine64."""
+    """One run of the program under wine64, started in `cwd` (by default the program's own
+    folder, as a double click in Explorer starts it)."""
 
-    def __init__(self, x, prefix, exe, log_dir, name, debug="-all,+msgbox"):
+    def __init__(self, x, prefix, exe, log_dir, name, debug="-all,+msgbox", cwd=None):
         self.x = x
         self.exe = exe
         self.stderr_path = os.path.join(log_dir, f"{name}.wine.log")
@@ -231,7 +233,7 @@ class App:
         self.err = open(self.stderr_path, "wb")
         self.started = time.monotonic()
         self.proc = subprocess.Popen([wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
-                                     stdout=self.err, stderr=self.err, cwd=os.path.dirname(exe))
+                                     stdout=self.err, stderr=self.err, cwd=cwd or os.path.dirname(exe))
 
     def running(self):
         return self.proc.poll() is None

@@ -237,8 +237,15 @@ class Checker {
     std::vector<std::string_view> embedded;
     for (const EmbeddedPictureRow& row : kEmbeddedPictures) embedded.push_back(row.table_name);
     std::string message = "the picture " + Quoted(src) + " is neither embedded nor an http(s) address";
-    message += IsLocalPicturePath(src) ? "; the program looks for a file of that name on the buyer's computer"
-                                       : "; nothing is drawn";
+    // Any drive folder stands for the program's, which is only known on the buyer's computer.
+    std::string file;
+    if (!ResolvePicturePath("C:\\Program", src, &file)) {
+      message += "; nothing is drawn";
+    } else if (file == src) {
+      message += "; the program looks for a file of that name on the buyer's computer";
+    } else {
+      message += "; the program looks for a file of that name in its own folder on the buyer's computer";
+    }
     findings_.Warning(PointerTo(at, "src"), message + DidYouMean(src, embedded));
   }
 

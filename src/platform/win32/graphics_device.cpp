@@ -18,6 +18,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/dropdown_popup.h"
 #include "platform/win32/process_objects.h"
+#include "platform/win32/program_folder.h"
 #include "platform/win32/reader_notifications.h"
 #include "platform/win32/resource_pictures.h"
 #include "platform/win32/wic_decoder.h"
@@ -117,6 +118,7 @@ void MakeRenderContext(GraphicsDevice& device, HWND window) {
   static const ThreadStart kDetachedThread = StartDetachedThread;
   services.start_thread = &kDetachedThread;
   services.request_repaint = AppShop().request_repaint;
+  services.program_folder = ProgramFolder();
   context->order_info = &AppShop().order_info;
   // A placeholder that cannot be made leaves missing pictures undrawn; nothing to report.
   EnsurePlaceholder(context->pictures, *surface);

@@ -27,14 +27,15 @@ LayoutBlock Block(const std::string& type, const std::string& content = "", int3
 }
 
 // A frame drawn on the recording surface. Pictures come from a fake decoder that knows the
-// file "a.png" as a 3 x 2 picture; everything else has no picture.
+// file "a.png" in the program's folder as a 3 x 2 picture; everything else has no picture.
 class FrameBlockPass : public ::testing::Test {
  protected:
   FrameBlockPass() {
-    decoder.files["a.png"] = "A";
+    decoder.files["C:\\Shop\\a.png"] = "A";
     decoder.pictures["A"] = SolidPicture(3, 2);
     context.surface = &surface;
     context.services.decoder = &decoder;
+    context.services.program_folder = "C:\\Shop";
   }
   ~FrameBlockPass() override { ReleaseRenderContext(context); }
 
@@ -139,7 +140,7 @@ TEST_F(FrameBlockPass, PicturesResolveThroughTheImageStore) {
   EXPECT_EQ(surface.BitmapSize(bitmaps[1].bitmap), (SizeF{64, 64}));  // the grey placeholder
   EXPECT_EQ(bitmaps[2].bitmap, bitmaps[0].bitmap);                    // decoded once, cached
   EXPECT_EQ(bitmaps[2].rect, (RectF{0, 0, 884, 561}));                // a background without size covers all
-  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"a.png", "missing.png"}));
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"C:\\Shop\\a.png", "C:\\Shop\\missing.png"}));
 }
 
 TEST_F(FrameBlockPass, OrderPanelBlocksAreLeftToThePanel) {

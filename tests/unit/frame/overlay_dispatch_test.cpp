@@ -35,10 +35,10 @@ class FrameOverlayDispatch : public ::testing::Test {
   }
   ~FrameOverlayDispatch() override { ReleaseRenderContext(context); }
 
-  void Draw(Page shown, const std::vector<LayoutBlock>& blocks, Tick now = 1000) {
+  void Draw(Page shown, const std::vector<LayoutBlock>& blocks, Tick now = 1000, bool qr_available = false) {
     surface.ClearCommands();
     page.page = shown;
-    page.blocks = ResolvePage(blocks, shown, false);
+    page.blocks = ResolvePage(blocks, shown, qr_available);
     SetDrawingOrder(page);
     DrawPageBlocks(context, session, page, FrameInputs{now, PointF{-100, -100}});
   }
@@ -125,6 +125,50 @@ TEST_F(FrameOverlayDispatch, PaymentIconsComeFromTheResourcesOnly) {
   Draw(Page::kScan, {Block("payment_method_icon", 24, 24)});
   EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"wechat icon"}));
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kBitmap).size(), 1u);
+}
+
+// The order has a code but its picture has not come (none was sent, it downloads or it failed):
+// the QR block shows the placeholder under the hint, frame after frame, and no file named like
+// the picture, in the program's folder or the one it was started from, is ever opened.
+TEST_F(FrameOverlayDispatch, QrBlockWithoutTheShopsPictureOpensNoFile) {
+  FakePictureDecoder decoder;
+  decoder.files["qrcode_runtime"] = "stray file";
+  decoder.files["C:\\Shop\\qrcode_runtime"] = "stray file";
+  decoder.pictures["stray file"] = SolidPicture(4, 4);
+  decoder.pictures["shop's code"] = SolidPicture(21, 21);
+  RuntimePictures runtime;
+  context.services.decoder = &decoder;
+  context.services.runtime = &runtime;
+  context.services.program_folder = "C:\\Shop";
+  const BitmapHandle placeholder = EnsurePlaceholder(context.pictures, surface);
+  ASSERT_TRUE(placeholder.valid());
+  session.pay_channel = "wechat";
+  LayoutBlock by_page = Block("qrcode_image");
+  by_page.src = "qrcode";
+  LayoutBlock by_name = Block("qrcode_image");
+  by_name.src = "qrcode_runtime";
+  const auto drawn_bitmaps = [this] {
+    std::vector<BitmapHandle> bitmaps;
+    for (const DrawCommand& command : surface.CommandsOfKind(DrawKind::kBitmap)) bitmaps.push_back(command.bitmap);
+    return bitmaps;
+  };
+
+  for (const LayoutBlock& qr : {by_page, by_name}) {
+    for (int frame = 0; frame < 3; ++frame) {
+      Draw(Page::kScan, {qr}, 1000 + 16 * frame, true);
+      EXPECT_EQ(drawn_bitmaps(), (std::vector<BitmapHandle>{placeholder})) << qr.src;
+      EXPECT_EQ(Texts(), (std::vector<std::string>{"请使用 微信支付 扫码"})) << qr.src;
+    }
+  }
+  EXPECT_TRUE(decoder.opened.empty());
+
+  // The shop's picture, once it has come, is what the block shows.
+  SetRuntimePicture(runtime, kRuntimeQrPicture, "shop's code");
+  Draw(Page::kScan, {by_page}, 2000, true);
+  const std::vector<BitmapHandle> shown = drawn_bitmaps();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(surface.BitmapSize(shown[0]), (SizeF{21, 21}));
+  EXPECT_TRUE(decoder.opened.empty());
 }
 
 TEST_F(FrameOverlayDispatch, ToastAndProgressBlocks) {

@@ -13,6 +13,11 @@
 
 namespace {
 
+constexpr const char* kProgramFolder = "C:\\Shop";
+
+// Where a relative picture name is looked for.
+std::string InProgramFolder(const std::string& name) { return std::string(kProgramFolder) + "\\" + name; }
+
 class ImagesLookup : public ::testing::Test {
  protected:
   ImagesLookup() {
@@ -24,6 +29,7 @@ class ImagesLookup : public ::testing::Test {
     services.cooldown = &cooldown;
     services.clock = &clock;
     services.start_thread = &run_inline;
+    services.program_folder = kProgramFolder;
     clock.now = 1000;
   }
   ~ImagesLookup() override { ReleaseAll(cache, surface); }
@@ -86,7 +92,7 @@ TEST_F(ImagesLookup, TableNamesAreCaseSensitive) {
   AddPicture("product", 500, 500);
   EXPECT_FALSE(Get("Png").valid());
   // Not a table name, so it is taken for a (missing) file.
-  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"Png"}));
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{InProgramFolder("Png")}));
 }
 
 TEST_F(ImagesLookup, RuntimePictureComesBeforeTheTable) {
@@ -141,6 +147,76 @@ TEST_F(ImagesLookup, ClearedRuntimePictureLeavesNothingToDraw) {
   ASSERT_TRUE(Get("qrcode_runtime").valid());
   ClearRuntimePicture(runtime, kRuntimeQrPicture);
   EXPECT_FALSE(Get("qrcode_runtime").valid());
+}
+
+// The payment code is the shop's alone: while its picture is missing, downloading, undecodable
+// or cleared, no file of its name is opened (in the program's folder or anywhere else) and no
+// bitmap of an earlier code is drawn.
+TEST_F(ImagesLookup, RuntimeQrPictureComesFromTheRuntimeStoreOnly) {
+  decoder.files[std::string(kRuntimeQrPicture)] = "stray file";
+  decoder.files[InProgramFolder(std::string(kRuntimeQrPicture))] = "stray file";
+  AddPicture("stray file", 7, 7);
+  AddPicture("qr-1", 21, 21);
+  const auto nothing_for_a_while = [this](const char* when) {
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_FALSE(Get("qrcode_runtime").valid()) << when;
+      clock.now += kLocalFileRetryMs;
+    }
+  };
+
+  nothing_for_a_while("before any picture");
+  SetRuntimePicture(runtime, kRuntimeQrPicture, "qr-1");
+  const BitmapHandle first = Get("qrcode_runtime");
+  EXPECT_EQ(surface.BitmapSize(first), (SizeF{21, 21}));
+  SetRuntimePicture(runtime, kRuntimeQrPicture, "<html>not a picture</html>");
+  nothing_for_a_while("undecodable bytes");
+  ClearRuntimePicture(runtime, kRuntimeQrPicture);
+  nothing_for_a_while("after the code was dropped");
+  EXPECT_TRUE(decoder.opened.empty());
+  EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"qr-1", "<html>not a picture</html>"}));
+}
+
+// A relative name is the program's own file, whatever folder the program was started from.
+TEST_F(ImagesLookup, RelativeFileIsLookedForInTheProgramsFolder) {
+  decoder.files["banner.png"] = "started from here";
+  decoder.files[InProgramFolder("banner.png")] = "beside the program";
+  AddPicture("started from here", 5, 5);
+  AddPicture("beside the program", 300, 100);
+
+  const BitmapHandle bitmap = Get("banner.png");
+  EXPECT_EQ(surface.BitmapSize(bitmap), (SizeF{300, 100}));
+  EXPECT_EQ(Get("banner.png"), bitmap);
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{InProgramFolder("banner.png")}));
+  EXPECT_EQ(Keys(), (KeyList{InProgramFolder("banner.png")}));
+
+  // Without the program's folder a relative name opens nothing.
+  ReleaseAll(cache, surface);
+  services.program_folder.clear();
+  EXPECT_FALSE(Get("banner.png").valid());
+  EXPECT_EQ(decoder.opened.size(), 1u);
+}
+
+// Every source keeps its bitmaps under keys of its own: a layout name spelled like another
+// source's key (a file name, to the lookup) never draws that source's bitmap, such as the QR
+// code of an order that is gone.
+TEST_F(ImagesLookup, NoNameReachesAnotherSourcesCachedBitmap) {
+  resources.named["PRODUCT_PNG"] = LengthPrefixed("product");
+  resources.numbered[101] = "icon";
+  transport.Push(MakeReply(200, "remote-bytes"));
+  AddPicture("product", 500, 500);
+  AddPicture("icon", 80, 80);
+  AddPicture("remote-bytes", 40, 30);
+  AddPicture("qr", 21, 21);
+  SetRuntimePicture(runtime, kRuntimeQrPicture, "qr");
+  ASSERT_TRUE(Get("qrcode_runtime").valid());
+  ClearRuntimePicture(runtime, kRuntimeQrPicture);
+  ASSERT_TRUE(Get("png").valid());
+  ASSERT_TRUE(Get("https://cdn.example/p.png").valid());
+  ASSERT_TRUE(GetServiceIcon(cache, surface, services).valid());
+  const KeyList cached = Keys();
+  ASSERT_EQ(cached, (KeyList{"__service_icon", "embedded:png", "runtime:qrcode_runtime:v1",
+                             "url:https://cdn.example/p.png"}));
+  for (const std::string& key : cached) EXPECT_FALSE(Get(key).valid()) << key;
 }
 
 TEST_F(ImagesLookup, RemotePictureIsFetchedOnceForAllBlocks) {
@@ -205,14 +281,15 @@ TEST_F(ImagesLookup, FailedPictureIsNotDecodedAgainEveryFrame) {
   resources.named["POSTER_1"] = LengthPrefixed("too wide");
   SetRuntimePicture(runtime, "banner", "junk v1");
   const std::string file = "banner.png";
-  decoder.files[file] = "junk";
+  decoder.files[InProgramFolder(file)] = "junk";
   for (int frame = 0; frame < 100; ++frame) {
     for (const char* src : {"png", "poster_1", "banner", "banner.png"}) EXPECT_FALSE(Get(src).valid()) << src;
     clock.now += 16;
   }
   EXPECT_EQ(decoder.decoded, (std::vector<std::string>{"broken", "too wide", "junk v1"}));
   // Each failure falls through to a file of that name, which is looked for once as well.
-  EXPECT_EQ(decoder.opened, (std::vector<std::string>{"png", "poster_1", "banner", file}));
+  EXPECT_EQ(decoder.opened, (std::vector<std::string>{InProgramFolder("png"), InProgramFolder("poster_1"),
+                                                      InProgramFolder("banner"), InProgramFolder(file)}));
   EXPECT_EQ(surface.create_calls, 0);
 
   // A new runtime version is a new picture, and a file is tried again after its retry time.
