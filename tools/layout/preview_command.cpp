@@ -126,6 +126,10 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kPreviewFailed;
   }
 
+  // The program looks for a layout's relative picture names in its own folder; the preview
+  // looks beside the layout file, where an operator keeps the pictures that go with it.
+  const std::string picture_folder = Utf8OfPath(std::filesystem::absolute(PathOfUtf8(parsed.file), code).parent_path());
+
   std::vector<PreviewEntry> entries;
   int status = kPreviewDrawn;
   for (const PreviewScene& scene : PreviewScenes(loaded)) {
@@ -141,6 +145,7 @@ int RunPreview(const std::vector<std::string>& args, std::ostream& out, std::ost
           session, dpi,
           [&](RenderContext& context) {
             context.order_info = &shop.order_info;
+            context.services.program_folder = picture_folder;
             return SetUpScene(sample, product_reply, scene, session, shop, context.widgets, error);
           },
           Utf8OfPath(dir / file), picture, error);
