@@ -102,11 +102,11 @@ def centre(location):
 
 
 def caret(reader):
-    """The program's system caret as ((left, top, width, height), "shown" or "hidden"), or None;
+    """The program's system caret as ((left, top, width, height), "blinking" or "hidden"), or None;
     and where its caret object lies (None when it places none)."""
     thread, objected = reader.ask("caret")
     found = None if thread == "none" else (box(thread.split(" | ")[0]), thread.split(" | ")[1])
-    return found, (None if objected == "object none" else box(objected[len("object "):]))
+    return found, (None if objected.startswith("object none") else box(objected[len("object "):]))
 
 
 def of_role(tree, role):
@@ -275,8 +275,9 @@ def test_the_system_caret_stands_over_the_phone_fields_caret(shop, start_app, x,
 
         x.click(window, *PHONE_FIELD)
         found = wait_until(lambda: caret(reader)[0], 15, interval=0.2, what="the caret in the clicked field")
-        (c_left, c_top, c_width, c_height), shown = found
-        assert shown == "hidden"  # the program draws its own; the system's is never shown
+        # The program never shows it, but Wine says every caret blinks (GUI_CARETBLINKING whenever
+        # there is one), so here the flag cannot tell.
+        (c_left, c_top, c_width, c_height), _ = found
         # The empty field's caret is drawn in its middle, 8 DIPs below its top and above its bottom.
         assert abs(c_left + c_width / 2 - (left + width / 2)) <= 1, (found, home)
         assert (c_top, c_top + c_height) == (top + 8, top + height - 8), (found, home)
@@ -297,6 +298,14 @@ def test_the_system_caret_stands_over_the_phone_fields_caret(shop, start_app, x,
         wait_until(lambda: caret(reader)[0] is None, 10, interval=0.2, what="no caret after a click beside")
         x.click(window, *PHONE_FIELD)
         wait_until(lambda: caret(reader)[0], 10, interval=0.2, what="the caret back in the field")
+
+        # Another program's window comes up and is activated: this one keeps no caret meanwhile.
+        other = start_app(os.path.join(wine_prefix, "drive_c", "windows", "notepad.exe"))
+        x.wait_window("Notepad", 30)
+        wait_until(lambda: caret(reader)[0] is None, 10, interval=0.2, what="no caret while another window is active")
+        other.kill()
+        x.click(window, *PHONE_FIELD)
+        wait_until(lambda: caret(reader)[0], 10, interval=0.2, what="the caret once the window is used again")
 
         # Enter submits; the field keeps the focus, but the scan page has no field: no caret.
         x.key(window, "End", *"38000", "Return")

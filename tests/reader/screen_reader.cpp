@@ -19,9 +19,9 @@
 //   do-at X Y                the default action of the object at a screen point (a reader's touch)
 //   list                     as dump, for the open list's own popup window (its OBJID_CLIENT)
 //   caret                    the caret of the program window's thread (GetGUIThreadInfo), in
-//                            screen coordinates: "x,y wxh | shown" or "| hidden", or "none"; then
+//                            screen coordinates: "x,y wxh | blinking" or "| hidden", or "none"; then
 //                            "object x,y wxh" as the window's OBJID_CARET places it, or
-//                            "object none" when it places none
+//                            "object none (HRESULT)" when it places none
 // A failure answers "error <what>" before "end". Roles: client statictext button edit combobox
 // listitem radio graphic link dialog alert list.
 
@@ -449,16 +449,17 @@ void PrintCaret() {
     POINT at = {info.rcCaret.left, info.rcCaret.top};
     ClientToScreen(info.hwndCaret, &at);
     Print(Location(at.x, at.y, info.rcCaret.right - info.rcCaret.left, info.rcCaret.bottom - info.rcCaret.top) +
-          ((info.flags & GUI_CARETBLINKING) ? " | shown" : " | hidden"));
+          ((info.flags & GUI_CARETBLINKING) ? " | blinking" : " | hidden"));
   }
   IAccessible* caret = nullptr;
+  HRESULT hr = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CARET), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&caret));
   LONG x = 0, y = 0, w = 0, h = 0;
-  if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CARET), __uuidof(IAccessible),
-                                           reinterpret_cast<void**>(&caret))) &&
-      caret && caret->accLocation(&x, &y, &w, &h, ChildId(CHILDID_SELF)) == S_OK && w > 0 && h > 0) {
+  if (SUCCEEDED(hr) && caret) hr = caret->accLocation(&x, &y, &w, &h, ChildId(CHILDID_SELF));
+  if (hr == S_OK && w > 0 && h > 0) {
     Print("object " + Location(x, y, w, h));
   } else {
-    Print("object none");
+    Print("object none (" + Hex(hr) + ")");
   }
   if (caret) caret->Release();
 }
