@@ -16,6 +16,7 @@ const BlockColor kFocusOutline = ReadBlockColor(kFocusBorder);
 const BlockColor kHoverOutline = ReadBlockColor("#40a9ff");
 
 constexpr uint32_t kCaretBlinkMs = 500;
+constexpr float kCaretWidth = 1;
 
 int32_t Length(const InputState& input) { return static_cast<int32_t>(input.text.size()); }
 
@@ -191,13 +192,17 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
   }
 
   // Blinks on the absolute tick: typing does not restart it. Only the caret's own box changes.
+  input.caret_box = RectF{};
   if (!input.focused) return;
   const float caret_x = input.text_x + static_cast<float>(input.caret) * cw;
   if ((now / kCaretBlinkMs) % 2 == 0) {
-    surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, 1);
+    surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, kCaretWidth);
   }
   WantFrameAt(schedule, NextTickOnGrid(now, kCaretBlinkMs),
               Inflated(RectF{caret_x, y + 8, caret_x, y + h - 8}, kAntialiasMargin));
+  // What the line covers, for the system caret that magnifiers and readers follow.
+  input.caret_box = RectF{caret_x - kCaretWidth / 2, std::min(y + 8, y + h - 8), caret_x + kCaretWidth / 2,
+                          std::max(y + 8, y + h - 8)};
 }
 
 void FocusInput(WidgetState& widgets, const std::string& name) {

@@ -46,7 +46,8 @@ InputState& DoInput(WidgetState& widgets, const std::string& name, float x, floa
 //               for "right";
 //   geometry:   char_width = size x 0.6; text_x = the left end of the digits at that width;
 //   selection:  while focused, "#1890ff" at 25 % from y + 4 to y + h - 4 over the selection;
-//   caret:      while focused and (now / 500) is even, a 1-DIP black line from y + 8 to y + h - 8.
+//   caret:      while focused and (now / 500) is even, a 1-DIP black line from y + 8 to y + h - 8;
+//               what it covers, shown or not, is kept as the state's `caret_box` while focused.
 // `cursor` is the current cursor (CursorDip) and `now` the frame's tick. A focused input asks
 // `schedule` for a frame when its caret next blinks.
 // The widget is named BlockKeyOf(block).

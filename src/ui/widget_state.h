@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "gfx/draw_types.h"
 #include "layout/click_action.h"
 
 // The outline of the field that has the keyboard focus.
@@ -36,6 +37,8 @@ struct InputState {
   float char_width = 8;    // one character's width for caret arithmetic (set by the drawer)
   bool selecting = false;  // a press inside the input started a drag that is not released yet
   int32_t max_length = 11;
+  // Where the caret was last drawn, blinking or not (set by the drawer); empty while not focused.
+  RectF caret_box;
 };
 
 // One dropdown box (keyed by the block id, empty ids included).

@@ -9,6 +9,11 @@ focus events it hears through its out-of-context SetWinEventHook are checked as 
 While the discount offer shows, the reader finds the dialog alone, with its parts inside it,
 and accepts the offer by its button's default action.
 
+The system caret (GetGUIThreadInfo, as a magnifier finds it) stands invisible over the caret the
+phone field draws, follows typing and goes when the field loses the focus or the page changes.
+The open version list's own window answers the reader with the list's rows, where they lie on
+the screen, so that exploring it by touch finds them, and a row's default action chooses it.
+
 The tree of each page as the reader printed it is written to the log folder
 (screen-reader-trees.txt, screen-reader-offer.txt).
 """
@@ -19,7 +24,7 @@ import subprocess
 import threading
 
 from harness import PRODUCT_NAME, REPO, open_home, wait_until, wine_setup
-from test_purchase import reach_scan_page
+from test_purchase import PHONE_FIELD, VERSION_BOX, reach_scan_page
 
 READER = os.path.join(REPO, "build", "win64", "screen_reader.exe")
 PHONE = "13800138000"
@@ -60,10 +65,11 @@ class ScreenReader:
         assert not any(line.startswith("error") for line in answer), (command, answer)
         return answer
 
-    def tree(self):
-        """The objects as (depth, role, name, value, states, location), the client area first."""
+    def tree(self, command="dump"):
+        """The objects as (depth, role, name, value, states, location), the client area first;
+        `command` "list" reads the open list's own window instead."""
         objects = []
-        for line in self.ask("dump"):
+        for line in self.ask(command):
             depth = (len(line) - len(line.lstrip(" "))) // 2
             role, name, value, states, location = line.lstrip(" ").split(" | ")
             objects.append((depth, role, name, value, set(states.split(",")) - {""}, location))
@@ -82,6 +88,25 @@ class ScreenReader:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
         self.err.close()
+
+
+def box(location):
+    """(left, top, width, height) of a printed "x,y wxh"."""
+    place, size = location.split(" ")
+    return (*map(int, place.split(",")), *map(int, size.split("x")))
+
+
+def centre(location):
+    left, top, width, height = box(location)
+    return left + width // 2, top + height // 2
+
+
+def caret(reader):
+    """The program's system caret as ((left, top, width, height), "blinking" or "hidden"), or None;
+    and where its caret object lies (None when it places none)."""
+    thread, objected = reader.ask("caret")
+    found = None if thread == "none" else (box(thread.split(" | ")[0]), thread.split(" | ")[1])
+    return found, (None if objected.startswith("object none") else box(objected[len("object "):]))
 
 
 def of_role(tree, role):
@@ -228,5 +253,94 @@ def test_a_reader_finds_only_the_offer_while_it_shows_and_accepts_it(shop, start
         assert created[0]["phone"] == first["phone"]
         reader.wait_tree(lambda t: not of_role(t, "dialog") and of_role(t, "graphic"), "the scan page again")
         assert "show | dialog | " + dialog[2] in reader.ask("events")
+    finally:
+        reader.close()
+
+
+def test_the_system_caret_stands_over_the_phone_fields_caret(shop, start_app, x, wine_prefix, log_dir):
+    _, window, _ = open_home(start_app, x, log_dir, "reader-caret")
+    reader = ScreenReader(x, wine_prefix, log_dir)
+    try:
+        home = reader.wait_tree(lambda t: of_role(t, "edit"), "the home page's objects")
+        assert caret(reader)[0] is None  # no field has the focus
+        left, top, width, height = box(the(home, "edit")[5])
+
+        def typed(keys, before):
+            """The caret's left edge once the field shows the digits typed and the caret left `before`."""
+            x.key(window, *keys)
+            reader.wait_tree(lambda t: the(t, "edit")[3].endswith(keys), f"{keys!r} in the field")
+            moved = wait_until(lambda: (lambda c: c if c and c[0][0] != before else None)(caret(reader)[0]), 10,
+                               interval=0.2, what=f"the caret after {keys!r}")
+            return moved[0][0]
+
+        x.click(window, *PHONE_FIELD)
+        found = wait_until(lambda: caret(reader)[0], 15, interval=0.2, what="the caret in the clicked field")
+        # The program never shows it, but Wine says every caret blinks (GUI_CARETBLINKING whenever
+        # there is one), so here the flag cannot tell.
+        (c_left, c_top, c_width, c_height), _ = found
+        # The empty field's caret is drawn in its middle, 8 DIPs below its top and above its bottom.
+        assert abs(c_left + c_width / 2 - (left + width / 2)) <= 1, (found, home)
+        assert (c_top, c_top + c_height) == (top + 8, top + height - 8), (found, home)
+        assert 1 <= c_width <= 2
+        empty_left = c_left
+
+        # Typing moves it: the centred digits grow by half a digit each way.
+        three = typed("138", empty_left)
+        six = typed("001", three)
+        assert three > empty_left and abs((six - empty_left) - 2 * (three - empty_left)) <= 1, (empty_left, three, six)
+        thread, objected = caret(reader)
+        assert (thread[0][1], thread[0][3]) == (c_top, c_height)
+        if objected is not None:  # where the system's caret object is available, it says the same
+            assert objected[:2] == thread[0][:2], (thread, objected)
+
+        # A click beside the field takes the focus and the caret away; a click on it brings both back.
+        x.click(window, 700, 180)
+        wait_until(lambda: caret(reader)[0] is None, 10, interval=0.2, what="no caret after a click beside")
+        x.click(window, *PHONE_FIELD)
+        wait_until(lambda: caret(reader)[0], 10, interval=0.2, what="the caret back in the field")
+
+        # Another program's window comes up and is activated: this one keeps no caret meanwhile.
+        other = start_app(os.path.join(wine_prefix, "drive_c", "windows", "notepad.exe"))
+        x.wait_window("Notepad", 30)
+        wait_until(lambda: caret(reader)[0] is None, 10, interval=0.2, what="no caret while another window is active")
+        other.kill()
+        x.click(window, *PHONE_FIELD)
+        wait_until(lambda: caret(reader)[0], 10, interval=0.2, what="the caret once the window is used again")
+
+        # Enter submits; the field keeps the focus, but the scan page has no field: no caret.
+        x.key(window, "End", *"38000", "Return")
+        reader.wait_tree(lambda t: of_role(t, "graphic"), "the scan page", timeout=40)
+        wait_until(lambda: caret(reader)[0] is None, 10, interval=0.2, what="no caret on the scan page")
+    finally:
+        reader.close()
+
+
+def test_the_open_lists_window_answers_a_reader_with_its_rows(shop, start_app, x, wine_prefix, log_dir):
+    _, window, _ = open_home(start_app, x, log_dir, "reader-list")
+    reader = ScreenReader(x, wine_prefix, log_dir)
+    try:
+        reader.wait_tree(lambda t: of_role(t, "combobox"), "the home page's objects")
+        x.click(window, *VERSION_BOX)
+        opened = reader.wait_tree(lambda t: of_role(t, "listitem"), "the version list's rows")
+        in_main = of_role(opened, "listitem")
+        listed = wait_until(lambda: (lambda t: t if of_role(t, "listitem") else None)(reader.tree("list")), 10,
+                            interval=0.3, what="the rows in the list's own window")
+        with open(os.path.join(log_dir, "screen-reader-list.txt"), "w", encoding="utf-8") as out:
+            out.write(printed(listed) + "\n")
+        assert listed[0][:3] == (0, "list", the(opened, "combobox")[2]), listed
+        rows = listed[1:]
+        assert [(r[0], r[1], r[2]) for r in rows] == [(1, "listitem", n) for n in ["月度版", "年度版", "终身版"]]
+        assert [("selected" in r[4]) for r in rows] == [True, False, False]
+        # Each row lies where the popup draws it: below the box (x 350..870, bottom 154), 6 down, 42 high.
+        left, top, _, _ = x.geometry(window)
+        assert [box(r[5]) for r in rows] == [(left + 350, top + 160 + 42 * i, 520, 42) for i in range(3)], rows
+        assert [r[5] for r in rows] == [r[5] for r in in_main]
+
+        # Exploring by touch finds the rows in the list's window, and a row's action chooses it.
+        assert reader.ask("hit %d %d" % centre(rows[1][5])) == ["listitem | 年度版"]
+        assert reader.ask("do-at %d %d" % centre(rows[2][5])) == ["ok"]
+        chosen = reader.wait_tree(lambda t: the(t, "combobox")[3] == "终身版" and not of_role(t, "listitem"),
+                                  "the third version chosen and the list closed")
+        assert "collapsed" in the(chosen, "combobox")[4]
     finally:
         reader.close()

@@ -16,8 +16,14 @@
 //   hit X Y                  the object at a screen point (AccessibleObjectFromPoint): "role | name"
 //   navigate DIR ROLE [NAME] accNavigate from the object, DIR next, previous, firstchild or
 //                            lastchild: "role | name" of where it leads
+//   do-at X Y                the default action of the object at a screen point (a reader's touch)
+//   list                     as dump, for the open list's own popup window (its OBJID_CLIENT)
+//   caret                    the caret of the program window's thread (GetGUIThreadInfo), in
+//                            screen coordinates: "x,y wxh | blinking" or "| hidden", or "none"; then
+//                            "object x,y wxh" as the window's OBJID_CARET places it, or
+//                            "object none (HRESULT)" when it places none
 // A failure answers "error <what>" before "end". Roles: client statictext button edit combobox
-// listitem radio graphic link dialog alert.
+// listitem radio graphic link dialog alert list.
 
 #include <windows.h>
 
@@ -34,6 +40,7 @@ namespace {
 // IID_IAccessible to a call thunk rather than the GUID itself.
 
 const wchar_t kProgramWindowClass[] = L"Direct2DAppWindow";
+const wchar_t kListWindowClass[] = L"ZepDropdownPopup";
 constexpr UINT kCommandMessage = WM_APP + 1;
 constexpr UINT kWakeMessage = WM_APP + 2;
 
@@ -66,6 +73,11 @@ std::string Hex(HRESULT hr) {
   char text[16];
   std::snprintf(text, sizeof(text), "0x%08lX", static_cast<unsigned long>(hr));
   return text;
+}
+
+// "x,y wxh"
+std::string Location(LONG x, LONG y, LONG width, LONG height) {
+  return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
 }
 
 // A text of the program on one line of the answer: a line break shows as "\n".
@@ -104,6 +116,7 @@ std::string RoleName(LONG role) {
     case ROLE_SYSTEM_LINK: return "link";
     case ROLE_SYSTEM_DIALOG: return "dialog";
     case ROLE_SYSTEM_ALERT: return "alert";
+    case ROLE_SYSTEM_LIST: return "list";
     default: return "role" + std::to_string(role);
   }
 }
@@ -154,7 +167,7 @@ void ReadProperties(Found& found) {
   VariantClear(&state);
   LONG x = 0, y = 0, w = 0, h = 0;
   if (SUCCEEDED(found.holder->accLocation(&x, &y, &w, &h, child))) {
-    found.location = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+    found.location = Location(x, y, w, h);
   }
 }
 
@@ -194,10 +207,16 @@ void Walk(IAccessible* holder, int depth, std::vector<Found>& out) {
 
 HWND ProgramWindow() { return FindWindowW(kProgramWindowClass, nullptr); }
 
+// The open list's popup window; null while none is shown.
+HWND ListWindow() {
+  HWND window = FindWindowW(kListWindowClass, nullptr);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
 // The client area's object; null, and says why, when there is none.
 IAccessible* ClientObject(HWND window) {
   if (!window) {
-    Print("error no program window");
+    Print("error no window to read");
     return nullptr;
   }
   IAccessible* client = nullptr;
@@ -215,13 +234,14 @@ void Release(std::vector<Found>& all) {
   all.clear();
 }
 
-// The whole tree, the client area first. Empty when there is no window to read. A tree that
-// changed while it was read (a page replaced between two calls) is read again, a few times.
-std::vector<Found> ReadTree() {
+// The whole tree of `window` (the program's unless told), the client area first. Empty when
+// there is no window to read. A tree that changed while it was read (a page replaced between
+// two calls) is read again, a few times.
+std::vector<Found> ReadTree(HWND window = ProgramWindow()) {
   std::vector<Found> all;
   for (int attempt = 0; attempt < 5; ++attempt) {
     Release(all);
-    IAccessible* client = ClientObject(ProgramWindow());
+    IAccessible* client = ClientObject(window);
     if (!client) return all;
     g_refused = false;
     Found root;
@@ -398,17 +418,76 @@ bool ActOn(const std::string& verb, const std::string& role, const std::string& 
   return done;
 }
 
+// One line per object of the window's tree, indented by depth.
+void PrintTree(HWND window) {
+  std::vector<Found> all = ReadTree(window);
+  for (const Found& found : all) {
+    Print(std::string(static_cast<size_t>(found.depth) * 2, ' ') + found.role + " | " + found.name + " | " +
+          found.value + " | " + found.states + " | " + found.location);
+  }
+  Release(all);
+}
+
+// The caret as another process finds it: the window thread's caret, then the caret object.
+void PrintCaret() {
+  HWND window = ProgramWindow();
+  if (!window) {
+    Print("error no program window");
+    return;
+  }
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
+    Print("error GetGUIThreadInfo failed with " + std::to_string(GetLastError()));
+    return;
+  }
+  if (!info.hwndCaret) {
+    Print("none");
+  } else if (info.hwndCaret != window) {
+    Print("error the caret lies in another window");
+  } else {
+    POINT at = {info.rcCaret.left, info.rcCaret.top};
+    ClientToScreen(info.hwndCaret, &at);
+    Print(Location(at.x, at.y, info.rcCaret.right - info.rcCaret.left, info.rcCaret.bottom - info.rcCaret.top) +
+          ((info.flags & GUI_CARETBLINKING) ? " | blinking" : " | hidden"));
+  }
+  IAccessible* caret = nullptr;
+  HRESULT hr = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CARET), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&caret));
+  LONG x = 0, y = 0, w = 0, h = 0;
+  if (SUCCEEDED(hr) && caret) hr = caret->accLocation(&x, &y, &w, &h, ChildId(CHILDID_SELF));
+  if (hr == S_OK && w > 0 && h > 0) {
+    Print("object " + Location(x, y, w, h));
+  } else {
+    Print("object none (" + Hex(hr) + ")");
+  }
+  if (caret) caret->Release();
+}
+
+// The object at a screen point, as AccessibleObjectFromPoint finds it: its holder (owned) and
+// child id; a null holder, and says why, when there is none.
+IAccessible* ObjectAt(const std::string& x, const std::string& y, VARIANT* child) {
+  POINT point = {std::atol(x.c_str()), std::atol(y.c_str())};
+  IAccessible* object = nullptr;
+  VariantInit(child);
+  const HRESULT hr = AccessibleObjectFromPoint(point, &object, child);
+  if (FAILED(hr) || !object) {
+    Print("error AccessibleObjectFromPoint answered " + Hex(hr));
+    return nullptr;
+  }
+  return object;
+}
+
 // Returns false when the answer is to wait.
 bool Run(const std::string& line) {
   std::string verb, role, name;
   Split(line, &verb, &role, &name);
   if (verb == "dump") {
-    std::vector<Found> all = ReadTree();
-    for (const Found& found : all) {
-      Print(std::string(static_cast<size_t>(found.depth) * 2, ' ') + found.role + " | " + found.name + " | " +
-            found.value + " | " + found.states + " | " + found.location);
-    }
-    Release(all);
+    PrintTree(ProgramWindow());
+  } else if (verb == "list") {
+    PrintTree(ListWindow());
+  } else if (verb == "caret") {
+    PrintCaret();
   } else if (verb == "do" || verb == "focus" || verb == "select") {
     if (ActOn(verb, role, name)) Print("ok");
   } else if (verb == "navigate") {
@@ -416,15 +495,17 @@ bool Run(const std::string& line) {
     const size_t space = name.find(' ');
     ActOn(role, name.substr(0, space), space == std::string::npos ? "" : name.substr(space + 1));
   } else if (verb == "hit") {
-    POINT point = {std::atol(role.c_str()), std::atol(name.c_str())};
-    IAccessible* object = nullptr;
     VARIANT child;
-    VariantInit(&child);
-    const HRESULT hr = AccessibleObjectFromPoint(point, &object, &child);
-    if (FAILED(hr) || !object) {
-      Print("error AccessibleObjectFromPoint answered " + Hex(hr));
-    } else {
+    if (IAccessible* object = ObjectAt(role, name, &child)) {
       Print(Describe(object, child));
+      object->Release();
+    }
+  } else if (verb == "do-at") {
+    VARIANT child;
+    if (IAccessible* object = ObjectAt(role, name, &child)) {
+      const HRESULT hr = object->accDoDefaultAction(child);
+      Print(hr == S_OK ? "ok" : "error accDoDefaultAction answered " + Hex(hr));
+      VariantClear(&child);
       object->Release();
     }
   } else if (verb == "focused") {

@@ -2,11 +2,13 @@
 
 #include <oleacc.h>
 
-#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "access/popup_reading.h"
 #include "access/reader_actions.h"
+#include "access/reader_geometry.h"
 #include "gfx/accessible.h"
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/main_window.h"
@@ -20,11 +22,19 @@ namespace {
 // IID_IAccessible to a call thunk rather than the GUID itself.
 
 constexpr int32_t kClient = -1;  // the index of the client area itself: the objects' root
+constexpr int32_t kNoList = -2;  // what a list's popup shows while the list is not in the tree
 
-// The tree as it is now; null once the window is gone. Before the first frame of the page on
-// screen there is nothing to read.
-const AccessibleTree* TreeNow(HWND window) {
-  if (!IsWindow(window)) return nullptr;
+// Which window handed an object out, and which part of the main window's tree it shows.
+struct View {
+  HWND window = nullptr;  // the window that answered WM_GETOBJECT: locations are on its client area
+  HWND main = nullptr;    // the main window, whose last frame the objects are
+  std::string list;       // the dropdown whose open list the window shows; empty: the whole tree
+};
+
+// The tree as it is now; null once a window of the view is gone. Before the first frame of the
+// page on screen there is nothing to read.
+const AccessibleTree* TreeNow(const View& view) {
+  if (!IsWindow(view.main) || !IsWindow(view.window)) return nullptr;
   static const AccessibleTree kNothing;
   const AccessibleTree* tree = ReadableFrame(CurrentUi(AppSession()));
   return tree ? tree : &kNothing;
@@ -119,13 +129,20 @@ HRESULT Utf8Text(const std::string& text, BSTR* out) {
   return text.empty() ? S_FALSE : Text(Utf8ToWide(text), out);
 }
 
-float DipScale() { return static_cast<float>(WindowDpi() > 0 ? WindowDpi() : 96) / 96.0f; }
+// What the view's window shows of the tree as it is now: the object its root stands for
+// (kClient: the whole tree) and where its client area begins in the tree's DIPs.
+PopupReading Shown(const View& view) {
+  if (view.list.empty()) return PopupReading{kClient, PointF{}};
+  const std::optional<PopupReading> list = PopupReadingOf(CurrentUi(AppSession()), view.list);
+  return list ? *list : PopupReading{kNoList, PointF{}};
+}
 
 // One object of the tree that has objects of its own (the client area, a dropdown with its rows,
 // the dialog with its parts), with its children in drawing order as enumerated by readers.
 class AccessibleNode final : public IAccessible, public IEnumVARIANT {
  public:
-  AccessibleNode(HWND window, int32_t index, size_t cursor = 0) : window_(window), index_(index), cursor_(cursor) {}
+  AccessibleNode(View view, int32_t index, size_t cursor = 0)
+      : view_(std::move(view)), index_(index), cursor_(cursor) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -169,10 +186,10 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
     if (self == kClient) {
-      return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+      return AccessibleObjectFromWindow(view_.window, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                         reinterpret_cast<void**>(parent));
     }
-    *parent = new AccessibleNode(window_, tree->objects[self].parent);
+    *parent = new AccessibleNode(view_, tree->objects[self].parent);
     return S_OK;
   }
 
@@ -183,7 +200,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t self = 0;
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
-    *count = static_cast<LONG>(ChildrenOf(*tree, self).size());
+    *count = static_cast<LONG>(ChildrenOf(*tree, InTree(self)).size());
     return S_OK;
   }
 
@@ -196,7 +213,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     if (hr != S_OK) return hr;
     if (index == index_) return E_INVALIDARG;  // CHILDID_SELF names no child
     if (!HasChildren(*tree, index)) return S_FALSE;  // a simple element: asked through its parent
-    *out = new AccessibleNode(window_, index);
+    *out = new AccessibleNode(view_, index);
     return S_OK;
   }
 
@@ -207,12 +224,14 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t index = 0;
     HRESULT hr = Lookup(child, &tree, &index);
     if (hr != S_OK) return hr;
-    if (index == kClient) {
+    if (index == kClient && view_.list.empty()) {
       wchar_t title[256] = {};
-      GetWindowTextW(window_, title, 256);
+      GetWindowTextW(view_.window, title, 256);
       return Text(title, name);
     }
-    return Utf8Text(tree->objects[index].name, name);
+    // A list's popup is named as its box.
+    const int32_t named = InTree(index);
+    return Exists(*tree, named) ? Utf8Text(tree->objects[named].name, name) : S_FALSE;
   }
 
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -249,7 +268,11 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     HRESULT hr = Lookup(child, &tree, &index);
     if (hr != S_OK) return hr;
     role->vt = VT_I4;
-    role->lVal = index == kClient ? ROLE_SYSTEM_CLIENT : RoleOf(tree->objects[index].role);
+    if (index != kClient) {
+      role->lVal = RoleOf(tree->objects[index].role);
+    } else {
+      role->lVal = view_.list.empty() ? ROLE_SYSTEM_CLIENT : ROLE_SYSTEM_LIST;
+    }
     return S_OK;
   }
 
@@ -261,11 +284,14 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     HRESULT hr = Lookup(child, &tree, &index);
     if (hr != S_OK) return hr;
     state->vt = VT_I4;
-    if (index == kClient) {
+    if (index == kClient && !view_.list.empty()) {
+      // A list's popup never takes the focus: the main window keeps it.
+      state->lVal = IsWindowVisible(view_.window) ? 0 : STATE_SYSTEM_INVISIBLE;
+    } else if (index == kClient) {
       // The client area holds the keyboard focus itself while no object of it has it.
-      const bool focused = GetFocus() == window_ && FocusedObject(*tree) < 0;
+      const bool focused = GetFocus() == view_.window && FocusedObject(*tree) < 0;
       state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
-                    (IsWindowEnabled(window_) ? 0 : STATE_SYSTEM_UNAVAILABLE);
+                    (IsWindowEnabled(view_.window) ? 0 : STATE_SYSTEM_UNAVAILABLE);
     } else {
       state->lVal = StatesOf(tree->objects[index].states);
     }
@@ -280,8 +306,9 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
     const int32_t focused = FocusedObject(*tree);
-    if (focused >= 0 && focused != self && Within(*tree, focused, self)) return ChildVariant(*tree, focused, focus);
-    if (focused == self || (self == kClient && GetFocus() == window_)) {
+    const int32_t shown = InTree(self);
+    if (focused >= 0 && focused != shown && Within(*tree, focused, shown)) return ChildVariant(*tree, focused, focus);
+    if (focused == shown || (self == kClient && GetFocus() == view_.window)) {
       focus->vt = VT_I4;
       focus->lVal = CHILDID_SELF;
       return S_OK;
@@ -296,7 +323,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t self = 0;
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
-    for (int32_t child : ChildrenOf(*tree, self)) {
+    for (int32_t child : ChildrenOf(*tree, InTree(self))) {
       if (tree->objects[child].states & kAccessSelected) return ChildVariant(*tree, child, selection);
     }
     return S_FALSE;
@@ -320,14 +347,14 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     if (hr != S_OK) return hr;
     if (flags & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)) return E_INVALIDARG;
     if (flags & SELFLAG_TAKEFOCUS) {
-      // Typing reaches the object only through the window's own keyboard focus.
-      if (GetFocus() != window_) SetFocus(window_);
+      // Typing reaches the object only through the main window's own keyboard focus.
+      if (GetFocus() != view_.main) SetFocus(view_.main);
       if (index != kClient) {
-        if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;
+        if (!IsWindowEnabled(view_.main)) return E_ACCESSDENIED;
         UiContext ui = CurrentUi(AppSession());
         if (!TakeFocus(ui, index)) return DISP_E_MEMBERNOTFOUND;
       }
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(view_.main, nullptr, FALSE);
     }
     if (flags & SELFLAG_TAKESELECTION) {
       // Choosing a row or an option is what its default action does.
@@ -348,15 +375,13 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     if (hr != S_OK) return hr;
     RECT pixels = {};
     if (index == kClient) {
-      GetClientRect(window_, &pixels);
+      GetClientRect(view_.window, &pixels);
     } else {
-      const RectF& rect = tree->objects[index].rect;
-      const float scale = DipScale();
-      pixels = RECT{static_cast<LONG>(std::floor(rect.left * scale)), static_cast<LONG>(std::floor(rect.top * scale)),
-                    static_cast<LONG>(std::ceil(rect.right * scale)), static_cast<LONG>(std::ceil(rect.bottom * scale))};
+      const PixelRect rect = PixelsInView(tree->objects[index].rect, Shown(view_).origin, WindowDpi());
+      pixels = RECT{rect.left, rect.top, rect.right, rect.bottom};
     }
     POINT origin = {pixels.left, pixels.top};
-    ClientToScreen(window_, &origin);
+    ClientToScreen(view_.window, &origin);
     *left = origin.x;
     *top = origin.y;
     *width = pixels.right - pixels.left;
@@ -376,7 +401,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     switch (direction) {
       case NAVDIR_FIRSTCHILD:
       case NAVDIR_LASTCHILD:
-        row = ChildrenOf(*tree, from);
+        row = ChildrenOf(*tree, InTree(from));
         if (row.empty()) return S_FALSE;
         return ChildVariant(*tree, direction == NAVDIR_FIRSTCHILD ? row.front() : row.back(), end);
       case NAVDIR_NEXT:
@@ -400,18 +425,19 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
     POINT point = {x, y};
-    ScreenToClient(window_, &point);
-    const float scale = DipScale();
-    const float dx = static_cast<float>(point.x) / scale;
-    const float dy = static_cast<float>(point.y) / scale;
+    ScreenToClient(view_.window, &point);
+    const PointF at = DipsInView(point.x, point.y, Shown(view_).origin, WindowDpi());
+    const float dx = at.x;
+    const float dy = at.y;
     // The last drawn lies on top, and a parent is drawn before what lies in it.
+    const int32_t shown = InTree(self);
     for (size_t i = tree->objects.size(); i-- > 0;) {
       const int32_t index = static_cast<int32_t>(i);
-      if (index == self || !Within(*tree, index, self)) continue;
+      if (index == shown || !Within(*tree, index, shown)) continue;
       if (RectContains(tree->objects[i].rect, dx, dy)) return ChildVariant(*tree, index, found);
     }
     RECT client = {};
-    GetClientRect(window_, &client);
+    GetClientRect(view_.window, &client);
     const bool inside = self == kClient ? PtInRect(&client, point) != FALSE
                                         : RectContains(tree->objects[self].rect, dx, dy);
     if (!inside) return S_FALSE;
@@ -440,7 +466,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t self = 0;
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
-    const std::vector<int32_t> children = ChildrenOf(*tree, self);
+    const std::vector<int32_t> children = ChildrenOf(*tree, InTree(self));
     ULONG given = 0;
     for (; given < count && cursor_ < children.size(); ++given, ++cursor_) {
       VariantInit(&out[given]);
@@ -454,7 +480,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t self = 0;
     HRESULT hr = Lookup(SelfId(), &tree, &self);
     if (hr != S_OK) return hr;
-    const size_t total = ChildrenOf(*tree, self).size();
+    const size_t total = ChildrenOf(*tree, InTree(self)).size();
     cursor_ += count;
     if (cursor_ <= total) return S_OK;
     cursor_ = total;
@@ -466,7 +492,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   }
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
     if (!copy) return E_POINTER;
-    *copy = new AccessibleNode(window_, index_, cursor_);
+    *copy = new AccessibleNode(view_, index_, cursor_);
     return S_OK;
   }
 
@@ -482,10 +508,10 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   }
 
   // The object a call names, in the tree as it is now: this one for CHILDID_SELF, else the child
-  // id's object. E_INVALIDARG for an id the tree does not have (any more), RPC_E_DISCONNECTED
-  // once the window is gone.
+  // id's object, which must lie in what the view's window shows. E_INVALIDARG for an id the tree
+  // does not have (any more) there, RPC_E_DISCONNECTED once a window is gone.
   HRESULT Lookup(const VARIANT& child, const AccessibleTree** tree, int32_t* index) const {
-    *tree = TreeNow(window_);
+    *tree = TreeNow(view_);
     if (!*tree) return RPC_E_DISCONNECTED;
     if (index_ != kClient && !Exists(**tree, index_)) return E_INVALIDARG;
     if (child.vt != VT_I4) return E_INVALIDARG;
@@ -494,16 +520,21 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
       return S_OK;
     }
     const int32_t named = child.lVal - 1;
-    if (!Exists(**tree, named)) return E_INVALIDARG;
+    const int32_t root = InTree(kClient);
+    if (!Exists(**tree, named) || named == root || !Within(**tree, named, root)) return E_INVALIDARG;
     *index = named;
     return S_OK;
   }
+
+  // The object of the tree that `index` stands for: the view's root (kClient) is the whole tree
+  // in the main window and the list's combo box in its popup.
+  int32_t InTree(int32_t index) const { return index == kClient ? Shown(view_).combo : index; }
 
   // A child as a reader takes it: an object of its own when it has children, else its id.
   HRESULT ChildVariant(const AccessibleTree& tree, int32_t index, VARIANT* out) const {
     if (HasChildren(tree, index)) {
       out->vt = VT_DISPATCH;
-      out->pdispVal = new AccessibleNode(window_, index);
+      out->pdispVal = new AccessibleNode(view_, index);
     } else {
       out->vt = VT_I4;
       out->lVal = index + 1;
@@ -523,27 +554,39 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   // What a click on the object does. A message box it may show runs its own message loop, in
   // which the render context may be replaced: nothing of it is used after the action.
   HRESULT Act(int32_t index) {
-    if (!IsWindowEnabled(window_)) return E_ACCESSDENIED;  // a message box owns the window: no click gets through
+    if (!IsWindowEnabled(view_.main)) return E_ACCESSDENIED;  // a message box owns the window: no click gets through
     UiContext ui = CurrentUi(AppSession());
     if (!DoDefaultAction(ui, index, GetTickCount())) return DISP_E_MEMBERNOTFOUND;
-    if (IsWindow(window_)) InvalidateRect(window_, nullptr, FALSE);
+    if (IsWindow(view_.main)) InvalidateRect(view_.main, nullptr, FALSE);
     return S_OK;
   }
 
-  HWND window_;
-  int32_t index_;  // kClient, or the object with children this stands for
+  View view_;
+  int32_t index_;  // kClient (the view's root), or the object with children this stands for
   size_t cursor_;  // the enumeration's next child
   ULONG refs_ = 1;
 };
 
 }  // namespace
 
-LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam) {
+namespace {
+
+LRESULT AnswerFor(View view, WPARAM wparam, LPARAM lparam) {
   if (static_cast<DWORD>(lparam) != static_cast<DWORD>(OBJID_CLIENT)) {
-    return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
+    return DefWindowProcW(view.window, WM_GETOBJECT, wparam, lparam);
   }
-  AccessibleNode* client = new AccessibleNode(window, kClient);
+  AccessibleNode* client = new AccessibleNode(std::move(view), kClient);
   const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, static_cast<IAccessible*>(client));
   client->Release();
   return result;
+}
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam) {
+  return AnswerFor(View{window, window, {}}, wparam, lparam);
+}
+
+LRESULT AnswerListGetObject(HWND popup, HWND main, const std::string& dropdown_id, WPARAM wparam, LPARAM lparam) {
+  return AnswerFor(View{popup, main, dropdown_id}, wparam, lparam);
 }

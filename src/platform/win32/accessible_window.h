@@ -9,5 +9,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 // WM_GETOBJECT: the client area's object for OBJID_CLIENT, the system's answer otherwise.
 LRESULT AnswerGetObject(HWND window, WPARAM wparam, LPARAM lparam);
+
+// WM_GETOBJECT of an open list's popup window: for OBJID_CLIENT, a list whose children are the
+// rows of dropdown `dropdown_id` from the main window's tree (the same objects, the same child
+// ids and default actions), located on the popup's own client area; the system's answer otherwise.
+LRESULT AnswerListGetObject(HWND popup, HWND main, const std::string& dropdown_id, WPARAM wparam, LPARAM lparam);

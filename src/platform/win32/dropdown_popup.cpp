@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "platform/win32/accessible_window.h"
 #include "platform/win32/d2d_surface.h"
 #include "ui/dropdown_list.h"
 #include "ui/widget_state.h"
@@ -68,6 +69,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_GETOBJECT:
+      // A reader exploring the list by mouse or touch finds its rows here.
+      if (popup && popup->owner) return AnswerListGetObject(window, popup->owner, popup->id, wparam, lparam);
+      return DefWindowProcW(window, message, wparam, lparam);
     case WM_NCDESTROY:
       // Destroyed by the system (with its owner): the record must not keep the dead handle.
       if (popup) {

@@ -7,6 +7,7 @@
 // PopupMouseLeave, PopupRelease, AddWheel) on the render context's widget state and asks the
 // main window to repaint; the next frame redraws the list. A WM_PAINT (the list exposed or
 // just shown, which without desktop composition leaves it blank) asks for that frame too.
+// WM_GETOBJECT answers with the list's rows as the main window's tree holds them.
 //
 // Wiring (graphics_device.cpp, user interface thread):
 //   - make the host right after a render context, with the main window, the device's Direct2D

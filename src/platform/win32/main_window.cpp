@@ -9,6 +9,7 @@
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/process_objects.h"
 #include "platform/win32/reader_notifications.h"
+#include "platform/win32/system_caret.h"
 #include "platform/win32/text_conversion.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
@@ -108,6 +109,7 @@ void OnPaint(HWND window, SessionState& session) {
   const Tick now = GetTickCount();
   if (FrameVisible(window)) DrawFrame(window, session, now, CursorDip(session), paint.rcPaint);
   EndPaint(window, &paint);
+  KeepSystemCaret(window);
 }
 
 // Both close paths share one rule, each with its own time stamp. True when the window is to be
@@ -244,6 +246,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       return AnswerGetObject(window, wparam, lparam);
     case WM_SETFOCUS:
       if (const RenderContext* context = CurrentRenderContext()) RaiseFocusRegained(window, context->hits);
+      KeepSystemCaret(window);
+      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_KILLFOCUS:
+      DropSystemCaret();
+      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) DropSystemCaret();
       return DefWindowProcW(window, message, wparam, lparam);
     case WM_DPICHANGED:
       ChangeGraphicsDpi(window, wparam, reinterpret_cast<const RECT*>(lparam));
