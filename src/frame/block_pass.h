@@ -15,8 +15,8 @@ struct FrameInputs {
   Tick now = 0;   // the tick of this frame: the vector spinner turns with it
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
   // What the frame redraws (PlanFrame). In a frame that is not whole, the blocks that drew
-  // wholly elsewhere in the last whole frame are left out, and the targets stay those of that
-  // frame: nothing that places or shows a target changes without a whole frame.
+  // wholly elsewhere in the last whole frame are left out of the drawing, not of the pass: they
+  // still record their targets, what a reader reads and when they next change.
   FrameRegion region{true, {}};
 };
 
@@ -34,7 +34,8 @@ struct FrameInputs {
 // `active_modal_id` in the page's modal map), and last the toast message while it shows.
 //
 // Every clickable thing drawn records its target in `context.hits` (a block its resolved target),
-// in drawing order, which the pass empties first and tags with the page shown. The order panel
+// in drawing order, which the pass empties first and tags with the page shown; beside them what
+// a reader reads. A frame that redraws a part records them as a whole frame does. The order panel
 // draws the order details the page was prepared from (`context.shown.details`).
 //
 // What moves by itself (the caret, the spinner and the loading animation, a modal's fade, the
