@@ -195,18 +195,19 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   for (const size_t index : page.drawing_order) {
     const ResolvedBlock& resolved = page.blocks[index];
     if (!resolved.block.visible || !HasDrawableSize(resolved.block, resolved.meaning)) continue;
-    if (resolved.kind == BlockKind::kDropdown) dropdown_queue.push_back(&resolved);
+    if (resolved.kind == BlockKind::kDropdown) {
+      dropdown_queue.push_back(&resolved);
+      // Its open list, in a popup window of its own, opens and scrolls before its rows are
+      // read, so that a reader finds them where the list shows them.
+      if (context.popups) {
+        DrawDropdownPopup(context.widgets, *context.popups, resolved, inputs.now, context.dpi, schedule);
+      }
+    }
     DrawingSurface& surface = whole                                   ? static_cast<DrawingSurface&>(bounds)
                               : LeftOut(context, index, inputs.region) ? static_cast<DrawingSurface&>(unseen)
                                                                        : *context.surface;
     DrawBlock(context, surface, session, page, resolved, inputs, painters, hits);
     if (whole) context.block_bounds[index] = bounds.TakeBounds();
-  }
-  // The open lists live in popup windows of their own, kept up to date after every block.
-  if (context.popups) {
-    for (const ResolvedBlock* block : dropdown_queue) {
-      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, context.dpi, schedule);
-    }
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs, hits);
