@@ -169,6 +169,29 @@ void ComposeDemoPage(benchmark::State& state, Page page) {
   state.counters["blocks"] = static_cast<double>(blocks);
 }
 
+// The frames the scan page asks for while only its spinner turns: each redraws the spinner's
+// square and passes the other blocks over without drawing them.
+void BM_ComposeFrame_DemoScanSpinnerTurn(benchmark::State& state) {
+  DemoFrame frame(Page::kScan);
+  Tick now = 1;
+  const PointF cursor{450, 300};
+  ComposeFrame(frame.context, frame.session, now, cursor);
+  EndFrame(frame.context.widgets);
+  const uint64_t before = allocations.load(std::memory_order_relaxed);
+  int64_t partial = 0;
+  for (auto _ : state) {
+    now += kSpinnerFrameMs;
+    const FrameRegion region = PlanFrame(frame.context, frame.session, now, cursor, FrameRegion{});
+    partial += region.whole ? 0 : 1;
+    ComposeFrame(frame.context, frame.session, now, cursor, region);
+    EndFrame(frame.context.widgets);
+  }
+  if (partial != state.iterations()) state.SkipWithError("a frame of the spinner's turn was whole");
+  const uint64_t counted = allocations.load(std::memory_order_relaxed) - before;
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+}
+
 void BM_ComposeFrame_DemoHome(benchmark::State& state) { ComposeDemoPage(state, Page::kHome); }
 void BM_ComposeFrame_DemoScan(benchmark::State& state) { ComposeDemoPage(state, Page::kScan); }
 void BM_ComposeFrame_DemoOrder(benchmark::State& state) { ComposeDemoPage(state, Page::kOrder); }
@@ -178,3 +201,4 @@ void BM_ComposeFrame_DemoOrder(benchmark::State& state) { ComposeDemoPage(state,
 BENCHMARK(BM_ComposeFrame_DemoHome);
 BENCHMARK(BM_ComposeFrame_DemoScan);
 BENCHMARK(BM_ComposeFrame_DemoOrder);
+BENCHMARK(BM_ComposeFrame_DemoScanSpinnerTurn);

@@ -61,6 +61,11 @@ def rows(bench, wine, exe_size):
         if entry:
             add(f"ComposeFrame, demo {page.lower()} page", f"{entry['cpu_time'] / 1000:.1f} µs/frame",
                 f"{entry['allocs/frame']:.0f} heap allocations per frame (headless surface)")
+    turn = bench.get("BM_ComposeFrame_DemoScanSpinnerTurn")
+    if turn:
+        add("ComposeFrame, demo scan page, a frame of the spinner's square alone",
+            f"{turn['cpu_time'] / 1000:.1f} µs/frame",
+            f"{turn['allocs/frame']:.0f} heap allocations per frame (headless surface)")
 
     first = wine.get("start_to_first_frame")
     if first:

@@ -70,3 +70,14 @@ std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const
   }
   return events;
 }
+
+std::vector<ReaderEvent> ReaderEventsAfterFrame(ToldReading& told, const PageHits& frame) {
+  const bool new_page = !told.told || told.page != frame.page;
+  // Most frames (a caret's blink, a spinner's turn) read as the one before: nothing to compare.
+  if (!new_page && told.tree == frame.reading) return {};
+  std::vector<ReaderEvent> events = ReaderEventsBetween(told.tree, frame.reading, new_page);
+  told.told = true;
+  told.page = frame.page;
+  told.tree = frame.reading;
+  return events;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/accessible.h"
+#include "ui/page_hits.h"
 
 enum class ReaderEventKind {
   kFocus,        // the keyboard focus moved to the object
@@ -30,3 +31,15 @@ struct ReaderEvent {
 // of the window, and the focus, rather than a change per object.
 std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const AccessibleTree& after,
                                              bool new_page);
+
+// The frame a reader was last told about; nothing before the first.
+struct ToldReading {
+  bool told = false;
+  Page page = Page::kHome;
+  AccessibleTree tree;
+};
+
+// What to tell a reader after a frame has been drawn: the events from the frame last told to
+// `frame` (ReaderEventsBetween, a new page when the page differs or nothing was told yet), which
+// then becomes the frame told. A frame that reads as the one told says nothing.
+std::vector<ReaderEvent> ReaderEventsAfterFrame(ToldReading& told, const PageHits& frame);

@@ -5,6 +5,7 @@
 #include "frame/frame_reading.h"
 #include "gfx/bounds_surface.h"
 #include "gfx/colors.h"
+#include "gfx/unseen_surface.h"
 #include "images/animation.h"
 #include "images/image_store.h"
 #include "panels/discount_modal_panel.h"
@@ -161,8 +162,8 @@ void DrawTargetFocus(DrawingSurface& surface, const WidgetState& widgets, const 
                      static_cast<float>(kFocusBorderWidth));
 }
 
-// Whether a frame that redraws only `region` can leave the block out: it drew wholly elsewhere
-// in the last whole frame (where nothing was recorded for it, it is drawn).
+// Whether a frame that redraws only `region` can leave the block out of the drawing: it drew
+// wholly elsewhere in the last whole frame (where nothing was recorded for it, it is drawn).
 bool LeftOut(const RenderContext& context, size_t index, const FrameRegion& region) {
   if (region.whole || index >= context.block_bounds.size()) return false;
   return !RectsOverlap(context.block_bounds[index], region.area);
@@ -173,24 +174,19 @@ bool LeftOut(const RenderContext& context, size_t index, const FrameRegion& regi
 const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, SessionState& session,
                                                         const FramePage& page, const FrameInputs& inputs) {
   const bool whole = inputs.region.whole;
-  // A whole frame learns where each block draws; a partial one draws straight to the target.
+  // A whole frame learns where each block draws; a partial one draws the blocks in its part
+  // straight to the target and passes the others over a surface that keeps nothing.
   BoundsSurface bounds(*context.surface);
-  DrawingSurface& surface = whole ? static_cast<DrawingSurface&>(bounds) : *context.surface;
+  UnseenSurface unseen(*context.surface);
   const BlockPainterInputs painters{ImageInputsOf(context, session, inputs.now), ButtonInputsOf(context, inputs.cursor),
                                     PaymentIconsOf(context)};
+  // Every block runs in every frame, so every moving part asks anew.
   FrameSchedule& schedule = context.shown.schedule;
-  if (whole) {
-    schedule = FrameSchedule{};
-    context.block_bounds.assign(page.blocks.size(), RectF{});
-  } else {
-    // What lies outside the part keeps its place in the schedule; what is redrawn asks again.
-    KeepChangesAfter(schedule, inputs.now);
-  }
+  schedule = FrameSchedule{};
+  if (whole) context.block_bounds.assign(page.blocks.size(), RectF{});
   std::vector<const ResolvedBlock*>& dropdown_queue = context.drawn_dropdowns;
   dropdown_queue.clear();
-  // A partial frame's targets are those of the whole frame before; its own are thrown away.
-  PageHits partial_hits;
-  PageHits& hits = whole ? context.hits : partial_hits;
+  PageHits& hits = context.hits;
   hits.targets.clear();
   hits.reading.objects.clear();
   hits.reading_parent = -1;
@@ -199,21 +195,23 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   for (const size_t index : page.drawing_order) {
     const ResolvedBlock& resolved = page.blocks[index];
     if (!resolved.block.visible || !HasDrawableSize(resolved.block, resolved.meaning)) continue;
-    // A dropdown left out still counts as drawn: its open list stays open.
-    if (resolved.kind == BlockKind::kDropdown) dropdown_queue.push_back(&resolved);
-    if (LeftOut(context, index, inputs.region)) continue;
+    if (resolved.kind == BlockKind::kDropdown) {
+      dropdown_queue.push_back(&resolved);
+      // Its open list, in a popup window of its own, opens and scrolls before its rows are
+      // read, so that a reader finds them where the list shows them.
+      if (context.popups) {
+        DrawDropdownPopup(context.widgets, *context.popups, resolved, inputs.now, context.dpi, schedule);
+      }
+    }
+    DrawingSurface& surface = whole                                   ? static_cast<DrawingSurface&>(bounds)
+                              : LeftOut(context, index, inputs.region) ? static_cast<DrawingSurface&>(unseen)
+                                                                       : *context.surface;
     DrawBlock(context, surface, session, page, resolved, inputs, painters, hits);
     if (whole) context.block_bounds[index] = bounds.TakeBounds();
   }
-  // The open lists live in popup windows of their own, kept up to date after every block.
-  if (context.popups) {
-    for (const ResolvedBlock* block : dropdown_queue) {
-      DrawDropdownPopup(context.widgets, *context.popups, *block, inputs.now, context.dpi, schedule);
-    }
-  }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs, hits);
-  DrawTargetFocus(*context.surface, context.widgets, context.hits);
+  DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
     RecordToastReading(hits, toast, session.toast_message);

@@ -15,8 +15,8 @@ struct FrameInputs {
   Tick now = 0;   // the tick of this frame: the vector spinner turns with it
   PointF cursor;  // the cursor in DIPs (CursorDip), for the hover of buttons and widgets
   // What the frame redraws (PlanFrame). In a frame that is not whole, the blocks that drew
-  // wholly elsewhere in the last whole frame are left out, and the targets stay those of that
-  // frame: nothing that places or shows a target changes without a whole frame.
+  // wholly elsewhere in the last whole frame are left out of the drawing, not of the pass: they
+  // still record their targets, what a reader reads and when they next change.
   FrameRegion region{true, {}};
 };
 
@@ -28,13 +28,15 @@ struct FrameInputs {
 // payment method selector, never plain pictures; a "qrcode_image" picture is followed by the
 // expiry veil and the scan hint, the loading veil while the order is created, or the hint
 // alone. Toast and progress blocks are the overlays; input and dropdown blocks the widgets.
-// Kinds without a painter draw nothing. After every block, the popup list of each dropdown
-// met is brought up to date (shown, placed and drawn while open, hidden otherwise) through
-// the context's popup host, when it has one. Then the discount modal on show (`modal_visible`,
-// `active_modal_id` in the page's modal map), and last the toast message while it shows.
+// Kinds without a painter draw nothing. As each dropdown is met, before its box, its popup list
+// is brought up to date (shown, placed, scrolled and drawn while open, hidden otherwise) through
+// the context's popup host, when it has one, so that its rows are read as that frame shows
+// them. After every block, the discount modal on show (`modal_visible`, `active_modal_id` in
+// the page's modal map), and last the toast message while it shows.
 //
 // Every clickable thing drawn records its target in `context.hits` (a block its resolved target),
-// in drawing order, which the pass empties first and tags with the page shown. The order panel
+// in drawing order, which the pass empties first and tags with the page shown; beside them what
+// a reader reads. A frame that redraws a part records them as a whole frame does. The order panel
 // draws the order details the page was prepared from (`context.shown.details`).
 //
 // What moves by itself (the caret, the spinner and the loading animation, a modal's fade, the

@@ -22,9 +22,11 @@ FrameRegion PlanFrame(RenderContext& context, SessionState& session, Tick now, P
 
 // `now` is the frame's tick; `cursor` the cursor position in DIPs (CursorDip). Reads the
 // order details from `context.order_info`; otherwise user interface thread state only.
-// Records what it drew from in `context.shown`. Every block is drawn also when the platform
-// clips the frame to a part of the window: what is outside the part is then left as it was,
-// and what is inside is drawn exactly as a whole frame would draw it.
+// Records what it drew from in `context.shown`. When the platform clips the frame to a part of
+// the window, the blocks that drew wholly outside it in the last whole frame are not drawn:
+// what is outside the part is left as it was, and what is inside is drawn exactly as a whole
+// frame would draw it. Every frame, whole or not, records the targets and the reader's objects
+// (`context.hits`) of the whole page, as a whole frame at that moment would.
 // `region` is what PlanFrame returned (the whole window unless given).
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
                   const FrameRegion& region = FrameRegion{true, {}});

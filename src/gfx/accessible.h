@@ -48,10 +48,14 @@ struct AccessibleObject {
   int32_t parent = -1;
   // A list row: the option it stands for. -1 for every other object.
   int32_t option = -1;
+
+  friend bool operator==(const AccessibleObject&, const AccessibleObject&) = default;
 };
 
 struct AccessibleTree {
   std::vector<AccessibleObject> objects;  // in drawing order; a parent before its children
+
+  friend bool operator==(const AccessibleTree&, const AccessibleTree&) = default;
 };
 
 // The object with the keyboard focus (kAccessFocused); -1 when none.

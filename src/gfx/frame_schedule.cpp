@@ -36,12 +36,3 @@ RectF AreaDueBy(const FrameSchedule& schedule, uint32_t now) {
   }
   return due;
 }
-
-void KeepChangesAfter(FrameSchedule& schedule, uint32_t now) {
-  FrameSchedule kept;
-  for (size_t i = 0; i < schedule.count; ++i) {
-    const ScheduledChange& change = schedule.changes[i];
-    if (Before(now, change.at)) WantFrameAt(kept, change.at, change.area);
-  }
-  schedule = kept;
-}

@@ -53,10 +53,6 @@ inline uint32_t NextTickOnGrid(uint32_t now, uint32_t period) { return (now / pe
 // twice is kept once. Ticks wrap, so they are compared by their signed difference.
 void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area);
 
-// Drops the changes due by `now` and keeps the others: a frame that redraws only a part of the
-// window keeps what lies outside it asked for, while what it redraws asks anew.
-void KeepChangesAfter(FrameSchedule& schedule, uint32_t now);
-
 // True once a change asked for is due at `now`.
 inline bool FrameWantedBy(const FrameSchedule& schedule, uint32_t now) {
   return FrameWanted(schedule) && static_cast<int32_t>(now - EarliestChangeAt(schedule)) >= 0;

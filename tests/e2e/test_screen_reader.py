@@ -3,8 +3,9 @@
 reads the program's window through MSAA (AccessibleObjectFromWindow) and acts only by default
 actions, accSelect and typing: it focuses the phone field, types the number, opens the version
 list and selects a row, presses buy, reads the QR code's name and the checked payment option,
-chooses the other option, and after the shop marks the order paid reads the card content. The
-focus events it hears through its out-of-context SetWinEventHook are checked as well.
+chooses the other option, and after the shop marks the order paid reads the card content and
+copies it, whose toast it hears come and go. The events it hears through its out-of-context
+SetWinEventHook are checked as well.
 
 While the discount offer shows, the reader finds the dialog alone, with its parts inside it,
 and accepts the offer by its button's default action.
@@ -222,6 +223,20 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
                       "state | radio | 支付宝", "name | graphic | " + the(switched, "graphic")[2]]:
             assert event in heard, (event, heard)
         assert any(e.startswith("alert | ") for e in heard), heard  # the toast while the order is made
+
+        # The card copied: its toast is heard as an alert, and the frame that ends it, which draws
+        # only the toast's box again, takes the alert out of the tree and says so. The toast shows
+        # for 1.5 s: the events are gathered rather than the alert caught in the tree.
+        reader.ask("do button 复制卡密")
+        copying = []
+
+        def toast_came_and_went():
+            copying.extend(reader.ask("events"))
+            return (any(e.startswith("alert | ") for e in copying) and any(e.startswith("hide | ") for e in copying)
+                    and not of_role(reader.tree(), "alert"))
+
+        pages.append(("the events heard while the card was copied", copying))
+        wait_until(toast_came_and_went, 30, interval=0.3, what="the copy toast's alert, then its hide")
     finally:
         with open(os.path.join(log_dir, "screen-reader-trees.txt"), "w", encoding="utf-8") as out:
             for title, lines in pages:

@@ -281,8 +281,8 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, cons
     // An occluded frame was not seen: it stays due, and the probes below draw it again.
     FramePresented(*device.context,
                    device.occluded ? FramePresentation::kOccluded : FramePresentation::kShown);
-    // Only a whole frame records the objects anew; a part leaves the last whole frame's.
-    if (region.whole) RaiseReaderEvents(window, device.context->hits);
+    // Every frame records the objects of the whole page, so a part tells the reader too.
+    RaiseReaderEvents(window, device.context->hits);
   }
   if (device.occluded) device.last_probe = now;
   if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) CreateGraphicsDevice(window);

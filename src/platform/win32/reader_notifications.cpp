@@ -7,16 +7,10 @@
 
 namespace {
 
-// The frame the next one is compared with; nothing before the first.
-struct LastReading {
-  bool drawn = false;
-  Page page = Page::kHome;
-  AccessibleTree tree;
-};
-
-LastReading& Last() {
-  static LastReading* last = new LastReading;
-  return *last;
+// The frame the next one is compared with.
+ToldReading& Told() {
+  static ToldReading* told = new ToldReading;
+  return *told;
 }
 
 DWORD SystemEvent(ReaderEventKind kind) {
@@ -35,13 +29,7 @@ DWORD SystemEvent(ReaderEventKind kind) {
 }  // namespace
 
 void RaiseReaderEvents(HWND window, const PageHits& frame) {
-  LastReading& last = Last();
-  const bool new_page = !last.drawn || last.page != frame.page;
-  const std::vector<ReaderEvent> events = ReaderEventsBetween(last.tree, frame.reading, new_page);
-  last.drawn = true;
-  last.page = frame.page;
-  last.tree = frame.reading;
-  for (const ReaderEvent& event : events) {
+  for (const ReaderEvent& event : ReaderEventsAfterFrame(Told(), frame)) {
     const LONG child = event.object < 0 ? CHILDID_SELF : event.object + 1;
     NotifyWinEvent(SystemEvent(event.kind), window, OBJID_CLIENT, child);
   }

@@ -1,5 +1,5 @@
 #pragma once
-// After each whole frame, what changed for a screen reader since the frame before, raised as
+// After each frame, what changed for a screen reader since the frame before, raised as
 // system events (NotifyWinEvent) on the client area with child id = object index + 1.
 
 #include <windows.h>

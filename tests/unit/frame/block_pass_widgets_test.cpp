@@ -7,6 +7,7 @@
 #include "frame/block_pass.h"
 #include "gfx/recording_surface.h"
 #include "ui/dropdown.h"
+#include "ui/widget_state.h"
 #include "ui/text_input.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FrameWidgets, TheFrameTickBlinksTheCaret) {
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kLine).empty());
 }
 
-TEST_F(FrameWidgets, PopupListsFollowAllBlocksInQueueOrder) {
+TEST_F(FrameWidgets, PopupListsAreKeptUpToDateInDrawingOrder) {
   SetDropdownOpen(context.widgets, "late", true);
   SetDropdownOpen(context.widgets, "early", true);
   context.dpi = 120;
@@ -117,6 +118,43 @@ TEST_F(FrameWidgets, AListWhoseBlockIsNotDrawnCloses) {
   // Back on the page, the list stays closed until it is opened again.
   Draw({Widget("dropdown", "version", 20)});
   EXPECT_FALSE(host.popups["version"].visible);
+}
+
+// The rows of an open list are read where the popup shows them in the same frame: the rows
+// scrolled out of its ten are off screen, and the first one shown lies right under the box.
+TEST_F(FrameWidgets, AListsRowsAreReadWhereItsPopupShowsThemInThatFrame) {
+  const struct {
+    const char* id;
+    int32_t wheel;        // wheel units given before the frame; 0: the frame that opens the list
+    int32_t first_shown;  // the option in the first row
+  } cases[] = {
+      {"just-opened", 0, 0},
+      {"one-notch-down", -120, 3},  // three options a notch
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    LayoutBlock list = Widget("dropdown", c.id, 20);
+    list.options.clear();
+    for (int i = 0; i < 14; ++i) list.options.push_back("v" + std::to_string(i));
+    SetDropdownOpen(context.widgets, c.id, true);
+    if (c.wheel != 0) {
+      Draw({list});
+      AddWheel(context.widgets, c.wheel);
+    }
+    Draw({list});
+    ASSERT_EQ(context.widgets.dropdown_popups.at(c.id).scroll_top, c.first_shown);
+    std::vector<int32_t> shown;
+    for (const AccessibleObject& row : context.hits.reading.objects) {
+      if (row.role != AccessRole::kListItem) continue;
+      if (!(row.states & kAccessOffscreen)) shown.push_back(row.option);
+      if (row.option == c.first_shown) {
+        EXPECT_EQ(row.rect.top, 20 + 40 + 6) << "under the box and its band";
+      }
+    }
+    std::vector<int32_t> expected;
+    for (int32_t option = c.first_shown; option < c.first_shown + 10; ++option) expected.push_back(option);
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 }  // namespace

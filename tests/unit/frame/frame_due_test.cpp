@@ -183,8 +183,8 @@ TEST(FrameDue, TheSpinnersFramesAndTheCaretsShareThePageWithoutHoldingEachOtherB
   EXPECT_LE(spinner_frames, 61);
 }
 
-// A partial frame draws the blocks that reach into its part and leaves the others out, and the
-// page's targets stay those of the whole frame.
+// A partial frame draws the blocks that reach into its part and leaves the others out of the
+// drawing, and the page's targets are all recorded as the whole frame recorded them.
 TEST(FrameDue, APartialFrameDrawsOnlyTheBlocksInItsPartAndKeepsTheTargets) {
   RecordingSurface surface;
   Scene scene;
