@@ -12,9 +12,10 @@ import wine_setup  # noqa: E402
 
 
 def make_prefix(path, with_wow64):
-    os.makedirs(os.path.join(path, "drive_c", "windows", "system32"))
+    """A prefix with its syswow64 folder; with its 32-bit half, the folder holds kernel32.dll."""
+    os.makedirs(os.path.join(path, os.path.dirname(wine_setup.WOW64_KERNEL32)))
     if with_wow64:
-        os.makedirs(os.path.join(path, wine_setup.WOW64_PART))
+        open(os.path.join(path, wine_setup.WOW64_KERNEL32), "wb").close()
     open(os.path.join(path, wine_setup.READY_MARK), "w").close()
     open(os.path.join(path, "made-here"), "w").close()
 
@@ -31,8 +32,8 @@ def template(tmp_path, monkeypatch):
 
 @pytest.mark.parametrize("with_wow64, runs_32bit, kept", [
     (True, True, True),
-    (False, True, False),  # made before Wine's 32-bit part was installed
-    (False, False, True),  # this kernel starts no 32-bit program: wineboot makes no syswow64
+    (False, True, False),  # made before Wine's 32-bit part was installed, or where it could not run
+    (False, False, True),  # this kernel starts no 32-bit program: wineboot leaves syswow64 empty
 ])
 def test_a_kept_prefix_is_made_again_when_it_lacks_its_32bit_half(tmp_path, template, monkeypatch,
                                                                  with_wow64, runs_32bit, kept):
@@ -41,7 +42,7 @@ def test_a_kept_prefix_is_made_again_when_it_lacks_its_32bit_half(tmp_path, temp
     make_prefix(prefix, with_wow64)
     assert wine_setup.ensure_prefix(prefix) == str(prefix)
     assert (prefix / "made-here").exists() == kept
-    assert (prefix / wine_setup.WOW64_PART).is_dir() == (with_wow64 or not kept)
+    assert (prefix / wine_setup.WOW64_KERNEL32).is_file() == (with_wow64 or not kept)
 
 
 class Started(Exception):
@@ -50,7 +51,7 @@ class Started(Exception):
 
 def test_a_template_without_its_32bit_half_is_not_copied(tmp_path, template, monkeypatch):
     monkeypatch.setattr(wine_setup, "runs_32bit_programs", lambda: True)
-    os.rmdir(template / wine_setup.WOW64_PART)
+    os.remove(template / wine_setup.WOW64_KERNEL32)
     started = []
 
     def record(command, **kwargs):

@@ -33,7 +33,10 @@ FONT_REPLACEMENTS = """REGEDIT4
 """
 
 READY_MARK = ".shopfront-prefix-ready"
-WOW64_PART = os.path.join("drive_c", "windows", "syswow64")
+# What a 32-bit program loads first: missing in a prefix made before Wine's 32-bit part was
+# installed (no syswow64 at all), and in one made where 32-bit programs could not start
+# (syswow64 is then empty).
+WOW64_KERNEL32 = os.path.join("drive_c", "windows", "syswow64", "kernel32.dll")
 
 
 def pe_machine(exe):
@@ -93,7 +96,7 @@ def _complete(prefix):
     made before Wine's 32-bit part was installed cannot start the shipped program."""
     if not os.path.exists(os.path.join(prefix, READY_MARK)):
         return False
-    return os.path.isdir(os.path.join(prefix, WOW64_PART)) or not runs_32bit_programs()
+    return os.path.isfile(os.path.join(prefix, WOW64_KERNEL32)) or not runs_32bit_programs()
 
 
 def wine_env(prefix, display=None, debug="-all"):
