@@ -58,16 +58,16 @@ def command(exe, *args):
     return [WINE32 if pe_machine(exe) == PE_MACHINE_I386 else WINE64, exe, *args]
 
 
-# The smallest static i386 Linux program: exit(32) through int 0x80. One ELF header, one
-# loaded segment (the whole file at 0x08048000) and the three instructions.
+# The smallest static i386 Linux program: exit(PROBE_EXIT) through int 0x80. One ELF header,
+# one loaded segment (the whole file at 0x08048000) and the three instructions.
+PROBE_EXIT = 32
 _BASE = 0x08048000
-_CODE = bytes([0xB8, 1, 0, 0, 0, 0xBB, 32, 0, 0, 0, 0xCD, 0x80])  # mov eax, 1; mov ebx, 32; int 0x80
+_CODE = bytes([0xB8, 1, 0, 0, 0, 0xBB, PROBE_EXIT, 0, 0, 0, 0xCD, 0x80])  # mov eax, 1; mov ebx, ...; int 0x80
 _SIZE = 52 + 32 + len(_CODE)
 PROBE_32BIT = (b"\x7fELF" + bytes([1, 1, 1]) + bytes(9)
                + struct.pack("<HHIIIIIHHHHHH", 2, 3, 1, _BASE + 84, 52, 0, 0, 52, 32, 1, 0, 0, 0)
                + struct.pack("<IIIIIIII", 1, 0, _BASE, _BASE, _SIZE, _SIZE, 5, 0x1000)
                + _CODE)
-PROBE_EXIT = 32
 
 
 def runs_32bit_programs():
