@@ -3,6 +3,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(grep -v '^\s*#' "$here/debian-packages.txt" | grep -v '^\s*$')
+# The architectures besides the machine's own that the list names (wine32:i386 and its OpenGL).
+mapfile -t archs < <(printf '%s\n' "${pkgs[@]}" | sed -n 's/^[^:]*:\([a-z0-9]*\)$/\1/p' | sort -u)
+missing_archs=()
+for a in "${archs[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$a" || missing_archs+=("$a")
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -11,11 +17,14 @@ need_src=0
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
   need_src=1
 fi
-if [ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ] && [ ${#missing_archs[@]} -eq 0 ]; then
   exit 0
 fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
+for a in "${missing_archs[@]}"; do
+  $SUDO dpkg --add-architecture "$a"
+done
 if [ $need_src -eq 1 ]; then
   # Source packages: cJSON and libwebp are built from Debian's sources for the MinGW targets.
   cat <<'SRC' | $SUDO tee /etc/apt/sources.list.d/shopfront-src.sources >/dev/null
@@ -32,7 +41,7 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 fi
-echo "setup: installing ${missing[*]:-source lists}" >&2
+echo "setup: installing ${missing[*]:-source lists}${missing_archs[*]:+ (architectures added: ${missing_archs[*]})}" >&2
 $SUDO apt-get update -qq || true
 if [ ${#missing[@]} -gt 0 ]; then
   # The tests start nginx and tinyproxy themselves on loopback ports of their own; installed as

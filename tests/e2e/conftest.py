@@ -6,9 +6,9 @@ test and is reset through its control address before each test. Everything start
 ended here, and `wineserver -k` ends whatever Wine left behind.
 
 Environment:
-  SHOPFRONT_EXE       the program to test (default build/win64/shopfront.exe)
+  SHOPFRONT_EXE       the program to test (default build/win32/shopfront.exe, the shipped one)
   SHOPFRONT_HTTPS_EXE the program built with the origin https://localhost:18443, for the network
-                      tests (default build/win64-https/shopfront.exe)
+                      tests (default build/win32-https/shopfront.exe)
   SHOPFRONT_SHOP_PORT the port of the shop origin built into the program (default 18080)
   SHOPFRONT_SHOP_CONTROL_PORT the demo shop's control port (default the shop port + 1)
   E2E_DISPLAY         use this X display instead of a private Xvfb (it must have no window manager)
@@ -91,21 +91,21 @@ def wine_prefix(display, log_dir):
 @pytest.fixture(scope="session")
 def exe():
     path = os.path.abspath(os.environ.get("SHOPFRONT_EXE",
-                                          os.path.join(harness.REPO, "build", "win64", "shopfront.exe")))
+                                          os.path.join(harness.REPO, "build", "win32", "shopfront.exe")))
     if not os.path.isfile(path):
-        pytest.fail(f"{path} does not exist: build the win64 preset first "
-                    "(cmake --preset win64 && cmake --build build/win64)", pytrace=False)
+        pytest.fail(f"{path} does not exist: build the win32 preset first "
+                    "(cmake --preset win32 && cmake --build build/win32)", pytrace=False)
     return path
 
 
 @pytest.fixture(scope="session")
 def https_exe():
-    """The program whose built-in origin is nginx's https://localhost:18443 (preset win64-https)."""
+    """The program whose built-in origin is nginx's https://localhost:18443 (preset win32-https)."""
     path = os.path.abspath(os.environ.get("SHOPFRONT_HTTPS_EXE",
-                                          os.path.join(harness.REPO, "build", "win64-https", "shopfront.exe")))
+                                          os.path.join(harness.REPO, "build", "win32-https", "shopfront.exe")))
     if not os.path.isfile(path):
         pytest.fail(f"{path} does not exist: build it first "
-                    "(cmake --preset win64-https && cmake --build build/win64-https --target shopfront)",
+                    "(cmake --preset win32-https && cmake --build build/win32-https --target shopfront)",
                     pytrace=False)
     return path
 

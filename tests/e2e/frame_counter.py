@@ -20,7 +20,7 @@ def start_counting_frames(x, prefix, exe, log_path, *args):
     x.run("xdotool", "mousemove", "0", "0")
     env = harness.wine_setup.wine_env(prefix, x.display, debug="-all,+timestamp,+fps")
     with open(log_path, "wb") as err:
-        return subprocess.Popen([harness.wine_setup.WINE, exe, *args], env=env, stdin=subprocess.DEVNULL,
+        return subprocess.Popen(harness.wine_setup.command(exe, *args), env=env, stdin=subprocess.DEVNULL,
                                 stdout=err, stderr=err, cwd=os.path.dirname(exe))
 
 

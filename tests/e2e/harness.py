@@ -1,8 +1,9 @@
 """Helpers of the end-to-end tests: X display, the program under Wine, the demo shop.
 
 Facts these helpers rely on (checked on this machine, Wine 8.0, no window manager):
-- wine64 exits with the Windows program's exit code (ExitProcess, the return of WinMain and
-  TerminateProcess alike), so Popen.returncode is the program's exit code.
+- Wine's loader of the program's own bitness (wine_setup.command) exits with the Windows
+  program's exit code (ExitProcess, the return of WinMain and TerminateProcess alike), so
+  Popen.returncode is the program's exit code.
 - The X window that `xdotool search --name` finds for a top-level Wine window is exactly
   its client area; Wine draws no caption into any X window here.
 - A message box is a top-level window named by its caption. It must be mapped (found with
@@ -222,7 +223,7 @@ def message_texts(stderr_text):
 # ----- the program -----
 
 class App:
-    """One run of the program under wine64, started in `cwd` (by default the program's own
+    """One run of the program under Wine, started in `cwd` (by default the program's own
     folder, as a double click in Explorer starts it)."""
 
     def __init__(self, x, prefix, exe, log_dir, name, debug="-all,+msgbox", cwd=None):
@@ -232,7 +233,7 @@ class App:
         env = wine_setup.wine_env(prefix, x.display, debug=debug)
         self.err = open(self.stderr_path, "wb")
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([wine_setup.WINE, exe], env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(wine_setup.command(exe), env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.err, stderr=self.err, cwd=cwd or os.path.dirname(exe))
 
     def running(self):

@@ -15,7 +15,7 @@ import textwrap
 
 from harness import end_process, port_in_use, wait_until, wine_setup
 
-HTTPS_PORT = 18443            # the origin built into the win64-https program: https://localhost:18443
+HTTPS_PORT = 18443            # the origin built into the https programs: https://localhost:18443
 HTTPS_ORIGIN = f"https://localhost:{HTTPS_PORT}"
 PROXY_PORT = 18888
 # Wine chooses the proxy by host name alone: the proxy on 127.0.0.1, the shop on localhost.
@@ -90,7 +90,7 @@ def der_of(pem_path):
 def wine_reg(prefix, display, *args):
     env = wine_setup.wine_env(prefix, display)
     # No pipes: Wine's helper processes started with the first command inherit them and stay.
-    subprocess.run([wine_setup.WINE, "reg", *args], env=env, check=True, stdin=subprocess.DEVNULL,
+    subprocess.run([wine_setup.WINE64, "reg", *args], env=env, check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
 

@@ -15,7 +15,8 @@ Logs: build/e2e/logs/<start time>/worker-<k>/ per worker, with its pytest output
 and its measured file durations (durations.json). A failed worker's summary and where its logs
 are is printed at the end, and the exit code is 1.
 
-Environment: E2E_WORKERS (default 2) when --workers is not given; SHOPFRONT_EXE as for pytest.
+Environment: E2E_WORKERS (default 2) when --workers is not given; SHOPFRONT_EXE and
+SHOPFRONT_HTTPS_EXE as for pytest (a relative path from where this script is started).
 Needs root (a network namespace) and `ip` (iproute2).
 """
 
@@ -39,6 +40,7 @@ import wine_setup  # noqa: E402
 E2E_BUILD = os.path.join(REPO, "build", "e2e")
 DURATIONS = os.path.join(HERE, "durations.json")
 KEEP_LOG_DIRS = 10
+PROGRAM_VARIABLES = ("SHOPFRONT_EXE", "SHOPFRONT_HTTPS_EXE")
 # Brings the namespace's loopback up, then runs the worker's command.
 IN_OWN_NETWORK = ["unshare", "--net", "--", "sh", "-c", 'ip link set lo up && exec "$0" "$@"']
 
@@ -92,6 +94,8 @@ def main():
         durations = json.load(f)
     groups, totals = deal(files, durations, max(1, args.workers))
 
+    # The workers start in tests/e2e: a program named relative to here is named by its whole path.
+    programs = {name: os.path.abspath(os.environ[name]) for name in PROGRAM_VARIABLES if os.environ.get(name)}
     log_root = new_log_root()
     template = wine_setup.ensure_prefix(os.path.join(E2E_BUILD, "wineprefix"),
                                         log=os.path.join(log_root, "wineboot.log"))
@@ -102,7 +106,7 @@ def main():
         os.makedirs(log_dir)
         prefix = os.path.join(E2E_BUILD, f"worker-{k}", "wineprefix")
         shutil.rmtree(prefix, ignore_errors=True)  # a fresh copy: no state from an earlier run
-        env = dict(os.environ, E2E_LOG_DIR=log_dir, E2E_WINEPREFIX=prefix,
+        env = dict(os.environ, **programs, E2E_LOG_DIR=log_dir, E2E_WINEPREFIX=prefix,
                    SHOPFRONT_WINEPREFIX_TEMPLATE=template)
         command = IN_OWN_NETWORK + [sys.executable, "-m", "pytest", "-q", "-rfE", "-p", "no:cacheprovider",
                                     "--durations=5", "--junitxml", os.path.join(log_dir, "junit.xml"), *group]

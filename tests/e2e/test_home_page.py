@@ -316,7 +316,7 @@ def prefix_120dpi(display, log_dir):
     env = harness.wine_setup.wine_env(prefix, display)
     mark = os.path.join(prefix, ".shopfront-120dpi")
     if not os.path.exists(mark):
-        subprocess.run([harness.wine_setup.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+        subprocess.run([harness.wine_setup.WINE64, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                         "/t", "REG_DWORD", "/d", "120", "/f"], env=env, capture_output=True, check=True, timeout=120)
         subprocess.run([harness.wine_setup.WINESERVER, "-w"], env=env, check=True, timeout=120)
         open(mark, "w").close()

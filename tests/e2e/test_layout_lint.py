@@ -61,7 +61,7 @@ def run_windows(wine_prefix, x, exe, log_dir, name, *args):
     out_path = os.path.join(log_dir, name + ".out")
     err_path = os.path.join(log_dir, name + ".err")
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
-        run = subprocess.run([wine_setup.WINE, tool, *args], env=env, stdin=subprocess.DEVNULL,
+        run = subprocess.run(wine_setup.command(tool, *args), env=env, stdin=subprocess.DEVNULL,
                              stdout=out, stderr=err, timeout=120)
     with open(out_path, "rb") as out:
         return run.returncode, out.read().replace(b"\r\n", b"\n")

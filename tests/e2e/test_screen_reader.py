@@ -1,11 +1,11 @@
 """A buyer who cannot see the window buys through a screen reader: our own reader
-(tests/reader/screen_reader.cpp, build/win64/screen_reader.exe) runs in a process of its own,
-reads the program's window through MSAA (AccessibleObjectFromWindow) and acts only by default
-actions, accSelect and typing: it focuses the phone field, types the number, opens the version
-list and selects a row, presses buy, reads the QR code's name and the checked payment option,
-chooses the other option, and after the shop marks the order paid reads the card content and
-copies it, whose toast it hears come and go. The events it hears through its out-of-context
-SetWinEventHook are checked as well.
+(tests/reader/screen_reader.cpp, build/win64/screen_reader.exe: 64-bit, as buyers' readers are
+beside the 32-bit program) runs in a process of its own, reads the program's window through
+MSAA (AccessibleObjectFromWindow) and acts only by default actions, accSelect and typing: it
+focuses the phone field, types the number, opens the version list and selects a row, presses
+buy, reads the QR code's name and the checked payment option, chooses the other option, and
+after the shop marks the order paid reads the card content and copies it, whose toast it hears
+come and go. The events it hears through its out-of-context SetWinEventHook are checked as well.
 
 While the discount offer shows, the reader finds the dialog alone, with its parts inside it,
 and accepts the offer by its button's default action.
@@ -32,12 +32,12 @@ PHONE = "13800138000"
 
 
 class ScreenReader:
-    """The reader program under wine64: one command line in, its answer lines out (up to "end")."""
+    """The reader program under Wine: one command line in, its answer lines out (up to "end")."""
 
     def __init__(self, x, prefix, log_dir):
         assert os.path.isfile(READER), f"{READER} does not exist: build the win64 preset first"
         self.err = open(os.path.join(log_dir, "screen-reader.wine.log"), "wb")
-        self.proc = subprocess.Popen([wine_setup.WINE, READER], env=wine_setup.wine_env(prefix, x.display),
+        self.proc = subprocess.Popen(wine_setup.command(READER), env=wine_setup.wine_env(prefix, x.display),
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.err)
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()

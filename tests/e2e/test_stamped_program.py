@@ -17,7 +17,7 @@ SOLID = (0xC8, 0x1E, 0xA0)  # no other part of the demo page has this colour
 
 @pytest.fixture(scope="module")
 def products(tmp_path_factory, exe):
-    """The win64 template stamped as products 519 and 520 with a solid product picture."""
+    """The template under test stamped as products 519 and 520 with a solid product picture."""
     if not os.path.isfile(STAMP_TOOL):
         pytest.fail(f"{STAMP_TOOL} does not exist: build the native preset first", pytrace=False)
     from PIL import Image
@@ -91,8 +91,8 @@ def test_a_stamped_program_signed_afterwards_still_starts(shop, start_app, x, lo
 
 
 def test_the_windows_build_of_the_tool_stamps_the_same_bytes(wine_prefix, x, exe, products, tmp_path, log_dir):
-    """shopfront-stamp.exe (the win64 build, under Wine) gives the native tool's output, byte for
-    byte, and replaces an existing output."""
+    """shopfront-stamp.exe (of the template's build, under Wine) gives the native tool's output,
+    byte for byte, and replaces an existing output."""
     import wine_setup
     windows_tool = os.path.join(os.path.dirname(exe), "shopfront-stamp.exe")
     picture = os.path.join(os.path.dirname(products[519]), "solid.png")
@@ -102,9 +102,9 @@ def test_the_windows_build_of_the_tool_stamps_the_same_bytes(wine_prefix, x, exe
     # Wine's helper processes keep inherited pipes open after the program ends: log to a file.
     log_path = os.path.join(log_dir, "windows-stamp-tool.log")
     with open(log_path, "wb") as log:
-        run = subprocess.run([wine_setup.WINE, windows_tool, "--template", exe, "--output", str(output),
-                              "--product-id", "519", "--product-png", picture], env=env, stdin=subprocess.DEVNULL,
-                             stdout=log, stderr=log, timeout=120)
+        run = subprocess.run(wine_setup.command(windows_tool, "--template", exe, "--output", str(output),
+                                                "--product-id", "519", "--product-png", picture),
+                             env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=120)
     with open(log_path, encoding="utf-8", errors="replace") as log:
         assert run.returncode == 0, log.read()
     with open(products[519], "rb") as native:

@@ -1,4 +1,4 @@
-"""The long run: the x86_64 program under Wine on the scan page for N minutes against a demo
+"""The long run: the shipped i686 program under Wine on the scan page for N minutes against a demo
 shop that answers every second check_pay and hangs the others (longer than the program waits).
 
 Every sample reads the program's threads, handles, working set and peak working set with
@@ -8,7 +8,7 @@ value of the last third of the samples is above the highest of the first third (
 minute, which warms up, left out) by more than the figure's tolerance. A single blip raises
 neither. It also fails when the program ends, leaves the scan page or stops polling.
 
-    /usr/bin/python3 tests/soak/soak.py [--minutes 30] [--exe build/win64/shopfront.exe]
+    /usr/bin/python3 tests/soak/soak.py [--minutes 30] [--exe build/win32/shopfront.exe]
 """
 
 import argparse
@@ -37,7 +37,7 @@ FIGURES = {"threads": 2, "handles": 16, "working_set": 16 * 1024 * 1024}
 
 
 def read_figures(env, procstat, pid):
-    r = subprocess.run([wine_setup.WINE, procstat, "shopfront.exe"], env=env, capture_output=True,
+    r = subprocess.run(wine_setup.command(procstat, "shopfront.exe"), env=env, capture_output=True,
                        text=True, timeout=60)
     if r.returncode != 0:
         raise RuntimeError(f"shopfront-procstat failed: {r.stderr.strip()}")
@@ -65,14 +65,14 @@ def mb(n):
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--minutes", type=float, default=30)
-    p.add_argument("--exe", default=os.path.join(REPO, "build", "win64", "shopfront.exe"))
+    p.add_argument("--exe", default=os.path.join(REPO, "build", "win32", "shopfront.exe"))
     p.add_argument("--port", type=int, default=int(os.environ.get("SHOPFRONT_SHOP_PORT", "18080")))
     args = p.parse_args()
     exe = os.path.abspath(args.exe)
     procstat = os.path.join(os.path.dirname(exe), "shopfront-procstat.exe")
     for path in (exe, procstat):
         if not os.path.isfile(path):
-            sys.exit(f"{path} does not exist: build the win64 preset first")
+            sys.exit(f"{path} does not exist: build the win32 preset first")
     log_dir = os.path.join(REPO, "build", "soak", datetime.datetime.now().strftime("%Y%m%d-%H%M%S"))
     os.makedirs(log_dir, exist_ok=True)
     duration = args.minutes * 60

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The demo: the demo shop on its port and the x86_64 program under Wine against it.
+"""The demo: the demo shop on its port and the shipped i686 program under Wine against it.
 
 Without a DISPLAY the program runs on a private Xvfb and the screen is saved to
 build/demo/screen.png every two seconds. Payments complete by themselves after
@@ -21,7 +21,7 @@ import wine_setup  # noqa: E402
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--exe", default=os.path.join(REPO, "build", "win64", "shopfront.exe"))
+    p.add_argument("--exe", default=os.path.join(REPO, "build", "win32", "shopfront.exe"))
     p.add_argument("--port", type=int, default=18080, help="the port of the origin built into the program")
     p.add_argument("--auto-pay-seconds", type=float, default=20.0, help="0 turns automatic payment off")
     args = p.parse_args()
@@ -31,7 +31,7 @@ def main():
     log = open(os.path.join(work, "demo.log"), "ab")
     exe = os.path.abspath(args.exe)
     if not os.path.isfile(exe):
-        raise SystemExit(f"{exe} does not exist; build the win64 preset first")
+        raise SystemExit(f"{exe} does not exist; build the win32 preset first")
 
     print("preparing the Wine prefix (the first time takes a few seconds)...", flush=True)
     prefix = wine_setup.ensure_prefix(os.path.join(work, "wineprefix"), log=os.path.join(work, "wineboot.log"))
@@ -56,7 +56,7 @@ def main():
             print(f"orders are paid automatically {args.auto_pay_seconds:g} s after they are created")
         print(f"pay at once: {HERE}/demo_shop.py --pay ORDER_NO")
         print("close the window on the scan page before paying to see the discount offers", flush=True)
-        app = subprocess.Popen([wine_setup.WINE, exe], env=env, stdout=log, stderr=log, cwd=os.path.dirname(exe))
+        app = subprocess.Popen(wine_setup.command(exe), env=env, stdout=log, stderr=log, cwd=os.path.dirname(exe))
         while app.poll() is None:
             if xvfb:
                 subprocess.run(["import", "-window", "root", os.path.join(work, "screen.png")],

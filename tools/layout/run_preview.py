@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""`./run preview FILE`: shopfront-layout preview of the x86_64 build, run under Wine.
+"""`./run preview FILE`: shopfront-layout preview of the shipped i686 build, run under Wine.
 
 The pictures and index.html go to --out (build/preview by default). No display is needed:
 the tool opens no window, and the X server that Wine's Direct2D needs for its OpenGL device
@@ -33,7 +33,7 @@ def run_preview(exe, layout, out_dir, config=None, prefix=None, log_dir=None, ti
     with open(os.path.join(log_dir, "xvfb.log"), "ab") as xlog:
         xvfb, display = wine_setup.start_xvfb(xlog)
         try:
-            command = [wine_setup.WINE, exe, "preview", windows_path(layout), "--out", windows_path(out_dir)]
+            command = wine_setup.command(exe, "preview", windows_path(layout), "--out", windows_path(out_dir))
             if config:
                 command += ["--config", windows_path(config)]
             out_path = os.path.join(log_dir, "preview.out")
@@ -54,7 +54,7 @@ def main():
     p.add_argument("file", help="a layout document or a whole product reply")
     p.add_argument("--out", default=os.path.join(REPO, "build", "preview"), help="where the pictures go")
     p.add_argument("--config", help="a shop's product reply instead of the demo shop's sample")
-    p.add_argument("--exe", default=os.path.join(REPO, "build", "win64", "shopfront-layout.exe"))
+    p.add_argument("--exe", default=os.path.join(REPO, "build", "win32", "shopfront-layout.exe"))
     args = p.parse_args()
     for path in [args.file] + ([args.config] if args.config else []):
         if not os.path.isfile(path):
