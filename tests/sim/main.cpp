@@ -30,6 +30,8 @@ namespace {
 struct Outcome {
   std::optional<SimFailure> failure;
   uint64_t steps = 0;
+  uint64_t frames = 0;
+  uint64_t whole_frames = 0;
 };
 
 Outcome RunSeed(uint64_t seed, SimOptions options) {
@@ -40,14 +42,18 @@ Outcome RunSeed(uint64_t seed, SimOptions options) {
   Outcome outcome;
   outcome.failure = sim.Run();
   outcome.steps = sim.steps();
+  outcome.frames = sim.frames();
+  outcome.whole_frames = sim.whole_frames();
   return outcome;
 }
 
-void Report(uint64_t seed, const SimFailure& failure) {
-  std::printf("seed %llu: %s broken at step %llu: %s\nthe last events:\n%s\nreplay: ./run simulate %llu\n\n",
+void Report(uint64_t seed, const SimFailure& failure, double found_after_s) {
+  std::printf("seed %llu: %s broken at step %llu: %s\nthe last events:\n%s\nreplay: ./run simulate %llu"
+              "  (found %.1f s into this run)\n\n",
               static_cast<unsigned long long>(seed), failure.invariant.c_str(),
               static_cast<unsigned long long>(failure.step), failure.detail.c_str(), failure.events.c_str(),
-              static_cast<unsigned long long>(seed));
+              static_cast<unsigned long long>(seed), found_after_s);
+  std::fflush(stdout);
 }
 
 // The seeds of a regressions file: the first number of every line; '#' starts a comment.
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
     const Outcome outcome = RunSeed(*replay, options);
     if (outcome.failure) {
       std::printf("\n");
-      Report(*replay, *outcome.failure);
+      Report(*replay, *outcome.failure, 0);
       return 1;
     }
     std::printf("seed %llu: every rule held over %llu steps\n", static_cast<unsigned long long>(*replay),
@@ -124,6 +130,8 @@ int main(int argc, char** argv) {
   const auto until = begin + std::chrono::milliseconds(static_cast<int64_t>(minutes * 60000));
   std::atomic<size_t> next{0};
   std::atomic<uint64_t> steps{0};
+  std::atomic<uint64_t> frames{0};
+  std::atomic<uint64_t> whole_frames{0};
   std::atomic<size_t> runs{0};
   std::atomic<size_t> failures{0};
   std::mutex output;
@@ -147,11 +155,14 @@ int main(int argc, char** argv) {
       current[index] = seed;
       const Outcome outcome = RunSeed(seed, mine);
       steps += outcome.steps;
+      frames += outcome.frames;
+      whole_frames += outcome.whole_frames;
       ++runs;
       if (outcome.failure) {
         ++failures;
         std::lock_guard<std::mutex> hold(output);
-        Report(seed, *outcome.failure);
+        Report(seed, *outcome.failure,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
       }
     }
   };
@@ -185,8 +196,10 @@ int main(int argc, char** argv) {
   watchdog.join();
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("purchase simulation: %zu seeds, %llu steps in %.1f s on %u threads (%.1f seeds/s, %.0f steps/s); %zu broken\n",
-              runs.load(), static_cast<unsigned long long>(steps.load()), seconds, jobs, runs / seconds,
-              steps / seconds, failures.load());
+  std::printf("purchase simulation: %zu seeds, %llu steps (%.1f simulated hours), %llu frames (%llu whole) in %.1f s"
+              " on %u threads: %.1f seeds/s, %.0f steps/s; %zu broken\n",
+              runs.load(), static_cast<unsigned long long>(steps.load()), steps * 16.0 / 3600000,
+              static_cast<unsigned long long>(frames.load()), static_cast<unsigned long long>(whole_frames.load()),
+              seconds, jobs, runs / seconds, steps / seconds, failures.load());
   return failures > 0 ? 1 : 0;
 }

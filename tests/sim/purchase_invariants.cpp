@@ -65,15 +65,15 @@ bool PurchaseInvariants::Watched(const SimProgram& program, const Code& code, Ti
   return s.page == Page::kScan && !s.paid && code.drawn && Valid(code, now) && code.phone == s.phone;
 }
 
-uint32_t PurchaseInvariants::Rotation(const SimProgram& program, Tick now) const {
+std::set<std::string> PurchaseInvariants::Rotation(const SimProgram& program, Tick now) const {
   const SessionState& s = program.session();
-  uint32_t seen = 0;
-  for (const auto& [order_no, code] : codes_) seen += Valid(code, now) && code.phone == s.phone;
-  // The program may watch an order the frames never showed (replaced in the tick it arrived):
-  // its checks take their turn too.
-  const bool on_screen = s.page == Page::kScan && !s.order_no.empty() && s.qr_shown_at != 0 && !s.qr_expired;
-  const uint32_t asked = static_cast<uint32_t>(s.watched_orders.size()) + (on_screen ? 1 : 0);
-  return std::max(seen, asked);
+  std::set<std::string> orders;
+  for (const auto& [order_no, code] : codes_) {
+    if (Valid(code, now) && code.phone == s.phone) orders.insert(order_no);
+  }
+  for (const WatchedOrder& watched : s.watched_orders) orders.insert(watched.order_no);
+  if (s.page == Page::kScan && !s.order_no.empty() && s.qr_shown_at != 0 && !s.qr_expired) orders.insert(s.order_no);
+  return orders;
 }
 
 void PurchaseInvariants::AfterFrame(Simulation& sim, const DrawnFrame& frame) {
@@ -271,12 +271,13 @@ void PurchaseInvariants::CheckPromises(Simulation& sim, SimProgram& program) {
       promise = promises_.erase(promise);
       continue;
     }
-    promise->rotation = std::max(promise->rotation, Rotation(program, now));
-    const uint32_t bound = PaidShowsBoundMs(promise->rotation);
+    const std::set<std::string> orders = Rotation(program, now);
+    promise->rotation.insert(orders.begin(), orders.end());
+    const uint32_t bound = PaidShowsBoundMs(static_cast<uint32_t>(promise->rotation.size()));
     if (now - promise->since > bound) {
       sim.Fail("paid-code-opens-its-order",
                promise->order_no + " was paid " + Ms(now - promise->paid_at) + " ago while its code was shown; its page" +
-                   " has not opened within " + Ms(bound) + " (" + std::to_string(promise->rotation) +
+                   " has not opened within " + Ms(bound) + " (" + std::to_string(promise->rotation.size()) +
                    " orders in the rotation); the order on screen is '" + s.order_no + "'");
       promise = promises_.erase(promise);
       continue;
@@ -287,19 +288,19 @@ void PurchaseInvariants::CheckPromises(Simulation& sim, SimProgram& program) {
 
 void PurchaseInvariants::CheckAsking(Simulation& sim, SimProgram& program) {
   const Tick now = sim.now();
-  const uint32_t orders = Rotation(program, now);
+  const std::set<std::string> orders = Rotation(program, now);
   for (auto& [order_no, code] : codes_) {
     if (!Watched(program, code, now)) {
       code.owed_since = now;
       code.rotation = orders;
       continue;
     }
-    code.rotation = std::max(code.rotation, orders);
-    const uint32_t bound = AskBoundMs(code.rotation);
+    code.rotation.insert(orders.begin(), orders.end());
+    const uint32_t bound = AskBoundMs(static_cast<uint32_t>(code.rotation.size()));
     if (now - code.owed_since > bound) {
       sim.Fail("shown-code-asked", order_no + ", its code valid for " + Ms(code.shown_at + code.lifetime_ms - now) +
                                        " more, not asked about for " + Ms(now - code.owed_since) + " (bound " +
-                                       Ms(bound) + " with " + std::to_string(code.rotation) + " orders)");
+                                       Ms(bound) + " with " + std::to_string(code.rotation.size()) + " orders)");
       code.owed_since = now;
     }
   }

@@ -6,7 +6,8 @@
 //                               one it replaced that the program still watches), with the
 //                               window open and the buyer on the scan page, leads to that
 //                               order's page within PaidShowsBoundMs(n) of the payment, n the
-//                               most orders in the rotation meanwhile. The clock restarts at the
+//                               orders that were in the rotation meanwhile (each is asked at
+//                               most once before the paid one is again). The clock restarts at the
 //                               start of each check of the order that the shop answered wrong
 //                               (a fault, a hang, the deadline), and when the laptop wakes. A
 //                               code that expires is owed one check made after its expiry.
@@ -36,6 +37,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,21 +75,24 @@ class PurchaseInvariants final : public SimObserver {
     uint32_t lifetime_ms = 0;
     bool drawn = false;    // the buyer has seen it
     Tick owed_since = 0;   // the start of the window in which it must be asked
-    uint32_t rotation = 0; // the most orders in the rotation since then
+    std::set<std::string> rotation;  // every order in the rotation since then
   };
   // A payment that the program must show.
   struct Promise {
     std::string order_no;
     Tick paid_at = 0;
     Tick since = 0;  // the bound runs from here
-    uint32_t rotation = 0;
+    std::set<std::string> rotation;  // every order in the rotation since then
   };
 
   void NewProgram(SimProgram& program);
   void NoteTakeOver(SimProgram& program);
   bool Valid(const Code& code, Tick now) const { return now - code.shown_at < code.lifetime_ms; }
   bool Watched(const SimProgram& program, const Code& code, Tick now) const;
-  uint32_t Rotation(const SimProgram& program, Tick now) const;
+  // The orders the checks go round now: those whose code this run has seen valid, and those the
+  // program asks about (it may watch an order the frames never showed, replaced in the tick it
+  // arrived: its checks take their turn too).
+  std::set<std::string> Rotation(const SimProgram& program, Tick now) const;
   void CheckPromises(Simulation& sim, SimProgram& program);
   void CheckAsking(Simulation& sim, SimProgram& program);
   void CheckFlow(Simulation& sim, const SessionState& s);

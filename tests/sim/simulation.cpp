@@ -149,9 +149,25 @@ void Simulation::Step() {
     AfterMessage();
   }
   PaintIfAsked();
+  LogFlowChanges();
   ui_sleeps_ += static_cast<int32_t>(desktop_.sleeps.size() - sleeps);
   desktop_.now = clock_.now;
   for (SimObserver* observer : observers_) observer->AfterStep(*this);
+}
+
+void Simulation::LogFlowChanges() {
+  static constexpr const char* kPages[] = {"home", "scan", "order"};
+  static constexpr const char* kSubmit[] = {"idle", "looking up", "showing an error", "opening the scan page"};
+  if (!program_) return;
+  const SessionState& s = program_->session();
+  std::string flow = std::string("page ") + kPages[static_cast<int>(s.page)];
+  if (s.submit_state != SubmitState::kIdle) flow += std::string(", ") + kSubmit[static_cast<int>(s.submit_state)];
+  if (!s.order_no.empty()) flow += ", order " + s.order_no + (s.qr_expired ? " (expired)" : "");
+  if (s.order_creating) flow += ", creating";
+  if (s.modal_visible) flow += ", offer " + s.active_modal_id;
+  if (!s.watched_orders.empty()) flow += ", " + std::to_string(s.watched_orders.size()) + " watched";
+  if (flow != logged_flow_) Log(flow);
+  logged_flow_ = std::move(flow);
 }
 
 void Simulation::DeliverDueAnswers() {
@@ -266,6 +282,7 @@ void Simulation::EndProgram() {
   }
   program_ended_ = true;
   screen_code_ = ScreenCode{};
+  logged_flow_.clear();
   program_.reset();
   buyer_->Forget();
 }
@@ -282,6 +299,8 @@ void Simulation::PaintIfAsked() {
   frame.program = program_->id();
   frame.at = clock_.now;
   frame.region = program_->Paint(clock_.now);
+  ++frames_;
+  whole_frames_ += frame.region.whole;
   frame.page = program_->context().hits.page;
   if (frame.region.whole) {
     const std::vector<DrawCommand>& commands = program_->surface().commands();

@@ -119,6 +119,8 @@ class Simulation {
   Tick now() const { return clock_.now; }
   Tick start() const { return start_; }
   uint64_t steps() const { return steps_; }
+  uint64_t frames() const { return frames_; }
+  uint64_t whole_frames() const { return whole_frames_; }
   SimProgram* program() { return program_.get(); }
   const SimShop& shop() const { return shop_; }
   const std::deque<SimExchange>& exchanges() const { return exchanges_; }
@@ -168,6 +170,7 @@ class Simulation {
   void ScheduleAnswer(SimExchange& exchange);
   void AfterMessage();
   void EndProgram();
+  void LogFlowChanges();
   std::string Describe(const SimExchange& exchange) const;
 
   ::Schedule& schedule_;
@@ -188,6 +191,8 @@ class Simulation {
   std::vector<std::string> shown_codes_;
   ScreenCode screen_code_;
   uint64_t steps_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t whole_frames_ = 0;
   uint32_t suspend_ms_ = 0;
   bool resumed_ = false;
   bool program_ended_ = false;
@@ -195,4 +200,5 @@ class Simulation {
   uint64_t messages_ = 0;
   std::optional<SimFailure> failure_;
   std::deque<std::string> events_;
+  std::string logged_flow_;
 };
