@@ -21,30 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "purchase_invariants.h"
+#include "checked_run.h"
 #include "schedule.h"
-#include "simulation.h"
 
 namespace {
 
-struct Outcome {
-  std::optional<SimFailure> failure;
-  uint64_t steps = 0;
-  uint64_t frames = 0;
-  uint64_t whole_frames = 0;
-};
-
-Outcome RunSeed(uint64_t seed, SimOptions options) {
+CheckedRun RunSeed(uint64_t seed, const SimOptions& options) {
   SeededSchedule schedule(seed);
-  Simulation sim(schedule, options);
-  PurchaseInvariants invariants;
-  sim.AddObserver(&invariants);
-  Outcome outcome;
-  outcome.failure = sim.Run();
-  outcome.steps = sim.steps();
-  outcome.frames = sim.frames();
-  outcome.whole_frames = sim.whole_frames();
-  return outcome;
+  return RunWithChecks(schedule, options);
 }
 
 void Report(uint64_t seed, const SimFailure& failure, double found_after_s) {
@@ -112,7 +96,7 @@ int main(int argc, char** argv) {
 
   if (replay) {
     options.trace = true;
-    const Outcome outcome = RunSeed(*replay, options);
+    const CheckedRun outcome = RunSeed(*replay, options);
     if (outcome.failure) {
       std::printf("\n");
       Report(*replay, *outcome.failure, 0);
@@ -153,7 +137,7 @@ int main(int argc, char** argv) {
         seed = seeds[at];
       }
       current[index] = seed;
-      const Outcome outcome = RunSeed(seed, mine);
+      const CheckedRun outcome = RunSeed(seed, mine);
       steps += outcome.steps;
       frames += outcome.frames;
       whole_frames += outcome.whole_frames;
