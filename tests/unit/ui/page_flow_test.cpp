@@ -311,14 +311,23 @@ TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
   EXPECT_TRUE(held.empty());
 }
 
-// The buyer pays half a second after the last check within the code's 31 s; the next check
-// would come after the end. The order is asked once more after its code expired, so the
-// payment opens the order page.
-TEST_F(UiPageFlow, ACodePaidInItsLastMomentsIsAskedOnceMoreAfterItExpires) {
-  session.config.qr_expire_wechat_s = 31;
-  ReachScanPage("N1");
-  Reply("check_pay", PayReply(0));
-  const Tick shown = session.qr_shown_at;
+// Codes that live 31 s, every check answered "not paid" until a test says otherwise.
+class UiShortLivedCode : public FlowTest {
+ protected:
+  // The scan page showing the code of `order_no`; returns when it was shown.
+  Tick ShowCode(const std::string& order_no) {
+    session.config.qr_expire_wechat_s = 31;
+    ReachScanPage(order_no);
+    Reply("check_pay", PayReply(0));
+    return session.qr_shown_at;
+  }
+};
+
+// The buyer pays half a second after the last check within the code's life; the next check
+// would come after its end. The order is asked once more after its code expired, so the payment
+// opens the order page.
+TEST_F(UiShortLivedCode, ACodePaidInItsLastMomentsIsAskedOnceMoreAfterItExpires) {
+  const Tick shown = ShowCode("N1");
   RunUntil(shown + 30500);
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/n1"));
@@ -331,11 +340,8 @@ TEST_F(UiPageFlow, ACodePaidInItsLastMomentsIsAskedOnceMoreAfterItExpires) {
 }
 
 // That one check after the end is the last: an expired code unpaid then is not asked again.
-TEST_F(UiPageFlow, AnExpiredCodeIsAskedOnlyOnceAfterItsEnd) {
-  session.config.qr_expire_wechat_s = 31;
-  ReachScanPage("N1");
-  Reply("check_pay", PayReply(0));
-  const Tick shown = session.qr_shown_at;
+TEST_F(UiShortLivedCode, AnExpiredCodeIsAskedOnlyOnceAfterItsEnd) {
+  const Tick shown = ShowCode("N1");
   RunUntil(shown + 31000);
   const int within_life = Count("check_pay");
   RunUntil(shown + 60000);
@@ -345,11 +351,8 @@ TEST_F(UiPageFlow, AnExpiredCodeIsAskedOnlyOnceAfterItsEnd) {
 
 // While the fresh code of a refresh is being made, the expired order it replaces (kept on
 // screen until the new one arrives) takes no turn from the checks.
-TEST_F(UiPageFlow, TheExpiredOrderIsNotAskedWhileItsRefreshIsBeingMade) {
-  session.config.qr_expire_wechat_s = 31;
-  ReachScanPage("W1");
-  Reply("check_pay", PayReply(0));
-  RunUntil(session.qr_shown_at + 40000);
+TEST_F(UiShortLivedCode, TheExpiredOrderIsNotAskedWhileItsRefreshIsBeingMade) {
+  RunUntil(ShowCode("W1") + 40000);
   ASSERT_TRUE(session.qr_expired);
   hold_tasks = true;
   Reply("create_order", CreatedReply("W2"));
