@@ -146,8 +146,9 @@ NextCheck NextOrderToCheck(SessionState& s, Tick now) {
     if (next.order_no && waited <= now - *next.last_asked_at) return;
     next = NextCheck{&order_no, &last_asked_at};
   };
-  // An expired order kept on screen while its fresh code is made (no code shown) is not asked.
-  if (!s.order_no.empty() && s.qr_shown_at != 0 && !s.qr_expired) consider(s.order_no, s.last_pay_poll_at);
+  // The order on screen while its code shows: an expired order kept there while its fresh code
+  // is made is not.
+  if (!s.order_no.empty() && !s.qr_expired && !s.order_creating) consider(s.order_no, s.last_pay_poll_at);
   for (WatchedOrder& w : s.watched_orders) consider(w.order_no, w.last_asked_at);
   return next;
 }

@@ -72,7 +72,7 @@ std::set<std::string> PurchaseInvariants::Rotation(const SimProgram& program, Ti
     if (Valid(code, now) && code.phone == s.phone) orders.insert(order_no);
   }
   for (const WatchedOrder& watched : s.watched_orders) orders.insert(watched.order_no);
-  if (s.page == Page::kScan && !s.order_no.empty() && s.qr_shown_at != 0 && !s.qr_expired) orders.insert(s.order_no);
+  if (s.page == Page::kScan && !s.order_no.empty() && !s.qr_expired && !s.order_creating) orders.insert(s.order_no);
   return orders;
 }
 
@@ -250,13 +250,11 @@ void PurchaseInvariants::AfterPayment(Simulation& sim, const std::string& order_
   SimProgram* program = sim.program();
   if (!program) return;
   if (program->id() != program_) NewProgram(*program);
-  const SessionState& s = program->session();
   const auto code = codes_.find(order_no);
   if (code == codes_.end() || !Watched(*program, code->second, sim.now())) return;
   for (const Promise& promise : promises_) {
     if (promise.order_no == order_no) return;
   }
-  (void)s;
   promises_.push_back(Promise{order_no, sim.now(), sim.now(), Rotation(*program, sim.now())});
 }
 

@@ -222,8 +222,7 @@ std::string SimShop::OrderInfo(const std::string& order_no, const std::string& p
                       ",\"version_name\":\"Pro\",\"amount\":\"29.90\",\"pay_status\":1}}");
 }
 
-ShopAnswer SimShop::Handle(const HttpExchange& exchange, ShopFault fault, Schedule& schedule, Tick now) {
-  (void)now;
+ShopAnswer SimShop::Handle(const HttpExchange& exchange, ShopFault fault, Schedule& schedule) {
   ShopAnswer answer;
   std::string body;
   bool paid = false;

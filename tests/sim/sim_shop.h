@@ -46,9 +46,9 @@ struct ShopAnswer {
 
 class SimShop {
  public:
-  // The answer to `exchange`, handled at `now`. A creation makes its order whenever the shop got
-  // the request, also when the answer is lost on its way back.
-  ShopAnswer Handle(const HttpExchange& exchange, ShopFault fault, Schedule& schedule, Tick now);
+  // The answer to `exchange`, handled now (the moment it answers). A creation makes its order
+  // whenever the shop got the request, also when the answer is lost on its way back.
+  ShopAnswer Handle(const HttpExchange& exchange, ShopFault fault, Schedule& schedule);
 
   // The buyer's phone pays the order (again: nothing changes). False for an order never made.
   bool Pay(const std::string& order_no, Tick now);

@@ -195,7 +195,7 @@ void Simulation::Deliver(SimExchange& exchange, bool cut_by_exit) {
     exchange.answer = ShopAnswer{};
     exchange.answer.truthful = !(exchange.action == "check_pay" && shop_.PaidNow(exchange.order_no));
   } else {
-    exchange.answer = shop_.Handle(exchange.request, exchange.fault, schedule_, clock_.now);
+    exchange.answer = shop_.Handle(exchange.request, exchange.fault, schedule_);
   }
   exchange.answered = true;
   exchange.answered_at = clock_.now;
