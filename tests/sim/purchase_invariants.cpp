@@ -256,6 +256,7 @@ void PurchaseInvariants::AfterPayment(Simulation& sim, const std::string& order_
     if (promise.order_no == order_no) return;
   }
   promises_.push_back(Promise{order_no, sim.now(), sim.now(), Rotation(*program, sim.now())});
+  sim.Log("rule: the payment of " + order_no + " must open its order page");
 }
 
 void PurchaseInvariants::CheckPromises(Simulation& sim, SimProgram& program) {
@@ -266,6 +267,10 @@ void PurchaseInvariants::CheckPromises(Simulation& sim, SimProgram& program) {
     // Kept: its order page shows. Given up: another paid order's page shows (the program shows
     // one), the buyer went back, the number changed.
     if (s.page != Page::kScan || code == codes_.end() || code->second.phone != s.phone) {
+      if (s.page == Page::kOrder && s.order_no == promise->order_no) {
+        sim.Log("rule: the payment of " + promise->order_no + " opened its order page after " +
+                Ms(now - promise->paid_at));
+      }
       promise = promises_.erase(promise);
       continue;
     }
