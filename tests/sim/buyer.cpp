@@ -193,6 +193,7 @@ void Buyer::PlanOrder(Simulation& sim) {
       PayACode(sim);
       break;
     case 7: {
+      // The shop refunds the order (the program hears of it from a refused order_info).
       const std::string order_no = sim.program()->session().order_no;
       Then(0, [order_no](Simulation& s) { s.Refund(order_no); });
       break;

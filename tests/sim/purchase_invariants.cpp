@@ -103,10 +103,16 @@ void PurchaseInvariants::AfterFrame(Simulation& sim, const DrawnFrame& frame) {
   // A copy made by the message before this frame, checked before a tick can change the page.
   CheckCopies(sim, s);
   if (frame.page == Page::kOrder) {
-    for (const std::string& text : frame.texts) {
+    // What is drawn, and what a reader hears of it (the download link is read out with its button).
+    std::vector<std::string> shown = frame.texts;
+    for (const AccessibleObject& object : program->context().hits.reading.objects) {
+      shown.push_back(object.name);
+      shown.push_back(object.value);
+    }
+    for (const std::string& text : shown) {
       if ((Contains(text, "SIMCARD-") && !Contains(text, SimShop::CardOf(s.order_no))) ||
           (Contains(text, "dl.sim/") && !Contains(text, SimShop::LinkOf(s.order_no)))) {
-        sim.Fail("card-belongs-to-order", "the order page of " + s.order_no + " draws '" + text + "'");
+        sim.Fail("card-belongs-to-order", "the order page of " + s.order_no + " shows '" + text + "'");
       }
     }
   }
