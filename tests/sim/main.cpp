@@ -1,7 +1,8 @@
 // purchase_simulation: runs the purchase simulator over seeds and reports every broken rule
 // with its seed and the events before it.
 //
-//   purchase_simulation SEED                       replays one seed and prints all its events
+//   purchase_simulation SEED [--write-input FILE]  replays one seed and prints all its events; the
+//                                                  fuzz input that replays it goes to FILE
 //   purchase_simulation --seeds FIRST-LAST [--regressions FILE] [--jobs N]
 //   purchase_simulation --minutes M [--jobs N]     fresh seeds for M minutes
 //   --actions N                                    buyer actions a run (120 unless told)
@@ -31,6 +32,15 @@ CheckedRun RunSeed(uint64_t seed, const SimOptions& options) {
   return RunWithChecks(schedule, options);
 }
 
+// The seed's run, with its choices written to `path` as a fuzz input.
+CheckedRun RunSeedWritingInput(uint64_t seed, const SimOptions& options, const std::string& path) {
+  SeededSchedule seeded(seed);
+  RecordingSchedule schedule(seeded);
+  CheckedRun run = RunWithChecks(schedule, options);
+  std::ofstream(path, std::ios::binary) << schedule.bytes();
+  return run;
+}
+
 void Report(uint64_t seed, const SimFailure& failure, double found_after_s) {
   std::printf("seed %llu: %s broken at step %llu: %s\nthe last events:\n%s\nreplay: ./run simulate %llu"
               "  (found %.1f s into this run)\n\n",
@@ -56,7 +66,8 @@ bool ReadSeeds(const std::string& path, std::vector<uint64_t>& seeds) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: purchase_simulation SEED | --seeds FIRST-LAST [--regressions FILE] | --minutes M"
+               "usage: purchase_simulation SEED [--write-input FILE] | --seeds FIRST-LAST [--regressions FILE] |"
+               " --minutes M"
                "  [--jobs N] [--actions N]\n");
   return 2;
 }
@@ -66,6 +77,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::vector<uint64_t> seeds;
   std::optional<uint64_t> replay;
+  std::string input_file;
   double minutes = 0;
   unsigned jobs = 1;
   SimOptions options;
@@ -85,6 +97,8 @@ int main(int argc, char** argv) {
       minutes = std::atof(argv[++i]);
     } else if (arg == "--jobs" && has_value) {
       jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else if (arg == "--write-input" && has_value) {
+      input_file = argv[++i];
     } else if (arg == "--actions" && has_value) {
       options.actions = static_cast<uint32_t>(std::atoi(argv[++i]));
     } else if (!arg.empty() && arg[0] != '-' && !replay) {
@@ -96,7 +110,8 @@ int main(int argc, char** argv) {
 
   if (replay) {
     options.trace = true;
-    const CheckedRun outcome = RunSeed(*replay, options);
+    const CheckedRun outcome =
+        input_file.empty() ? RunSeed(*replay, options) : RunSeedWritingInput(*replay, options, input_file);
     if (outcome.failure) {
       std::printf("\n");
       Report(*replay, *outcome.failure, 0);

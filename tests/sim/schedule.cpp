@@ -26,14 +26,26 @@ uint32_t SeededSchedule::Below(uint32_t n) {
   return static_cast<uint32_t>(Next() % n);
 }
 
+size_t ByteSchedule::BytesFor(uint32_t n) {
+  size_t bytes = 0;
+  for (uint64_t span = 1; span < n; span <<= 8) ++bytes;
+  return bytes;
+}
+
 uint32_t ByteSchedule::Below(uint32_t n) {
   if (n <= 1) return 0;
   uint32_t value = 0;
-  uint64_t span = 1;
-  for (int shift = 0; span < n; shift += 8, span <<= 8) {
+  for (size_t i = 0; i < BytesFor(n); ++i) {
     const uint32_t byte = at_ < bytes_.size() ? static_cast<unsigned char>(bytes_[at_]) : 0;
     if (at_ < bytes_.size()) ++at_;
-    value |= byte << shift;
+    value |= byte << (8 * i);
   }
   return value % n;
+}
+
+uint32_t RecordingSchedule::Below(uint32_t n) {
+  const uint32_t value = source_.Below(n);
+  if (n <= 1) return value;
+  for (size_t i = 0; i < ByteSchedule::BytesFor(n); ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return value;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 class Schedule {
@@ -43,14 +44,30 @@ class SeededSchedule final : public Schedule {
 };
 
 // The fuzzer's bytes as the choices: a draw below n takes as few bytes as n needs (one for
-// n <= 256), so that a mutated byte changes one decision.
+// n <= 256), little end first, so that a mutated byte changes one decision.
 class ByteSchedule final : public Schedule {
  public:
   explicit ByteSchedule(std::string_view bytes) : bytes_(bytes) {}
   uint32_t Below(uint32_t n) override;
   bool Exhausted() const override { return at_ >= bytes_.size(); }
+  // How many bytes a draw below n takes.
+  static size_t BytesFor(uint32_t n);
 
  private:
   std::string_view bytes_;
   size_t at_ = 0;
+};
+
+// Another schedule's choices, written down as the bytes a ByteSchedule reads them from: the run
+// of a seed becomes a fuzz input that replays it (a corpus file, a kept regression input).
+class RecordingSchedule final : public Schedule {
+ public:
+  explicit RecordingSchedule(Schedule& source) : source_(source) {}
+  uint32_t Below(uint32_t n) override;
+  bool Exhausted() const override { return source_.Exhausted(); }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  Schedule& source_;
+  std::string bytes_;
 };
