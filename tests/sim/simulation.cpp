@@ -208,6 +208,7 @@ void Simulation::Deliver(SimExchange& exchange, bool cut_by_exit) {
 }
 
 void Simulation::CollectQuestions() {
+  tasks_.RunStarted();
   for (TaskThreads::Question& question : tasks_.TakeQuestions()) {
     SimExchange exchange;
     exchange.serial = exchanges_.size() + 1;
@@ -270,6 +271,7 @@ void Simulation::AfterMessage() {
 }
 
 void Simulation::EndProgram() {
+  CollectQuestions();
   SimProgram& program = *program_;
   program.shop().lifecycle.closing.store(true);
   Log("the window is gone: program " + std::to_string(program.id()) + " ends");

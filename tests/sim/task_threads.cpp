@@ -57,7 +57,15 @@ void TaskThreads::Start(std::function<void()> body) {
     turn_ = nullptr;
     turn_changed_.notify_all();
   });
-  RunTurn(task);
+  started_.push_back(task);
+}
+
+void TaskThreads::RunStarted() {
+  while (!started_.empty()) {
+    Task* task = started_.front();
+    started_.erase(started_.begin());
+    RunTurn(task);
+  }
 }
 
 HttpReply TaskThreads::Ask(const HttpExchange& exchange) {

@@ -1,10 +1,11 @@
 #pragma once
 // The shop tasks of a simulated program, held by their thread start and run one at a time in
-// turn with the simulation, never beside it: a task runs when it starts until it asks the shop
-// something, and waits there for the answer that the simulation gives at the answer's simulated
-// time; then it runs on until its next question or its end. Only one thread (the simulation's
-// or one task's) ever runs, handing the turn on under one lock, so a run is the same every time
-// and nothing waits on the machine's clock.
+// turn with the simulation, never beside it. A task started by a call of the core waits until
+// that call has returned (the tick, a click: they never wait for it), then runs until it asks the
+// shop something, and waits there for the answer that the simulation gives at the answer's
+// simulated time; then it runs on until its next question or its end. Only one thread (the
+// simulation's or one task's) ever runs, handing the turn on under one lock, so a run is the same
+// every time and nothing waits on the machine's clock.
 
 #include <condition_variable>
 #include <cstdint>
@@ -36,8 +37,12 @@ class TaskThreads {
   // The program whose tasks Start is starting now.
   void SetProgram(int32_t program) { program_ = program; }
 
-  // The shop context's thread start: the task runs at once, up to its first question.
+  // The shop context's thread start: the task's thread is made, and waits for RunStarted.
   void Start(std::function<void()> body);
+
+  // Runs the tasks started since the last call, each up to its first question (or its end), in
+  // the order they were started.
+  void RunStarted();
 
   // Whether the calling thread is one of the tasks.
   static bool OnTaskThread();
@@ -51,8 +56,8 @@ class TaskThreads {
   // Gives task `task` the answer to its question and runs it until it asks again or ends.
   void Answer(uint64_t task, HttpReply reply);
 
-  // The tasks still waiting for an answer.
-  size_t Waiting() const { return tasks_.size(); }
+  // The tasks not ended yet.
+  size_t Live() const { return tasks_.size(); }
 
  private:
   struct Task {
@@ -72,6 +77,7 @@ class TaskThreads {
   std::condition_variable turn_changed_;
   Task* turn_ = nullptr;  // the task whose turn it is; null: the simulation's
   std::map<uint64_t, std::unique_ptr<Task>> tasks_;
+  std::vector<Task*> started_;  // not run yet
   std::vector<Question> questions_;
   uint64_t next_id_ = 1;
 };
