@@ -181,7 +181,9 @@ int main(int argc, char** argv) {
       still = moved ? 0 : still + 1;
       if (still >= 300) {
         for (unsigned i = 0; i < jobs; ++i) {
-          std::fprintf(stderr, "purchase_simulation: seed %llu makes no progress: the program waits\n",
+          std::fprintf(stderr, "seed %llu: ui-never-waits broken: no step for a minute (the program waits for"
+                       " something that never comes)\nreplay: ./run simulate %llu\n",
+                       static_cast<unsigned long long>(current[i].load()),
                        static_cast<unsigned long long>(current[i].load()));
         }
         std::abort();

@@ -31,7 +31,8 @@
 //                               buyer left behind) changes nothing the program reads: the slot's
 //                               result, and for a creation the phone's cool-down.
 //   ui-never-waits              The user interface thread never exchanges with the shop itself
-//                               and never sleeps.
+//                               and never sleeps (and a run whose steps stop is stopped by the
+//                               command line's watchdog, or the fuzzer's time-out, under this name).
 //   flow-combination            The page, the submit state and the modal are in a combination
 //                               the flow allows.
 
