@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   std::mutex output;
   std::vector<std::atomic<uint64_t>> heartbeats(jobs);
   std::vector<std::atomic<uint64_t>> current(jobs);
+  std::vector<std::atomic<bool>> running(jobs);
   std::atomic<bool> finished{false};
 
   auto worker = [&](unsigned index) {
@@ -152,7 +153,9 @@ int main(int argc, char** argv) {
         seed = seeds[at];
       }
       current[index] = seed;
+      running[index] = true;
       const CheckedRun outcome = RunSeed(seed, mine);
+      running[index] = false;
       steps += outcome.steps;
       frames += outcome.frames;
       whole_frames += outcome.whole_frames;
@@ -169,23 +172,18 @@ int main(int argc, char** argv) {
   // comes (no task can hand its turn back, or the user interface thread waits).
   std::thread watchdog([&] {
     std::vector<uint64_t> seen(jobs, 0);
-    int still = 0;
+    std::vector<int> still(jobs, 0);
     while (!finished) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      bool moved = false;
       for (unsigned i = 0; i < jobs; ++i) {
         const uint64_t beat = heartbeats[i];
-        moved = moved || beat != seen[i];
+        still[i] = beat != seen[i] || !running[i] ? 0 : still[i] + 1;
         seen[i] = beat;
-      }
-      still = moved ? 0 : still + 1;
-      if (still >= 300) {
-        for (unsigned i = 0; i < jobs; ++i) {
-          std::fprintf(stderr, "seed %llu: ui-never-waits broken: no step for a minute (the program waits for"
-                       " something that never comes)\nreplay: ./run simulate %llu\n",
-                       static_cast<unsigned long long>(current[i].load()),
-                       static_cast<unsigned long long>(current[i].load()));
-        }
+        if (still[i] < 300) continue;
+        std::fprintf(stderr, "seed %llu: ui-never-waits broken: no step for a minute (the program waits for"
+                     " something that never comes)\nreplay: ./run simulate %llu\n",
+                     static_cast<unsigned long long>(current[i].load()),
+                     static_cast<unsigned long long>(current[i].load()));
         std::abort();
       }
     }
