@@ -41,8 +41,9 @@ struct StartupState {
 };
 
 // An order whose QR code was on screen and was then replaced (channel switch, accepted discount)
-// or left (back to the home page) while the code was still valid: the buyer may have scanned it
-// and still pay it, so the scan page goes on asking about it until the code's lifetime ends.
+// or left (back to the home page) while the code was still valid, or whose code has just run
+// out: the buyer may have scanned it and still pay it, so the scan page goes on asking about it
+// until it has been asked once after the code's lifetime ended.
 struct WatchedOrder {
   std::string order_no;
   std::string phone;       // the number it was made for; order_info asks with it

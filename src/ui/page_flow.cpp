@@ -62,9 +62,10 @@ void StepLookup(UiContext& ui, Tick now) {
   }
 }
 
-// The scan page's unpaid order is about to be replaced or left: while its code is valid it
-// joins `watched_orders` (a code that was never shown, or has expired, is not watched). Watches
-// end with their code's lifetime, on an order page, and with the process.
+// The scan page's unpaid order is about to be replaced or left, or its code has just run out:
+// unless it has expired already (then it is watched since) it joins `watched_orders` (a code that
+// was never shown is not watched). Watches end after one check past their code's lifetime, on
+// an order page, and with the process.
 void WatchShownOrder(SessionState& s) {
   if (s.page != Page::kScan || s.paid) return;
   if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired) return;
@@ -109,20 +110,26 @@ void AskForNewOrder(UiContext& ui) {
   StartSessionOrder(ui);
 }
 
-// The watch of an order ends with its code's lifetime; one made for another phone number than
-// the buyer's now ends too (its details are asked for with its own number, and the lookup by
-// that number finds it once paid).
+// The watch of an order ends once its code has run out and the order has been asked about
+// since: a payment made in the code's last moments, after the check before its end, is seen by
+// that one check more. A watch made for another phone number than the buyer's now ends too (its
+// details are asked for with its own number, and the lookup by that number finds it once paid).
+bool WatchEnded(const WatchedOrder& w, Tick now) {
+  const uint32_t age = now - w.shown_at;
+  if (age < w.lifetime_ms) return false;
+  return now - w.last_asked_at <= age - w.lifetime_ms;
+}
+
 void DropEndedWatches(SessionState& s, Tick now) {
   auto& watched = s.watched_orders;
   watched.erase(std::remove_if(watched.begin(), watched.end(),
-                               [&](const WatchedOrder& w) {
-                                 return now - w.shown_at >= w.lifetime_ms || w.phone != s.phone;
-                               }),
+                               [&](const WatchedOrder& w) { return WatchEnded(w, now) || w.phone != s.phone; }),
                 watched.end());
 }
 
-// The order to ask about next, or null when none is due: of the orders whose code is valid
-// (the one on screen and the watched ones) and that were not asked for kPayPollPeriodMs, the one
+// The order to ask about next, or null when none is due: of the orders in the rotation (the one
+// on screen while its code is valid, and the watched ones) that were not asked for
+// kPayPollPeriodMs, the one
 // asked longest ago; the order on screen wins a tie, then the oldest watch. With one check at a
 // time and a shop slower than the period, every order is due again as soon as an answer lands,
 // so only "longest ago first" keeps each of them asked: an order waits for at most one check
@@ -139,7 +146,9 @@ NextCheck NextOrderToCheck(SessionState& s, Tick now) {
     if (next.order_no && waited <= now - *next.last_asked_at) return;
     next = NextCheck{&order_no, &last_asked_at};
   };
-  if (!s.order_no.empty() && !s.qr_expired) consider(s.order_no, s.last_pay_poll_at);
+  // The order on screen while its code shows: an expired order kept there while its fresh code
+  // is made is not.
+  if (!s.order_no.empty() && !s.qr_expired && !s.order_creating) consider(s.order_no, s.last_pay_poll_at);
   for (WatchedOrder& w : s.watched_orders) consider(w.order_no, w.last_asked_at);
   return next;
 }
@@ -233,7 +242,10 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
 void StepQrExpiry(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   if (s.page != Page::kScan || s.qr_shown_at == 0 || s.qr_expired) return;
-  s.qr_expired = now - s.qr_shown_at >= s.qr_lifetime_ms;
+  if (now - s.qr_shown_at < s.qr_lifetime_ms) return;
+  // Its order is asked about once more, by the watch, for a payment made in its last moments.
+  WatchShownOrder(s);
+  s.qr_expired = true;
 }
 
 void StepOrderPage(UiContext& ui, Tick now) {

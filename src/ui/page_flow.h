@@ -36,9 +36,9 @@ void StepOrderCreated(UiContext& ui, Tick now);
 
 // On the scan page until paid: takes a payment status over (paid: the order page, with the
 // order that was paid even when it was replaced since) and starts check_pay every 2 s while
-// an order's QR code is valid, for the order on screen and for each watched order of the
-// buyer's phone number, one check at a time, the order asked longest ago first (the order on
-// screen on a tie).
+// an order's QR code is valid, and once more after it has run out (for a payment made in its
+// last moments), for the order on screen and for each watched order of the buyer's phone
+// number, one check at a time, the order asked longest ago first (the order on screen on a tie).
 void StepPaymentPoll(UiContext& ui, Tick now);
 
 // The longest time between two checks of one order while its code is valid, with `orders`
@@ -49,7 +49,8 @@ constexpr uint32_t PayCheckRoundMs(uint32_t orders, uint32_t check_ms, uint32_t 
   return kPayPollPeriodMs + orders * (check_ms + tick_ms);
 }
 
-// On the scan page: the QR code expires once its lifetime has passed.
+// On the scan page: the QR code expires once its lifetime has passed; its order is then watched
+// for its one check after the end.
 void StepQrExpiry(UiContext& ui, Tick now);
 
 // On the order page: shows a refund notice (then back to the home page), or asks for the order
@@ -72,9 +73,9 @@ enum class OrderReplacement {
   // so while it is valid that order is watched (its payment still counts).
   kChannelSwitch,
   kAcceptedDiscount,
-  // A fresh code for an expired one: the expired order is not watched (its code is over), and
-  // its number stays until the new order arrives, so that a failed creation shows the old code
-  // as expired again and the buyer can ask once more.
+  // A fresh code for an expired one: the expired order is watched since its code ran out (for its
+  // one check after the end), and its number stays until the new order arrives, so that a
+  // failed creation shows the old code as expired again and the buyer can ask once more.
   kExpiredCodeRefresh,
 };
 

@@ -2,32 +2,10 @@
 
 #include <utility>
 
+#include "fakes/form_body.h"
 #include "frame/compose_frame.h"
 
 namespace flow_test {
-namespace {
-
-std::string ActionOf(const std::string& body) {
-  const std::string prefix = "action=";
-  if (body.compare(0, prefix.size(), prefix) != 0) return std::string();
-  const size_t end = body.find('&');
-  return body.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
-}
-
-std::string ParamOf(const std::string& body, const std::string& name) {
-  const std::string key = name + "=";
-  size_t at = 0;
-  while (at < body.size()) {
-    const size_t end = body.find('&', at);
-    const std::string part = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (part.compare(0, key.size(), key) == 0) return part.substr(key.size());
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return std::string();
-}
-
-}  // namespace
 
 LayoutBlock Block(const std::string& type, const std::string& id, int32_t x, int32_t y, int32_t w,
                   int32_t h) {
@@ -57,10 +35,10 @@ void FlowTest::SetUp() {
   transport.SetHandler([this](const HttpExchange& exchange) {
     std::lock_guard<std::mutex> hold(script_lock_);
     if (exchange.post) {
-      auto about = script_.find(ActionOf(exchange.body) + " about " + ParamOf(exchange.body, "order_no"));
+      auto about = script_.find(FormAction(exchange.body) + " about " + FormField(exchange.body, "order_no"));
       if (about != script_.end()) return about->second;
     }
-    auto found = script_.find(exchange.post ? ActionOf(exchange.body) : exchange.url);
+    auto found = script_.find(exchange.post ? FormAction(exchange.body) : exchange.url);
     return found == script_.end() ? HttpReply{} : found->second;
   });
   ui.session = &session;
@@ -134,7 +112,7 @@ void FlowTest::ReplyAbout(const std::string& action, const std::string& order_no
 std::vector<std::string> FlowTest::Params(const std::string& action, const std::string& name) const {
   std::vector<std::string> values;
   for (const HttpExchange& exchange : transport.Exchanges()) {
-    if (ActionOf(exchange.body) == action) values.push_back(ParamOf(exchange.body, name));
+    if (FormAction(exchange.body) == action) values.push_back(FormField(exchange.body, name));
   }
   return values;
 }
@@ -146,7 +124,7 @@ void FlowTest::Fail(const std::string& action) {
 
 std::vector<std::string> FlowTest::Actions() const {
   std::vector<std::string> actions;
-  for (const HttpExchange& exchange : transport.Exchanges()) actions.push_back(ActionOf(exchange.body));
+  for (const HttpExchange& exchange : transport.Exchanges()) actions.push_back(FormAction(exchange.body));
   return actions;
 }
 
@@ -159,7 +137,7 @@ int FlowTest::Count(const std::string& action) const {
 std::string FlowTest::LastParam(const std::string& action, const std::string& name) const {
   std::string value;
   for (const HttpExchange& exchange : transport.Exchanges()) {
-    if (ActionOf(exchange.body) == action) value = ParamOf(exchange.body, name);
+    if (FormAction(exchange.body) == action) value = FormField(exchange.body, name);
   }
   return value;
 }

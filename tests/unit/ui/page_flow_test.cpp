@@ -311,6 +311,59 @@ TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
   EXPECT_TRUE(held.empty());
 }
 
+// Codes that live 31 s, every check answered "not paid" until a test says otherwise.
+class UiShortLivedCode : public FlowTest {
+ protected:
+  // The scan page showing the code of `order_no`; returns when it was shown.
+  Tick ShowCode(const std::string& order_no) {
+    session.config.qr_expire_wechat_s = 31;
+    ReachScanPage(order_no);
+    Reply("check_pay", PayReply(0));
+    return session.qr_shown_at;
+  }
+};
+
+// The buyer pays half a second after the last check within the code's life; the next check
+// would come after its end. The order is asked once more after its code expired, so the payment
+// opens the order page.
+TEST_F(UiShortLivedCode, ACodePaidInItsLastMomentsIsAskedOnceMoreAfterItExpires) {
+  const Tick shown = ShowCode("N1");
+  RunUntil(shown + 30500);
+  Reply("check_pay", PayReply(1));
+  Reply("order_info", OrderInfoReply("http://dl.test/n1"));
+  RunUntil(shown + 31000);
+  ASSERT_TRUE(session.qr_expired);
+  ASSERT_EQ(session.page, Page::kScan);
+  RunUntil(shown + 32016);
+  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.order_no, "N1");
+}
+
+// That one check after the end is the last: an expired code unpaid then is not asked again.
+TEST_F(UiShortLivedCode, AnExpiredCodeIsAskedOnlyOnceAfterItsEnd) {
+  const Tick shown = ShowCode("N1");
+  RunUntil(shown + 31000);
+  const int within_life = Count("check_pay");
+  RunUntil(shown + 60000);
+  EXPECT_EQ(Count("check_pay"), within_life + 1);
+  EXPECT_TRUE(session.watched_orders.empty());
+}
+
+// While the fresh code of a refresh is being made, the expired order it replaces (kept on
+// screen until the new one arrives) takes no turn from the checks.
+TEST_F(UiShortLivedCode, TheExpiredOrderIsNotAskedWhileItsRefreshIsBeingMade) {
+  RunUntil(ShowCode("W1") + 40000);
+  ASSERT_TRUE(session.qr_expired);
+  hold_tasks = true;
+  Reply("create_order", CreatedReply("W2"));
+  DrawFrame();
+  ClickOn(ClickAction::kRefreshQr);
+  ASSERT_TRUE(session.order_creating);
+  ASSERT_EQ(held.size(), 1u);  // the creation, held
+  RunUntil(clock_now + 10000);
+  EXPECT_EQ(held.size(), 1u);  // and no check beside it
+}
+
 TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) {
   ReachScanPage("W1");
   hold_tasks = true;
@@ -351,7 +404,7 @@ int ChecksOf(const std::vector<std::string>& asked, const std::string& order_no)
   return count;
 }
 
-TEST_F(UiPageFlow, WatchOfAReplacedOrderEndsWithItsCodesLifetime) {
+TEST_F(UiPageFlow, WatchOfAReplacedOrderEndsOneCheckAfterItsCodesLifetime) {
   session.config.qr_expire_wechat_s = 30;
   session.config.qr_expire_alipay_s = 100;
   ReachScanPage("W1");
@@ -367,8 +420,9 @@ TEST_F(UiPageFlow, WatchOfAReplacedOrderEndsWithItsCodesLifetime) {
   EXPECT_GE(while_valid, 14);
   EXPECT_GE(ChecksOf(Params("check_pay", "order_no"), "A1"), 14);
 
+  // Once more after its end, for a payment made in its last moments; then no more.
   RunUntil(w1_shown + 60000);
-  EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), while_valid);
+  EXPECT_EQ(ChecksOf(Params("check_pay", "order_no"), "W1"), while_valid + 1);
   EXPECT_TRUE(session.watched_orders.empty());
   EXPECT_GE(ChecksOf(Params("check_pay", "order_no"), "A1"), 29);  // the order on screen goes on
 }
