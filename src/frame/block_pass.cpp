@@ -211,6 +211,8 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs, hits);
+  // A dialog takes the focus as it shows: the frame that shows it outlines the focus it took.
+  FinishReading(hits, context.widgets);
   DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
@@ -218,6 +220,5 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
     // Its end uncovers only its own box.
     if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
-  FinishReading(hits, context.widgets);
   return dropdown_queue;
 }

@@ -324,4 +324,33 @@ TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
   EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
 }
 
+// A dialog takes the focus on its first control as it shows. Once the buyer has used Tab, the
+// frame that shows it outlines that control already: no later frame may be asked for (a dialog
+// shown without a fade), so a frame of the same state must draw the same outline.
+TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
+  session.layout.scan.modals["offer"] = DiscountModal{};
+  session.modal_visible = true;
+  session.active_modal_id = "offer";
+  session.modal_phase = ModalPhase::kShown;
+  context.widgets.focus_cues = true;
+  page.modals = &session.layout.scan.modals;
+  const auto outlines = [&] {
+    std::vector<RectF> rects;
+    for (const DrawCommand& stroke : surface.CommandsOfKind(DrawKind::kStrokeRect)) {
+      if (stroke.color == ParseHexColor("#1890ff", 100) && stroke.stroke_width == 2) rects.push_back(stroke.rect);
+    }
+    return rects;
+  };
+  Draw(Page::kScan, {});
+  ASSERT_TRUE(context.widgets.focused_target.set);
+  const int32_t focused = FocusedTarget(context.widgets, context.hits);
+  ASSERT_GE(focused, 0);
+  const std::vector<RectF> shown = outlines();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], Inflated(context.hits.targets[static_cast<size_t>(focused)].rect, 2));
+  surface.ClearCommands();
+  Draw(Page::kScan, {});
+  EXPECT_EQ(outlines(), shown);
+}
+
 }  // namespace
