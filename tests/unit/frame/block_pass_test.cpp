@@ -11,6 +11,7 @@
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
 #include "ui/keyboard_focus.h"
+#include "ui/text_input.h"
 
 namespace {
 
@@ -351,6 +352,27 @@ TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
   surface.ClearCommands();
   Draw(Page::kScan, {});
   EXPECT_EQ(outlines(), shown);
+}
+
+// The focus a dialog takes as it shows leaves the field drawn before it with the focus it had:
+// that frame asks for a whole frame next (the next of the fade's grid), which draws the field
+// without it. Then nothing more.
+TEST_F(FrameBlockPass, ADialogThatTakesTheFocusAsksForTheWholeWindowAgain) {
+  session.layout.scan.modals["offer"] = DiscountModal{};
+  session.modal_visible = true;
+  session.active_modal_id = "offer";
+  session.modal_phase = ModalPhase::kShown;
+  page.modals = &session.layout.scan.modals;
+  LayoutBlock phone = Block("phone_input", "");
+  phone.id = "phone";
+  FocusInput(context.widgets, "phone");
+  Draw(Page::kScan, {phone});
+  EXPECT_TRUE(context.widgets.focused_input.empty()) << "the dialog took the focus";
+  EXPECT_FALSE(FrameWantedBy(context.shown.schedule, 1007));
+  EXPECT_TRUE(FrameWantedBy(context.shown.schedule, 1008));
+  EXPECT_EQ(AreaDueBy(context.shown.schedule, 1008), kWholeFrame);
+  Draw(Page::kScan, {phone});
+  EXPECT_FALSE(FrameWanted(context.shown.schedule));
 }
 
 }  // namespace
