@@ -367,7 +367,8 @@ uint64_t CommandHash(const DrawCommand& c) {
 }
 
 std::vector<RectF> CommandAreas(const std::vector<DrawCommand>& commands, DrawingSurface& measure) {
-  std::vector<RectF> clips{kWholeFrame};
+  const SizeF window = measure.Size();
+  std::vector<RectF> clips{RectF{0, 0, window.width, window.height}};
   std::vector<RectF> areas;
   areas.reserve(commands.size());
   for (const DrawCommand& command : commands) {
@@ -489,8 +490,8 @@ void FrameDifferential::ComposeWhole(RenderContext& context, SessionState& sessi
   whole_context_.dpi = context.dpi;
   mirror_->popups.program = context.popups;
   whole_context_.popups = context.popups ? &mirror_->popups : nullptr;
-  whole_context_.widgets = context.widgets;
-  whole_context_.shown = context.shown;
+  whole_context_.widgets = step.drawn ? step.widgets : context.widgets;
+  whole_context_.shown = step.drawn ? step.shown : context.shown;
   whole_context_.hits = context.hits;
   whole_context_.block_bounds = context.block_bounds;
   surface_.ClearCommands();

@@ -45,6 +45,11 @@ struct FrameStep {
   const std::vector<DrawCommand>* commands = nullptr;
   // What the reader was told after the frame (drawn frames only).
   std::vector<ReaderEvent> events;
+  // What the frame was drawn from, taken as the paint began (drawn frames only): a frame may
+  // change them itself (a press it handles, a dialog that takes the focus as it shows), and the
+  // whole frame is composed from the same.
+  WidgetState widgets;
+  ShownFrame shown;
 };
 
 // What a reader knows of the window from the events it heard, by the objects' identities
@@ -72,7 +77,9 @@ class FrameDifferential {
   FrameDifferential& operator=(const FrameDifferential&) = delete;
 
   // After each step of the program that draws into `context` from `session`. `context` and
-  // `session` are read only (the whole frame is composed from copies of the context's parts).
+  // `session` are read only: the whole frame is composed from copies of the context's parts,
+  // as the step's frame found them (the step's `widgets` and `shown`), or as they are when the
+  // step drew nothing.
   std::vector<FrameFinding> Check(RenderContext& context, SessionState& session, const FrameStep& step);
 
   // Whole frames composed so far (one a step).
@@ -105,8 +112,9 @@ class FrameDifferential {
   size_t frames_composed_ = 0;
 };
 
-// Each command's area: the whole pixels its ink may touch, within the clips and layers it is
-// drawn in; `measure` measures the texts as the frame measured them.
+// Each command's area: the whole pixels of the window its ink may touch, within the clips and
+// layers it is drawn in; `measure` measures the texts as the frame measured them and is as large
+// as the window.
 std::vector<RectF> CommandAreas(const std::vector<DrawCommand>& commands, DrawingSurface& measure);
 
 // The indices of the commands of `a` and of `b` that are not in one longest common subsequence
