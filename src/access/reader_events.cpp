@@ -7,9 +7,9 @@ namespace {
 
 constexpr uint32_t kToldStates = kAccessChecked | kAccessSelected | kAccessExpanded | kAccessCollapsed;
 
-// A name for each object that stays the same from frame to frame while the page stays: its role
-// and place among its parent's objects of that role, after its parent's own name.
-std::vector<std::string> IdentitiesOf(const AccessibleTree& tree) {
+}  // namespace
+
+std::vector<std::string> ReaderIdentities(const AccessibleTree& tree) {
   std::vector<std::string> names(tree.objects.size());
   std::map<std::string, int32_t> seen;
   for (size_t i = 0; i < tree.objects.size(); ++i) {
@@ -22,8 +22,6 @@ std::vector<std::string> IdentitiesOf(const AccessibleTree& tree) {
   return names;
 }
 
-}  // namespace
-
 std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const AccessibleTree& after,
                                              bool new_page) {
   std::vector<ReaderEvent> events;
@@ -34,8 +32,8 @@ std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const
     if (focused >= 0) events.push_back({ReaderEventKind::kFocus, focused});
     return events;
   }
-  const std::vector<std::string> old_names = IdentitiesOf(before);
-  const std::vector<std::string> new_names = IdentitiesOf(after);
+  const std::vector<std::string> old_names = ReaderIdentities(before);
+  const std::vector<std::string> new_names = ReaderIdentities(after);
   std::map<std::string, int32_t> old_index;
   for (size_t i = 0; i < old_names.size(); ++i) old_index[old_names[i]] = static_cast<int32_t>(i);
   std::map<std::string, int32_t> new_index;

@@ -3,6 +3,7 @@
 // before and those of the new one. The window raises one system event for each.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/accessible.h"
@@ -23,6 +24,10 @@ struct ReaderEvent {
   // Index of the object in the new frame's list (kHide: in the list before); -1: the window.
   int32_t object = -1;
 };
+
+// A name for each object of `tree` that stays the same from frame to frame while the page stays:
+// its role and its place among its parent's objects of that role, after its parent's own name.
+std::vector<std::string> ReaderIdentities(const AccessibleTree& tree);
 
 // The events from `before` to `after`, in the order they are to be raised: hides, shows, alerts,
 // name, value and state changes, and the focus last. An object of `after` is the same as one of

@@ -211,6 +211,12 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
   DrawActiveModal(context, session, page, inputs, hits);
+  // A dialog takes the focus as it shows: the frame that shows it outlines the focus it took, and
+  // the blocks drawn before it, which still show the focus where it was, are drawn again in the
+  // next frame (the one its fade would draw).
+  if (FinishReading(hits, context.widgets)) {
+    WantFrameAt(schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
+  }
   DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
@@ -218,6 +224,5 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
     // Its end uncovers only its own box.
     if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
-  FinishReading(hits, context.widgets);
   return dropdown_queue;
 }

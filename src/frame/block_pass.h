@@ -42,7 +42,8 @@ struct FrameInputs {
 // What moves by itself (the caret, the spinner and the loading animation, a modal's fade, the
 // toast until it ends, a list paging while held) asks `context.shown.schedule`, which the pass
 // empties first, for the frame at which it next changes; so does a picture that waits out a
-// failure, for the frame that tries it again.
+// failure, for the frame that tries it again, and a dialog that took the focus as it showed,
+// for a whole frame next.
 //
 // Returns the dropdown blocks met, in the order met (pointers into `page`), kept in
 // `context.drawn_dropdowns`.

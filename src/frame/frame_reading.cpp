@@ -116,7 +116,7 @@ void RecordToastReading(HitList& hits, const RectF& box, const std::string& mess
   AddReadable(hits, std::move(alert));
 }
 
-void FinishReading(HitList& hits, WidgetState& widgets) {
+bool FinishReading(HitList& hits, WidgetState& widgets) {
   std::vector<AccessibleObject>& objects = hits.reading.objects;
   const auto dialog = std::find_if(objects.begin(), objects.end(),
                                    [](const AccessibleObject& o) { return o.role == AccessRole::kDialog; });
@@ -128,6 +128,7 @@ void FinishReading(HitList& hits, WidgetState& widgets) {
     }
   }
   int32_t focused = FocusedTarget(widgets, hits);
+  bool taken = false;
   // A dialog takes the focus as it shows, on its first control, as a system dialog does: a
   // reader then reads it, and Enter and Escape answer it.
   if (dialog != objects.end() && focused < 0) {
@@ -135,9 +136,11 @@ void FinishReading(HitList& hits, WidgetState& widgets) {
     if (!order.empty()) {
       FocusTarget(widgets, hits, order.front());
       focused = order.front();
+      taken = true;
     }
   }
   for (AccessibleObject& object : objects) {
     if (focused >= 0 && object.target == focused) object.states |= kAccessFocused;
   }
+  return taken;
 }

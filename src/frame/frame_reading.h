@@ -22,7 +22,9 @@ void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const Sess
 // The toast message as an alert in `box`.
 void RecordToastReading(HitList& hits, const RectF& box, const std::string& message);
 
-// After the whole frame: while a dialog is drawn it is all there is (the objects before it are
-// dropped) and it holds the keyboard focus (its first control takes it when none of its own
-// has it), and the object whose target has the keyboard focus is marked focused.
-void FinishReading(HitList& hits, WidgetState& widgets);
+// After every block and the modal, before the focus is outlined: while a dialog is drawn it is
+// all there is (the objects before it are dropped) and it holds the keyboard focus (its first
+// control takes it when none of its own has it), and the object whose target has the keyboard
+// focus is marked focused. The toast's alert, drawn over everything, comes after. True when the
+// dialog took the focus: what was drawn before it still shows the focus where it was.
+bool FinishReading(HitList& hits, WidgetState& widgets);

@@ -53,6 +53,9 @@ struct DrawCommand {
   float opacity = 1;
   AntialiasMode clip_mode = AntialiasMode::kPerPrimitive;  // clip pushes
   AntialiasMode antialias = AntialiasMode::kPerPrimitive;  // the surface's mode at the call
+
+  // Field by field: two frames that draw a command alike record equal commands.
+  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 using TextMeasure = std::function<std::optional<TextExtent>(std::string_view text, const TextFormat& format,

@@ -198,11 +198,12 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
   if ((now / kCaretBlinkMs) % 2 == 0) {
     surface.DrawLine(PointF{caret_x, y + 8}, PointF{caret_x, y + h - 8}, Color{0, 0, 0, 1}, kCaretWidth);
   }
-  WantFrameAt(schedule, NextTickOnGrid(now, kCaretBlinkMs),
-              Inflated(RectF{caret_x, y + 8, caret_x, y + h - 8}, kAntialiasMargin));
-  // What the line covers, for the system caret that magnifiers and readers follow.
-  input.caret_box = RectF{caret_x - kCaretWidth / 2, std::min(y + 8, y + h - 8), caret_x + kCaretWidth / 2,
-                          std::max(y + 8, y + h - 8)};
+  // The line's box, top above bottom also in a field lower than the caret's margins: what the
+  // frame that blinks it draws, and, as wide as the line, the system caret that magnifiers and
+  // readers follow.
+  const RectF line{caret_x, std::min(y + 8, y + h - 8), caret_x, std::max(y + 8, y + h - 8)};
+  WantFrameAt(schedule, NextTickOnGrid(now, kCaretBlinkMs), Inflated(line, kAntialiasMargin));
+  input.caret_box = RectF{line.left - kCaretWidth / 2, line.top, line.right + kCaretWidth / 2, line.bottom};
 }
 
 void FocusInput(WidgetState& widgets, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
 #include "ui/keyboard_focus.h"
+#include "ui/text_input.h"
 
 namespace {
 
@@ -322,6 +323,56 @@ TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
   EXPECT_EQ(outlines[0].color, ParseHexColor("#1890ff", 100));
   EXPECT_EQ(outlines[0].stroke_width, 2);
   EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
+}
+
+// A dialog takes the focus on its first control as it shows. Once the buyer has used Tab, the
+// frame that shows it outlines that control already: no later frame may be asked for (a dialog
+// shown without a fade), so a frame of the same state must draw the same outline.
+TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
+  session.layout.scan.modals["offer"] = DiscountModal{};
+  session.modal_visible = true;
+  session.active_modal_id = "offer";
+  session.modal_phase = ModalPhase::kShown;
+  context.widgets.focus_cues = true;
+  page.modals = &session.layout.scan.modals;
+  const auto outlines = [&] {
+    std::vector<RectF> rects;
+    for (const DrawCommand& stroke : surface.CommandsOfKind(DrawKind::kStrokeRect)) {
+      if (stroke.color == ParseHexColor("#1890ff", 100) && stroke.stroke_width == 2) rects.push_back(stroke.rect);
+    }
+    return rects;
+  };
+  Draw(Page::kScan, {});
+  ASSERT_TRUE(context.widgets.focused_target.set);
+  const int32_t focused = FocusedTarget(context.widgets, context.hits);
+  ASSERT_GE(focused, 0);
+  const std::vector<RectF> shown = outlines();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], Inflated(context.hits.targets[static_cast<size_t>(focused)].rect, 2));
+  surface.ClearCommands();
+  Draw(Page::kScan, {});
+  EXPECT_EQ(outlines(), shown);
+}
+
+// The focus a dialog takes as it shows leaves the field drawn before it with the focus it had:
+// that frame asks for a whole frame next (the next of the fade's grid), which draws the field
+// without it. Then nothing more.
+TEST_F(FrameBlockPass, ADialogThatTakesTheFocusAsksForTheWholeWindowAgain) {
+  session.layout.scan.modals["offer"] = DiscountModal{};
+  session.modal_visible = true;
+  session.active_modal_id = "offer";
+  session.modal_phase = ModalPhase::kShown;
+  page.modals = &session.layout.scan.modals;
+  LayoutBlock phone = Block("phone_input", "");
+  phone.id = "phone";
+  FocusInput(context.widgets, "phone");
+  Draw(Page::kScan, {phone});
+  EXPECT_TRUE(context.widgets.focused_input.empty()) << "the dialog took the focus";
+  EXPECT_FALSE(FrameWantedBy(context.shown.schedule, 1007));
+  EXPECT_TRUE(FrameWantedBy(context.shown.schedule, 1008));
+  EXPECT_EQ(AreaDueBy(context.shown.schedule, 1008), kWholeFrame);
+  Draw(Page::kScan, {phone});
+  EXPECT_FALSE(FrameWanted(context.shown.schedule));
 }
 
 }  // namespace

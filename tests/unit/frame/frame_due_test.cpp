@@ -124,7 +124,14 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
        nothing, 3000, kToastBox},
       {"the QR code expires", nothing, [](Scene& s) { s.session.qr_expired = true; }, 1000, kWhole},
       {"a modal opens", [](Scene& s) { s.ShowModal(ModalPhase::kOpening); }, nothing, 1008, kWhole},
-      {"a modal shown stands still", [](Scene& s) { s.ShowModal(ModalPhase::kShown); }, nothing, 0, {}},
+      {"a modal shown takes the focus, and the whole window is drawn again",
+       [](Scene& s) { s.ShowModal(ModalPhase::kShown); }, nothing, 1008, kWhole},
+      {"a modal shown that holds the focus stands still",
+       [](Scene& s) {
+         s.ShowModal(ModalPhase::kShown);
+         s.DrawAt(1000);
+       },
+       nothing, 0, {}},
       {"a modal fades out", [](Scene& s) { s.ShowModal(ModalPhase::kClosing); }, nothing, 1008, kWhole},
       {"the pause between two modals", [](Scene& s) { s.ShowModal(ModalPhase::kSwitching); }, nothing, 1008,
        kWhole},

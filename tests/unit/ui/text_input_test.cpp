@@ -586,6 +586,23 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   EXPECT_FALSE(FrameWanted(schedule));
 }
 
+// A field lower than the caret's margins (8 DIPs above and below) draws the caret from below
+// its middle upwards; the frame it asks for to blink it still covers it, the right way up.
+TEST_F(UiTextInputDrawing, TheCaretOfALowFieldAsksForItsOwnBox) {
+  FocusInput(widgets, "phone");
+  LayoutBlock block = InputBlock();
+  block.h = 10;
+  Draw(block, 0);
+  const std::vector<DrawCommand> lines = Of(DrawKind::kLine);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].from.y, 58);
+  EXPECT_EQ(lines[0].to.y, 52);
+  ASSERT_EQ(schedule.count, 1u);
+  const float x = lines[0].from.x;
+  EXPECT_EQ(schedule.changes[0].area, (RectF{x - 2, 50, x + 2, 60}));
+  EXPECT_EQ(AreaDueBy(schedule, 500), (RectF{x - 2, 50, x + 2, 60}));
+}
+
 TEST_F(UiTextInputDrawing, BorderFollowsFocusAndHover) {
   const Color focus = ParseHexColor("#1890ff", 100);
   const Color hover = ParseHexColor("#40a9ff", 100);

@@ -1,0 +1,58 @@
+#include "sim/framed_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/compose_frame.h"
+#include "ui/tick.h"
+#include "ui/widget_state.h"
+
+FrameRegion InWholePixels(const FrameRegion& planned, SizeF client) {
+  if (planned.whole) return planned;
+  if (IsEmptyRect(planned.area)) return FrameRegion{};
+  const RectF area{std::max(std::floor(planned.area.left), 0.0f), std::max(std::floor(planned.area.top), 0.0f),
+                   std::min(std::ceil(planned.area.right), client.width),
+                   std::min(std::ceil(planned.area.bottom), client.height)};
+  if (area.left <= 0 && area.top <= 0 && area.right >= client.width && area.bottom >= client.height) {
+    return FrameRegion{true, {}};
+  }
+  return FrameRegion{false, area};
+}
+
+FramedWindow::FramedWindow(UiContext& ui, RenderContext& context, RecordingSurface& surface)
+    : ui_(ui), context_(context), surface_(surface) {
+  ui_.shop->request_repaint = [this] { Invalidate(); };
+}
+
+void FramedWindow::MovePointer(PointF at) {
+  cursor_ = at;
+  if (PointerChangesFrame(context_, at)) Invalidate();
+}
+
+void FramedWindow::Timer(Tick now) {
+  OnTick(ui_, now);
+  const FrameRegion due = RegionDue(context_, *ui_.session, now, cursor_);
+  // The system merges what was invalidated into one rectangle to paint.
+  if (!IsNothing(due)) asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size()), surface_.Size());
+}
+
+FrameStep FramedWindow::Paint(Tick now) {
+  FrameStep step;
+  step.now = now;
+  step.cursor = cursor_;
+  if (IsNothing(asked_)) return step;
+  const FrameRegion asked = asked_;
+  asked_ = FrameRegion{};
+  SessionState& session = *ui_.session;
+  step.widgets = context_.widgets;
+  step.shown = context_.shown;
+  step.region = InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size());
+  surface_.ClearCommands();
+  ComposeFrame(context_, session, now, cursor_, step.region);
+  EndFrame(context_.widgets);
+  FramePresented(context_, FramePresentation::kShown);
+  step.drawn = true;
+  step.commands = &surface_.commands();
+  step.events = ReaderEventsAfterFrame(told_, context_.hits);
+  return step;
+}

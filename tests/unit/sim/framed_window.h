@@ -1,0 +1,45 @@
+#pragma once
+// The main window's part in frames, played as the platform plays it: an input message asks for
+// the whole window, a tick runs the page flow and asks for the part RegionDue names, a task that
+// hands something over asks for the whole window, and a paint plans the frame, widens its part
+// to whole pixels, draws it, ends it (the widgets forget its press and release, it counts as
+// shown) and tells the reader what changed since the frame it was last told.
+
+#include "access/reader_events.h"
+#include "frame/frame_due.h"
+#include "frame/render_context.h"
+#include "gfx/recording_surface.h"
+#include "shop/shop_context.h"
+#include "sim/frame_differential.h"
+#include "ui/ui_context.h"
+
+// `planned` widened to whole pixels at 96 dpi and cut to the client area of `client` DIPs; the
+// whole window when that covers it.
+FrameRegion InWholePixels(const FrameRegion& planned, SizeF client);
+
+class FramedWindow {
+ public:
+  // `ui` names the session, the shop, the widgets and the hits of `context`, which draws into
+  // `surface`. The shop's repaint requests come here.
+  FramedWindow(UiContext& ui, RenderContext& context, RecordingSurface& surface);
+
+  // An input message (a key, a character, a press, a release, the wheel): the whole window.
+  void Invalidate() { asked_ = FrameRegion{true, {}}; }
+  // WM_MOUSEMOVE: a frame only when the pointer lights a target up or down, or drags.
+  void MovePointer(PointF at);
+  // WM_TIMER.
+  void Timer(Tick now);
+  // WM_PAINT when a frame was asked for (drawn into the surface, whose commands are then the
+  // frame's alone); otherwise a step that draws nothing.
+  FrameStep Paint(Tick now);
+
+  PointF cursor() const { return cursor_; }
+
+ private:
+  UiContext& ui_;
+  RenderContext& context_;
+  RecordingSurface& surface_;
+  FrameRegion asked_{true, {}};  // the window starts with all of it to draw
+  PointF cursor_{-100, -100};
+  ToldReading told_;
+};
