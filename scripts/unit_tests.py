@@ -2,9 +2,10 @@
 """Runs a unit_tests program as SHARDS processes at once (gtest's own sharding), each with a
 time limit: unit_tests.py PROGRAM [SHARDS] [SECONDS] (default: one a core, 1800 s).
 
-A Windows program (PROGRAM ending in .exe, the i686 build's) runs under 32-bit Wine in a prefix
-beside it, made on its first run, without the tests listed in tests/unit/skipped_under_wine.txt
-(each printed with its reason).
+A Windows program (PROGRAM ending in .exe, the i686 build's) runs under 32-bit Wine in the
+prefix build/unit-tests-wineprefix, made on its first run (outside the build folders: its drive
+Z: links to /), without the tests listed in tests/unit/skipped_under_wine.txt (each printed with
+its reason).
 
 One process a shard instead of one a test: under ASan and TSan the start of the program (its
 shadow memory, the sanitizer runtime) costs more than most tests, and ctest starts one for each
@@ -31,6 +32,7 @@ FAILED = re.compile(r"^\[  FAILED  \] ([^\s,]+)(?:, where .*)? \(\d+ ms\)$")
 
 WINE32 = "/usr/lib/wine/wine"  # wine32:i386, the loader of 32-bit programs
 SKIPPED_UNDER_WINE = os.path.join(REPO, "tests", "unit", "skipped_under_wine.txt")
+WINE_PREFIX = os.path.join(REPO, "build", "unit-tests-wineprefix")
 
 
 def failure_blocks(lines):
@@ -66,13 +68,12 @@ def skipped_under_wine(path=SKIPPED_UNDER_WINE):
     return skips
 
 
-def command_and_env(program, skips):
-    """How a shard starts the program: natively, or a Windows program under 32-bit Wine in the
-    prefix beside it, without the skipped tests."""
+def command_and_env(program, skips, prefix=WINE_PREFIX):
+    """How a shard starts the program: natively, or a Windows program under 32-bit Wine without
+    the skipped tests."""
     command, env = [program, "--gtest_color=no"], dict(os.environ)
     if program.endswith(".exe"):
-        prefix = wine_setup.ensure_prefix(os.path.join(os.path.dirname(program), "wineprefix"),
-                                          log=program + ".wineboot.log")
+        prefix = wine_setup.ensure_prefix(prefix, log=program + ".wineboot.log")
         env = wine_setup.wine_env(prefix)
         command = [WINE32, *command]
         if skips:

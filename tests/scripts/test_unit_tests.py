@@ -49,9 +49,9 @@ def test_a_windows_program_runs_under_32_bit_wine_without_the_skipped_tests(tmp_
     made = []
     monkeypatch.setattr(unit_tests.wine_setup, "ensure_prefix", lambda prefix, log=None: made.append(prefix) or prefix)
     exe = str(tmp_path / "unit_tests.exe")
-    command, env = unit_tests.command_and_env(exe, [("A.B", "why"), ("C.*", "why")])
+    command, env = unit_tests.command_and_env(exe, [("A.B", "why"), ("C.*", "why")], str(tmp_path / "prefix"))
     assert command == [unit_tests.WINE32, exe, "--gtest_color=no", "--gtest_filter=-A.B:C.*"]
-    assert made == [str(tmp_path / "wineprefix")]
+    assert made == [str(tmp_path / "prefix")]
     assert env["WINEPREFIX"] == made[0]
     native, _ = unit_tests.command_and_env(str(tmp_path / "unit_tests"), [])
     assert native == [str(tmp_path / "unit_tests"), "--gtest_color=no"]
