@@ -2,6 +2,11 @@
 """Runs a unit_tests program as SHARDS processes at once (gtest's own sharding), each with a
 time limit: unit_tests.py PROGRAM [SHARDS] [SECONDS] (default: one a core, 1800 s).
 
+A Windows program (PROGRAM ending in .exe, the i686 build's) runs under 32-bit Wine in the
+prefix build/unit-tests-wineprefix, made on its first run (outside the build folders: its drive
+Z: links to /), without the tests listed in tests/unit/skipped_under_wine.txt (each printed with
+its reason).
+
 One process a shard instead of one a test: under ASan and TSan the start of the program (its
 shadow memory, the sanitizer runtime) costs more than most tests, and ctest starts one for each
 of about 800 tests. Each shard's full output goes to PROGRAM.shard-<i>.log; for a failed shard
@@ -16,9 +21,18 @@ import subprocess
 import sys
 import time
 
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(REPO, "tools", "demo-shop"))
+import wine_setup  # noqa: E402  (lives beside the demo shop)
+
 RUN = re.compile(r"^\[ RUN      \] (\S+)")
 ENDED = re.compile(r"^\[ {7}OK \]|^\[  FAILED  \]|^\[  SKIPPED \]")
-FAILED = re.compile(r"^\[  FAILED  \] (\S+) \(")
+# A test's own result line: its time last, and for a parameterised test its parameter between.
+FAILED = re.compile(r"^\[  FAILED  \] ([^\s,]+)(?:, where .*)? \(\d+ ms\)$")
+
+WINE32 = "/usr/lib/wine/wine"  # wine32:i386, the loader of 32-bit programs
+SKIPPED_UNDER_WINE = os.path.join(REPO, "tests", "unit", "skipped_under_wine.txt")
+WINE_PREFIX = os.path.join(REPO, "build", "unit-tests-wineprefix")
 
 
 def failure_blocks(lines):
@@ -39,17 +53,49 @@ def failure_blocks(lines):
     return blocks
 
 
+def skipped_under_wine(path=SKIPPED_UNDER_WINE):
+    """(test name or gtest pattern, why) for each line of the list: the name, then the reason."""
+    skips = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, why = line.partition(" ")
+            if not why.strip():
+                raise ValueError(f"{path}: {name} is skipped without a reason")
+            skips.append((name, why.strip()))
+    return skips
+
+
+def command_and_env(program, skips, prefix=WINE_PREFIX):
+    """How a shard starts the program: natively, or a Windows program under 32-bit Wine without
+    the skipped tests."""
+    command, env = [program, "--gtest_color=no"], dict(os.environ)
+    if program.endswith(".exe"):
+        prefix = wine_setup.ensure_prefix(prefix, log=program + ".wineboot.log")
+        env = wine_setup.wine_env(prefix)
+        command = [WINE32, *command]
+        if skips:
+            command.append("--gtest_filter=-" + ":".join(name for name, _ in skips))
+    return command, env
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     shards = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
     limit = float(sys.argv[3]) if len(sys.argv) > 3 else 1800
+    skips = skipped_under_wine() if program.endswith(".exe") else []
+    for name, why in skips:
+        print(f"skipped under Wine: {name}: {why}")
+    command, base_env = command_and_env(program, skips)
     started = time.monotonic()
     running = []
     for index in range(shards):
         log_path = f"{program}.shard-{index}.log"
         log = open(log_path, "wb")
-        env = dict(os.environ, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
-        proc = subprocess.Popen([program, "--gtest_color=no"], env=env, stdin=subprocess.DEVNULL,
+        env = dict(base_env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(index))
+        proc = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT, cwd=os.path.dirname(program))
         running.append((index, proc, log, log_path))
 

@@ -138,12 +138,3 @@ std::string TruncateToUtf16Units(std::string_view utf8, size_t max_units) {
   }
   return std::string(utf8.substr(0, end));
 }
-
-std::filesystem::path PathOfUtf8(std::string_view name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string Utf8OfPath(const std::filesystem::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}

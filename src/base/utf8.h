@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +36,3 @@ size_t Utf8PrefixLength(std::string_view bytes, size_t max_bytes);
 // The longest prefix of well-formed UTF-8 text that fits `max_units` UTF-16 code units,
 // ending on a character boundary.
 std::string TruncateToUtf16Units(std::string_view utf8, size_t max_units);
-
-// A path named by UTF-8 text (the names of a command line), and a path's name as UTF-8: the
-// standard library spells UTF-8 paths in char8_t text.
-std::filesystem::path PathOfUtf8(std::string_view name);
-std::string Utf8OfPath(const std::filesystem::path& path);

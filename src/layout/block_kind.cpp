@@ -102,6 +102,8 @@ const Entry* Find(const Entry (&table)[N], std::string_view name) {
 
 }  // namespace
 
+const std::vector<std::string_view> kBlockActionNames = {kOpenUrlAction, kActivateAction};
+
 std::vector<std::string_view> KindNames() {
   std::vector<std::string_view> names;
   for (const NamedKind& entry : kKindNames) names.push_back(entry.name);

@@ -84,7 +84,9 @@ enum class BlockRole {
 // A block's "action" values.
 inline constexpr std::string_view kOpenUrlAction = "open_url";
 inline constexpr std::string_view kActivateAction = "activate";
-inline const std::vector<std::string_view> kBlockActionNames = {kOpenUrlAction, kActivateAction};
+// Defined once in block_kind.cpp: an inline variable built at start-up is laid out differently
+// by the translation units of the i686 build, which the linker reports.
+extern const std::vector<std::string_view> kBlockActionNames;
 
 // Everything a block's names (type, render_as, action and, for a few roles, id) say, read once
 // by the kind table. Whatever follows the table works on this and never reads a name again.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/utf8.h"
+#include "base/utf8_path.h"
 
 namespace {
 

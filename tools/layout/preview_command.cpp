@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/json.h"
-#include "base/utf8.h"
+#include "base/utf8_path.h"
 #include "input_file.h"
 #include "layout_cli.h"
 #include "layout_lint.h"

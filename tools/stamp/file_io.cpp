@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/utf8.h"
+#include "base/utf8_path.h"
 
 #ifdef _WIN32
 #include <io.h>  // _commit

@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <filesystem>
 
-#include "base/utf8.h"
+#include "base/utf8_path.h"
 
 // Wide arguments, so that paths outside the console's code page arrive intact.
 int wmain(int argc, wchar_t** argv) {

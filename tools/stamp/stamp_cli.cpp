@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/utf8.h"
+#include "base/utf8_path.h"
 #include "file_io.h"
 #include "product_stamp.h"
 #include "resource_listing.h"

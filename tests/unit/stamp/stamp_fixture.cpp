@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -51,7 +53,11 @@ CommandResult RunCommand(const std::string& command) {
   size_t got;
   while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.output.append(chunk.data(), got);
   const int status = pclose(pipe);
+#ifdef _WIN32
+  result.exit_code = status;  // _pclose gives the command's exit code itself
+#else
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return result;
 }
 
