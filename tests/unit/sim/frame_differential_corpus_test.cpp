@@ -20,6 +20,7 @@
 #include "layout_tool/demo_sample.h"
 #include "sim/differential_run.h"
 #include "ui/key_codes.h"
+#include "ui/page_flow.h"
 #include "ui/tick.h"
 #include "ui/user_actions.h"
 
@@ -138,6 +139,10 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
     session.main_window = main_window;
     UseScriptedShop();
     Shake(session.layout, random);
+    // Codes that live 3 to 40 s, so that runs see them expire; the scene's code too.
+    session.config.qr_expire_wechat_s = Between(random, 3, 40);
+    session.config.qr_expire_alipay_s = Between(random, 3, 40);
+    session.qr_lifetime_ms = QrLifetimeMs(session.config, session.pay_channel);
   }
 
   // One random step: time, the pointer, a click, keys, the wheel, a toast, a close request.
