@@ -338,7 +338,8 @@ TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
   const auto outlines = [&] {
     std::vector<RectF> rects;
     for (const DrawCommand& stroke : surface.CommandsOfKind(DrawKind::kStrokeRect)) {
-      if (stroke.color == ParseHexColor("#1890ff", 100) && stroke.stroke_width == 2) rects.push_back(stroke.rect);
+      const bool focus = stroke.color == ParseHexColor("#1890ff", 100) && stroke.stroke_width == 2;
+      if (focus) rects.push_back(stroke.rect);
     }
     return rects;
   };

@@ -36,7 +36,8 @@ std::string CreatedOrder(const std::string& serial) {
   const size_t begins = at + number.size();
   const std::string old_no = reply.substr(begins, reply.find('"', begins) - begins);
   const std::string new_no = old_no.substr(0, old_no.size() - serial.size()) + serial;
-  for (size_t found = reply.find(old_no); found != std::string::npos; found = reply.find(old_no, found + new_no.size())) {
+  for (size_t found = reply.find(old_no); found != std::string::npos;
+       found = reply.find(old_no, found + new_no.size())) {
     reply.replace(found, old_no.size(), new_no);
   }
   return reply;
@@ -96,7 +97,8 @@ void DifferentialRun::Step(const std::string& what) {
 void DifferentialRun::Log(const std::string& line) {
   const std::string stamped = "+" + std::to_string(clock_now - start) + " ms " + line;
   // A run of ticks that draw nothing is one line.
-  if (!last_steps_.empty() && line == "tick: no frame" && last_steps_.back().find("tick: no frame") != std::string::npos) {
+  if (!last_steps_.empty() && line == "tick: no frame" &&
+      last_steps_.back().find("tick: no frame") != std::string::npos) {
     last_steps_.back() = last_steps_.back().substr(0, last_steps_.back().find(" ms ") + 4) + "... " + stamped;
     return;
   }

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "frame/render_context.h"
 #include "gfx/recording_surface.h"
 #include "session/session_state.h"
+#include "sim/reader_knowledge.h"
 
 // One rule broken at one step: the rule's name and what broke it.
 struct FrameFinding {
@@ -38,7 +38,7 @@ inline constexpr const char* kRuleReaderTold = "the reader hears every change";
 // What the program did at one step, as its window does it.
 struct FrameStep {
   Tick now = 0;
-  PointF cursor;   // the pointer the frame was (or would be) drawn with
+  PointF cursor;  // the pointer the frame was (or would be) drawn with
   bool drawn = false;
   FrameRegion region;  // what the frame drew, widened to whole pixels as the platform does
   // What the frame drew, as the program's recording surface recorded it (drawn frames only).
@@ -50,23 +50,6 @@ struct FrameStep {
   // whole frame is composed from the same.
   WidgetState widgets;
   ShownFrame shown;
-};
-
-// What a reader knows of the window from the events it heard, by the objects' identities
-// (ReaderIdentities): the objects it read, and where it was told the focus went.
-struct ReaderKnowledge {
-  std::map<std::string, AccessibleObject> objects;
-  std::string focus;
-  AccessibleTree told;  // the tree the last events were raised against: a hide indexes it
-
-  // A new page (or the first): everything read anew.
-  void ReadAll(const AccessibleTree& tree);
-  // The events raised after a frame whose objects are `frame`: the objects hidden are forgotten,
-  // those shown read in full, a name, value or state heard of read again, the focus followed.
-  void Hear(const std::vector<ReaderEvent>& events, const AccessibleTree& frame);
-  // The first thing it reads otherwise than `drawn` shows (names, values, the states a reader is
-  // told of, the focus where the frame has one); empty when none.
-  std::string DifferenceFrom(const AccessibleTree& drawn) const;
 };
 
 class FrameDifferential {
@@ -81,9 +64,6 @@ class FrameDifferential {
   // as the step's frame found them (the step's `widgets` and `shown`), or as they are when the
   // step drew nothing.
   std::vector<FrameFinding> Check(RenderContext& context, SessionState& session, const FrameStep& step);
-
-  // Whole frames composed so far (one a step).
-  size_t frames_composed() const { return frames_composed_; }
 
  private:
   struct Whole {
@@ -109,22 +89,4 @@ class FrameDifferential {
   std::vector<RectF> stale_;
   std::vector<std::string> stale_what_;
   ReaderKnowledge reader_;
-  size_t frames_composed_ = 0;
 };
-
-// Each command's area: the whole pixels of the window its ink may touch, within the clips and
-// layers it is drawn in; `measure` measures the texts as the frame measured them and is as large
-// as the window.
-std::vector<RectF> CommandAreas(const std::vector<DrawCommand>& commands, DrawingSurface& measure);
-
-// The indices of the commands of `a` and of `b` that are not in one longest common subsequence
-// of the two (compared by `a_hashes`/`b_hashes` and then in full); above `limit` differences,
-// every command between the common start and end counts as changed.
-void ChangedCommands(const std::vector<DrawCommand>& a, const std::vector<uint64_t>& a_hashes,
-                     const std::vector<DrawCommand>& b, const std::vector<uint64_t>& b_hashes, size_t limit,
-                     std::vector<size_t>& only_in_a, std::vector<size_t>& only_in_b);
-
-uint64_t CommandHash(const DrawCommand& command);
-
-// A command in a few words, for a finding.
-std::string DescribeCommand(const DrawCommand& command, const RectF& area);

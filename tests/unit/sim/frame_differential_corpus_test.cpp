@@ -20,6 +20,7 @@
 #include "layout_tool/demo_sample.h"
 #include "sim/differential_run.h"
 #include "ui/key_codes.h"
+#include "ui/page_flow.h"
 #include "ui/tick.h"
 #include "ui/user_actions.h"
 
@@ -30,7 +31,8 @@ namespace {
 std::vector<std::string> CorpusLayoutFiles() {
   std::vector<std::string> files;
   for (const char* folder : {"layout", "layout_tool"}) {
-    const std::filesystem::path path = std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests/fuzz/corpus" / folder;
+    const std::filesystem::path path =
+        std::filesystem::path(SHOPFRONT_SOURCE_DIR) / "tests/fuzz/corpus" / folder;
     for (const auto& entry : std::filesystem::directory_iterator(path)) {
       if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     }
@@ -47,11 +49,33 @@ std::string FileText(const std::string& path) {
 }
 
 // The kinds a random block takes: every type the kind table reads that draws or moves.
-const char* const kBlockTypes[] = {
-    "text", "image", "border", "background", "table", "button", "dropdown", "toast", "progress_bar",
-    "version_dropdown", "phone_input", "submit_button", "service_button", "toast_phone_error", "loading_box",
-    "loading_text", "version_price_text", "payment_method_text", "order_no_text", "phone_text", "qrcode_image",
-    "payment_method_icon", "loading_gif", "info_table", "download_button", "copy_card_button", "card_content_text"};
+const char* const kBlockTypes[] = {"text",
+                                   "image",
+                                   "border",
+                                   "background",
+                                   "table",
+                                   "button",
+                                   "dropdown",
+                                   "toast",
+                                   "progress_bar",
+                                   "version_dropdown",
+                                   "phone_input",
+                                   "submit_button",
+                                   "service_button",
+                                   "toast_phone_error",
+                                   "loading_box",
+                                   "loading_text",
+                                   "version_price_text",
+                                   "payment_method_text",
+                                   "order_no_text",
+                                   "phone_text",
+                                   "qrcode_image",
+                                   "payment_method_icon",
+                                   "loading_gif",
+                                   "info_table",
+                                   "download_button",
+                                   "copy_card_button",
+                                   "card_content_text"};
 
 int32_t Between(std::mt19937& random, int32_t low, int32_t high) {
   return std::uniform_int_distribution<int32_t>(low, high)(random);
@@ -61,9 +85,9 @@ bool Chance(std::mt19937& random, int percent) { return Between(random, 1, 100) 
 
 // A block of a random kind somewhere over the window, over or under the others.
 LayoutBlock RandomBlock(std::mt19937& random, int serial) {
-  LayoutBlock block = flow_test::Block(kBlockTypes[Between(random, 0, std::size(kBlockTypes) - 1)],
-                                       "random_" + std::to_string(serial), Between(random, -20, 860),
-                                       Between(random, -20, 540), Between(random, 0, 320), Between(random, 0, 240));
+  LayoutBlock block = flow_test::Block(
+      kBlockTypes[Between(random, 0, std::size(kBlockTypes) - 1)], "random_" + std::to_string(serial),
+      Between(random, -20, 860), Between(random, -20, 540), Between(random, 0, 320), Between(random, 0, 240));
   block.content = Chance(random, 50) ? "随机文字 " + std::to_string(serial) : "";
   block.size = Between(random, 8, 40);
   block.z_index = Between(random, -2, 3);
@@ -90,7 +114,8 @@ void Shake(LayoutDocument& document, std::mt19937& random) {
       if (Chance(random, 8)) block.visible = !block.visible;
       if (Chance(random, 15)) block.z_index = Between(random, -2, 3);
     }
-    for (int added = Between(random, 0, 4); added > 0; --added) page->blocks.push_back(RandomBlock(random, ++serial));
+    for (int added = Between(random, 0, 4); added > 0; --added)
+      page->blocks.push_back(RandomBlock(random, ++serial));
   }
 }
 
@@ -116,7 +141,8 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
   void SetUpProgram(std::mt19937& random) {
     const std::vector<std::string> files = CorpusLayoutFiles();
     ASSERT_FALSE(files.empty());
-    const std::string& file = files[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(files.size()) - 1))];
+    const std::string& file =
+        files[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(files.size()) - 1))];
     const std::string text = FileText(file);
     std::string reply;
     std::string error;
@@ -128,7 +154,8 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
       ASSERT_TRUE(LoadPreviewProduct(reply, probe, error)) << error;
     }
     const std::vector<PreviewScene> scenes = PreviewScenes(probe);
-    const PreviewScene& scene = scenes[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(scenes.size()) - 1))];
+    const PreviewScene& scene =
+        scenes[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(scenes.size()) - 1))];
     described = std::filesystem::path(file).filename().string() + ", scene " + scene.name;
     void* const main_window = session.main_window;
     if (!SetUpScene(DemoSample(), reply, scene, session, shop, widgets, error)) {
@@ -138,6 +165,10 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
     session.main_window = main_window;
     UseScriptedShop();
     Shake(session.layout, random);
+    // Codes that live 3 to 40 s, so that runs see them expire; the scene's code too.
+    session.config.qr_expire_wechat_s = Between(random, 3, 40);
+    session.config.qr_expire_alipay_s = Between(random, 3, 40);
+    session.qr_lifetime_ms = QrLifetimeMs(session.config, session.pay_channel);
   }
 
   // One random step: time, the pointer, a click, keys, the wheel, a toast, a close request.
@@ -153,7 +184,8 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
     } else if (pick <= 72) {
       const PointF at = RandomPlace(random);
       window->MovePointer(at);
-      Step("pointer to " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+      Step("pointer to " + std::to_string(static_cast<int>(at.x)) + "," +
+           std::to_string(static_cast<int>(at.y)));
     } else if (pick <= 82) {
       Click(RandomPlace(random));
     } else if (pick <= 88) {
@@ -179,8 +211,10 @@ class CorpusLayouts : public DifferentialRun, public ::testing::WithParamInterfa
   PointF RandomPlace(std::mt19937& random) {
     const std::vector<ClickTarget>& targets = context.hits.targets;
     if (!targets.empty() && Chance(random, 50)) {
-      const ClickTarget& target = targets[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(targets.size()) - 1))];
-      return PointF{std::floor((target.rect.left + target.rect.right) / 2), std::floor((target.rect.top + target.rect.bottom) / 2)};
+      const ClickTarget& target =
+          targets[static_cast<size_t>(Between(random, 0, static_cast<int32_t>(targets.size()) - 1))];
+      return PointF{std::floor((target.rect.left + target.rect.right) / 2),
+                    std::floor((target.rect.top + target.rect.bottom) / 2)};
     }
     return PointF{static_cast<float>(Between(random, 0, 883)), static_cast<float>(Between(random, 0, 560))};
   }

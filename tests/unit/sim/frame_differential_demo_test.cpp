@@ -135,7 +135,8 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.what; }
 
 std::vector<Fault> Faults() {
   const auto nothing = [](RenderContext&, SessionState&) {};
-  const auto keeps_whole_hits = [kept = std::make_shared<PageHits>()](RenderContext& context, FrameStep& step) {
+  const auto keeps_whole_hits = [kept = std::make_shared<PageHits>()](RenderContext& context,
+                                                                      FrameStep& step) {
     if (step.drawn && step.region.whole) *kept = context.hits;
     if (step.drawn && !step.region.whole) context.hits = *kept;
   };

@@ -10,7 +10,8 @@
 FrameRegion InWholePixels(const FrameRegion& planned, SizeF client) {
   if (planned.whole) return planned;
   if (IsEmptyRect(planned.area)) return FrameRegion{};
-  const RectF area{std::max(std::floor(planned.area.left), 0.0f), std::max(std::floor(planned.area.top), 0.0f),
+  const RectF area{std::max(std::floor(planned.area.left), 0.0f),
+                   std::max(std::floor(planned.area.top), 0.0f),
                    std::min(std::ceil(planned.area.right), client.width),
                    std::min(std::ceil(planned.area.bottom), client.height)};
   if (area.left <= 0 && area.top <= 0 && area.right >= client.width && area.bottom >= client.height) {
