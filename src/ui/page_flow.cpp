@@ -129,11 +129,10 @@ void DropEndedWatches(SessionState& s, Tick now) {
 
 // The order to ask about next, or null when none is due: of the orders in the rotation (the one
 // on screen while its code is valid, and the watched ones) that were not asked for
-// kPayPollPeriodMs, the one
-// asked longest ago; the order on screen wins a tie, then the oldest watch. With one check at a
-// time and a shop slower than the period, every order is due again as soon as an answer lands,
-// so only "longest ago first" keeps each of them asked: an order waits for at most one check
-// of each other order (see PayCheckRoundMs).
+// kPayPollPeriodMs, the one asked longest ago; the order on screen wins a tie, then the oldest
+// watch. With one check at a time and a shop slower than the period, every order is due again
+// as soon as an answer lands, so only "longest ago first" keeps each of them asked: an order
+// waits for at most one check of each other order (see PayCheckRoundMs).
 struct NextCheck {
   const std::string* order_no = nullptr;
   Tick* last_asked_at = nullptr;
@@ -229,8 +228,8 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
     }
   }
   DropEndedWatches(s, now);
-  // One check at a time; an expired code is not polled (a status already on its way was still
-  // taken above).
+  // One check at a time. An expired code is not polled but for its watch's one check after its
+  // end (a status already on its way was still taken above).
   if (ui.shop->pay_check.Running()) return;
   const NextCheck next = NextOrderToCheck(s, now);
   if (!next.order_no) return;
