@@ -12,11 +12,9 @@ struct PixelRect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
-};
 
-inline bool operator==(const PixelRect& p, const PixelRect& q) {
-  return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
-}
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 // The client pixels of a window whose client area begins at `origin` that `rect` (DIPs of the
 // main window) touches at `dpi` (0 counts as 96): every pixel it covers even in part, as
