@@ -227,8 +227,10 @@ class Tinyproxy:
     def __init__(self, folder, password=None):
         self.folder = str(folder)
         os.makedirs(self.folder, exist_ok=True)
-        os.chmod(self.folder, 0o777)  # tinyproxy writes its log as the user it drops to
-        self.log = os.path.join(self.folder, "tinyproxy.log")
+        # Without a LogFile tinyproxy logs to its standard output, which is opened here before it
+        # drops to nobody: a log file of its own would have to be reachable by nobody, and a
+        # checkout under a private folder (mktemp -d) is not.
+        self.log = os.path.join(self.folder, "tinyproxy.out")
         self.config = os.path.join(self.folder, "tinyproxy.conf")
         with open(self.config, "w") as f:
             f.write(textwrap.dedent(f"""\
@@ -237,7 +239,6 @@ class Tinyproxy:
                 Port {PROXY_PORT}
                 Listen {PROXY_HOST}
                 Timeout 30
-                LogFile "{self.log}"
                 LogLevel Connect
                 MaxClients 20
                 Allow 127.0.0.1
@@ -245,18 +246,17 @@ class Tinyproxy:
                 """))
             if password:
                 f.write(f"BasicAuth shop {password}\n")
-        self.out = os.path.join(self.folder, "tinyproxy.out")
         self.proc = None
 
     def __enter__(self):
         if port_in_use(PROXY_PORT):
             raise RuntimeError(f"port {PROXY_PORT} is taken")
-        with open(self.out, "ab") as out:
+        with open(self.log, "wb") as out:
             self.proc = subprocess.Popen(["tinyproxy", "-d", "-c", self.config], stdout=out, stderr=out,
                                          stdin=subprocess.DEVNULL)
         wait_until(lambda: self.proc.poll() is not None or port_in_use(PROXY_PORT), 15, what="tinyproxy to listen")
         if self.proc.poll() is not None:
-            raise RuntimeError(f"tinyproxy ended at start; see {self.out}")
+            raise RuntimeError(f"tinyproxy ended at start; see {self.log}")
         return self
 
     def __exit__(self, *exc):
