@@ -22,7 +22,7 @@
 #include "layout/layout_reader.h"
 #include "layout/page_preparation.h"
 #include "shop/order_info.h"
-#include "ui/widget_state.h"
+#include "widgets/widget_state.h"
 
 #ifndef SHOPFRONT_SOURCE_DIR
 #error "SHOPFRONT_SOURCE_DIR must name the source tree"

@@ -14,8 +14,8 @@ import re
 import sys
 
 # Lowest first: an edge may only point to a folder earlier in this list.
-FLOORS = ["base", "layout", "session", "net", "gfx", "images", "shop", "render", "panels", "ui", "frame", "access",
-          "app", "platform/win32", "stamp"]
+FLOORS = ["base", "layout", "session", "net", "gfx", "images", "shop", "render", "panels", "widgets", "frame",
+          "purchase", "access", "app", "platform/win32", "stamp"]
 
 # The folders each folder may include, besides itself. Every folder may use the ground, "base".
 EDGES = {
@@ -28,12 +28,13 @@ EDGES = {
     "shop": ["base", "layout", "session", "net", "images"],
     "render": ["base", "layout", "session", "gfx", "images"],
     "panels": ["base", "layout", "session", "gfx", "render"],
-    "ui": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels"],
-    "frame": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels", "ui"],
-    "access": ["base", "session", "gfx", "ui"],
+    "widgets": ["base", "layout", "gfx", "render"],  # they draw and edit; what it means is the purchase's
+    "frame": ["base", "layout", "session", "gfx", "images", "shop", "render", "panels", "widgets"],
+    "purchase": ["base", "layout", "session", "gfx", "shop", "panels", "widgets", "frame"],
+    "access": ["base", "session", "gfx", "widgets", "frame", "purchase"],
     "app": ["base", "session", "shop"],
-    "platform/win32": ["base", "layout", "session", "net", "gfx", "images", "shop", "ui", "frame", "access",
-                       "app"],
+    "platform/win32": ["base", "layout", "session", "net", "gfx", "images", "shop", "widgets", "frame",
+                       "purchase", "access", "app"],
     "stamp": ["base"],  # the stamping tool's library shares only the ground with the program
 }
 

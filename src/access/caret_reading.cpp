@@ -1,8 +1,8 @@
 #include "access/caret_reading.h"
 
 #include "access/reader_actions.h"
-#include "ui/keyboard_focus.h"
-#include "ui/page_hits.h"
+#include "frame/page_hits.h"
+#include "widgets/keyboard_focus.h"
 
 std::optional<RectF> CaretNow(const UiContext& ui) {
   if (!ReadableFrame(ui)) return std::nullopt;

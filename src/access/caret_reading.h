@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "gfx/draw_types.h"
-#include "ui/ui_context.h"
+#include "purchase/ui_context.h"
 
 // Where the caret of the focused field was last drawn (DIPs, blinking or not): only while the
 // last frame shows the page the buyer is on and a field of that frame has the keyboard focus.

@@ -1,7 +1,7 @@
 #include "access/popup_reading.h"
 
 #include "access/reader_actions.h"
-#include "ui/page_hits.h"
+#include "frame/page_hits.h"
 
 std::optional<PopupReading> PopupReadingOf(const UiContext& ui, const std::string& id) {
   const AccessibleTree* tree = ReadableFrame(ui);

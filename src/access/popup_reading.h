@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gfx/draw_types.h"
-#include "ui/ui_context.h"
+#include "purchase/ui_context.h"
 
 struct PopupReading {
   int32_t combo = -1;  // the combo box whose rows the popup shows (index into the frame's objects)

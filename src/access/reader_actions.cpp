@@ -1,8 +1,9 @@
 #include "access/reader_actions.h"
 
-#include "ui/dropdown.h"
-#include "ui/keyboard_focus.h"
-#include "ui/page_hits.h"
+#include "frame/page_hits.h"
+#include "purchase/press_target.h"
+#include "widgets/dropdown.h"
+#include "widgets/keyboard_focus.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "gfx/accessible.h"
+#include "purchase/ui_context.h"
 #include "session/session_state.h"
-#include "ui/ui_context.h"
 
 // The last frame's objects while they show the page the buyer is on; null before that frame,
 // and without a render context.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/page_hits.h"
 #include "gfx/accessible.h"
-#include "ui/page_hits.h"
 
 enum class ReaderEventKind {
   kFocus,        // the keyboard focus moved to the object

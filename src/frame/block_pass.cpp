@@ -17,11 +17,11 @@
 #include "render/overlays.h"
 #include "render/payment_panel.h"
 #include "render/text_block.h"
-#include "ui/button_block.h"
-#include "ui/dropdown.h"
-#include "ui/dropdown_list.h"
-#include "ui/keyboard_focus.h"
-#include "ui/text_input.h"
+#include "widgets/button_block.h"
+#include "widgets/dropdown.h"
+#include "widgets/dropdown_list.h"
+#include "widgets/keyboard_focus.h"
+#include "widgets/text_input.h"
 
 namespace {
 

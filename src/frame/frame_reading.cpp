@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "panels/table_block.h"
-#include "ui/dropdown.h"
-#include "ui/keyboard_focus.h"
-#include "ui/text_input.h"
+#include "widgets/dropdown.h"
+#include "widgets/keyboard_focus.h"
+#include "widgets/text_input.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gfx/hit_list.h"
 #include "render/resolved_block.h"
 #include "session/session_state.h"
-#include "ui/widget_state.h"
+#include "widgets/widget_state.h"
 
 // Records what `resolved` shows to a reader, after its target (RecordBlockTarget) has recorded
 // its control; `first` is the index the block's first object has or would have:

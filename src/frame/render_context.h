@@ -6,14 +6,14 @@
 
 #include <vector>
 
+#include "frame/page_hits.h"
 #include "frame/page_rules.h"
 #include "gfx/drawing_surface.h"
 #include "gfx/frame_schedule.h"
 #include "images/picture_cache.h"
 #include "images/picture_services.h"
-#include "ui/page_hits.h"
-#include "ui/popup_host.h"
-#include "ui/widget_state.h"
+#include "widgets/popup_host.h"
+#include "widgets/widget_state.h"
 
 // What the frame on screen was drawn from. A new frame is due only when one of these no longer
 // holds (FrameDue), and the adapted page is drawn again as long as the drawn part of the flow

@@ -147,29 +147,3 @@ struct OrderDetails {
 
 // The one process-wide record of the user interface side.
 struct SessionState : StartupState, FlowState {};
-
-// Called when the buyer goes back to the home page. The QR picture is dropped by the caller's
-// `drop_qr_picture` (its download and the image store live above this floor); the caller has
-// also discarded the order details and the tasks still running for the order (their
-// generations live with the shop tasks). Phone, selection and the current QR matrix survive.
-template <typename DropQrPicture>
-void ResetToHome(SessionState& s, DropQrPicture drop_qr_picture) {
-  s.order_no.clear();
-  s.qrcode_url.clear();
-  s.qrcode_image_url.clear();
-  s.qr_shown_at = 0;
-  s.qr_expired = false;
-  s.paid = false;
-  s.order_creating = false;
-  s.order_discount_level = 0;
-  s.modal_visible = false;
-  s.modal_phase = ModalPhase::kHidden;
-  s.active_modal_id.clear();
-  s.next_modal_id.clear();
-  s.next_modal_level = 0;
-  s.offered_level = 0;
-  drop_qr_picture();
-  s.pending_channel.clear();
-  s.page = Page::kHome;
-  s.submit_state = SubmitState::kIdle;
-}

@@ -21,7 +21,7 @@ def write(root, path, text):
 def tree(tmp_path):
     write(tmp_path, "layout/block.h", '#pragma once\n#include <string>\n')
     write(tmp_path, "gfx/surface.h", '#include "base/utf8.h"\n#include "gfx/colors.h"\n')
-    write(tmp_path, "ui/widget.cpp", '#include "gfx/surface.h"\n#include "cjson/cJSON.h"\n')
+    write(tmp_path, "widgets/widget.cpp", '#include "gfx/surface.h"\n#include "cjson/cJSON.h"\n')
     write(tmp_path, "platform/win32/window.cpp", '#include <windows.h>\n#include "app/start.h"\n')
     return tmp_path
 
@@ -39,10 +39,11 @@ def test_a_tree_on_its_floors_passes(tree):
 @pytest.mark.parametrize(
     "path, text, include",
     [
-        ("gfx/bad.h", '#include "ui/widget.h"\n', "ui/widget.h"),  # one floor reaching up
+        ("gfx/bad.h", '#include "widgets/widget.h"\n', "widgets/widget.h"),  # one floor reaching up
         ("layout/bad.cpp", '  #  include "session/state.h"\n', "session/state.h"),  # spacing is no way out
         ("stamp/pe.cpp", '#include "layout/json.h"\n', "layout/json.h"),  # the tool is an island
-        ("ui/bad.h", '#include "platform/win32/window.h"\n', "platform/win32/window.h"),
+        ("widgets/bad.h", '#include "platform/win32/window.h"\n', "platform/win32/window.h"),
+        ("frame/pass.cpp", '#include "purchase/click.h"\n', "purchase/click.h"),  # the frame is below the purchase
     ],
 )
 def test_one_wrong_include_fails_naming_file_and_include(tree, path, text, include):
@@ -59,7 +60,8 @@ def test_one_wrong_include_fails_naming_file_and_include(tree, path, text, inclu
     "painter, include, refused",
     [
         ("render/painter.cpp", "shop/request.h", True),  # a painter has no business with the shop
-        ("ui/click.cpp", "shop/request.h", False),
+        ("widgets/text_input.cpp", "shop/request.h", True),  # a widget reports, the purchase acts
+        ("purchase/click.cpp", "shop/request.h", False),
     ],
 )
 def test_the_table_decides_between_two_downward_edges(tmp_path, painter, include, refused):

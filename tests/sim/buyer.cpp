@@ -1,7 +1,7 @@
 #include "buyer.h"
 
 #include "simulation.h"
-#include "ui/key_codes.h"
+#include "widgets/key_codes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "purchase/submit_purchase.h"
 #include "shop/order_tasks.h"
-#include "ui/submit_purchase.h"
 
 namespace {
 

@@ -42,9 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "purchase/page_flow.h"
 #include "shop/pay_check.h"
 #include "simulation.h"
-#include "ui/page_flow.h"
 
 inline constexpr uint32_t kSimTickMs = 16;
 inline constexpr uint32_t kCheckDeadlineMs = static_cast<uint32_t>(kCheckPayTimeoutS) * 1000;

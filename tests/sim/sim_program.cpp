@@ -7,11 +7,11 @@
 
 #include "preview_command.h"
 #include "preview_scenes.h"
+#include "purchase/click_actions.h"
+#include "purchase/keyboard.h"
 #include "shop/product_config_reader.h"
-#include "ui/click_actions.h"
-#include "ui/dropdown_list.h"
-#include "ui/keyboard.h"
-#include "ui/widget_state.h"
+#include "widgets/dropdown_list.h"
+#include "widgets/widget_state.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "frame_view.h"
 #include "gfx/recording_surface.h"
 #include "images/runtime_pictures.h"
+#include "purchase/tick.h"
+#include "purchase/ui_context.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
 #include "task_threads.h"
-#include "ui/tick.h"
-#include "ui/ui_context.h"
 
 // What a seed makes of the demo shop's product.
 struct ProductSetup {

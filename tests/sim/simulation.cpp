@@ -8,7 +8,7 @@
 
 #include "buyer.h"
 #include "fakes/form_body.h"
-#include "ui/dropdown_list.h"
+#include "widgets/dropdown_list.h"
 
 namespace {
 

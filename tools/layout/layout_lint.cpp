@@ -16,13 +16,13 @@
 #include "json_locator.h"
 #include "layout/block_kind.h"
 #include "layout/layout_reader.h"
+#include "purchase/action_names.h"
+#include "purchase/discount_offer.h"
 #include "render/resolved_block.h"
 #include "render/templates.h"
 #include "render/text_block.h"
 #include "session/session_state.h"
 #include "shop/product_config_reader.h"
-#include "ui/action_names.h"
-#include "ui/discount_offer.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/win32/wic_decoder.h"
 #include "preview_canvas.h"
 #include "preview_scenes.h"
-#include "ui/popup_host.h"
+#include "widgets/popup_host.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include "images/runtime_pictures.h"
 #include "layout/block_kind.h"
 #include "net/http_transport.h"
+#include "purchase/discount_offer.h"
+#include "purchase/page_flow.h"
+#include "purchase/submit_purchase.h"
+#include "purchase/user_actions.h"
 #include "session/price_text.h"
 #include "shop/product_config_loader.h"
 #include "shop/product_config_reader.h"
 #include "shop/shop_context.h"
-#include "ui/discount_offer.h"
-#include "ui/dropdown.h"
-#include "ui/page_flow.h"
-#include "ui/submit_purchase.h"
-#include "ui/text_input.h"
-#include "ui/user_actions.h"
+#include "widgets/dropdown.h"
+#include "widgets/text_input.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "session/session_state.h"
 #include "shop/shop_context.h"
-#include "ui/widget_state.h"
+#include "widgets/widget_state.h"
 
 // A shop's replies, as its actions send them.
 struct PreviewSample {

@@ -14,7 +14,7 @@
 #include "platform/win32/main_window.h"
 #include "platform/win32/process_objects.h"
 #include "platform/win32/text_conversion.h"
-#include "ui/ui_context.h"
+#include "purchase/ui_context.h"
 
 namespace {
 

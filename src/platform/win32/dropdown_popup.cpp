@@ -7,8 +7,8 @@
 
 #include "platform/win32/accessible_window.h"
 #include "platform/win32/d2d_surface.h"
-#include "ui/dropdown_list.h"
-#include "ui/widget_state.h"
+#include "widgets/dropdown_list.h"
+#include "widgets/widget_state.h"
 
 const wchar_t kDropdownPopupClass[] = L"ZepDropdownPopup";
 

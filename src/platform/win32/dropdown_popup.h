@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/popup_host.h"
+#include "widgets/popup_host.h"
 
 struct ID2D1Factory;
 struct IDWriteFactory;

@@ -23,7 +23,7 @@
 #include "platform/win32/resource_pictures.h"
 #include "platform/win32/wic_decoder.h"
 #include "shop/shop_context.h"
-#include "ui/widget_state.h"
+#include "widgets/widget_state.h"
 
 namespace {
 

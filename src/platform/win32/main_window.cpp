@@ -11,14 +11,14 @@
 #include "platform/win32/reader_notifications.h"
 #include "platform/win32/system_caret.h"
 #include "platform/win32/text_conversion.h"
+#include "purchase/click_actions.h"
+#include "purchase/keyboard.h"
+#include "purchase/tick.h"
+#include "purchase/ui_context.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
-#include "ui/click_actions.h"
-#include "ui/dropdown_list.h"
-#include "ui/keyboard.h"
-#include "ui/tick.h"
-#include "ui/ui_context.h"
-#include "ui/widget_state.h"
+#include "widgets/dropdown_list.h"
+#include "widgets/widget_state.h"
 
 const wchar_t kMainWindowClass[] = L"Direct2DAppWindow";
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "access/reader_events.h"
-#include "ui/page_hits.h"
+#include "frame/page_hits.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/process_objects.h"
-#include "ui/ui_context.h"
+#include "purchase/ui_context.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "access/reader_geometry.h"
-#include "ui/flow_fixture.h"
-#include "ui/keyboard.h"
-#include "ui/text_input.h"
+#include "purchase/flow_fixture.h"
+#include "purchase/keyboard.h"
+#include "widgets/text_input.h"
 
 namespace flow_test {
 namespace {

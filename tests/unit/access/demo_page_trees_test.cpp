@@ -12,13 +12,13 @@
 #include "access/reader_actions.h"
 #include "fakes/fake_popup_host.h"
 #include "frame/compose_frame.h"
+#include "frame/page_hits.h"
 #include "gfx/recording_surface.h"
+#include "layout_tool/demo_sample.h"
 #include "preview_command.h"
 #include "preview_scenes.h"
-#include "layout_tool/demo_sample.h"
+#include "purchase/keyboard.h"
 #include "shop/order_info.h"
-#include "ui/keyboard.h"
-#include "ui/page_hits.h"
 
 namespace {
 

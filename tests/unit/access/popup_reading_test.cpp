@@ -14,8 +14,8 @@
 #include "access/reader_geometry.h"
 #include "fakes/fake_popup_host.h"
 #include "gfx/colors.h"
-#include "ui/dropdown.h"
-#include "ui/flow_fixture.h"
+#include "purchase/flow_fixture.h"
+#include "widgets/dropdown.h"
 
 namespace flow_test {
 namespace {

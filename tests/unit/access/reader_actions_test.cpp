@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "fakes/delivered_details.h"
-#include "ui/flow_fixture.h"
 #include "layout/discount_modal.h"
-#include "ui/discount_offer.h"
-#include "ui/dropdown.h"
-#include "ui/keyboard.h"
-#include "ui/page_flow.h"
-#include "ui/text_input.h"
+#include "purchase/discount_offer.h"
+#include "purchase/flow_fixture.h"
+#include "purchase/keyboard.h"
+#include "purchase/page_flow.h"
+#include "widgets/dropdown.h"
+#include "widgets/text_input.h"
 
 namespace {
 

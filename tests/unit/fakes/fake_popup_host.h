@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/recording_surface.h"
-#include "ui/popup_host.h"
+#include "widgets/popup_host.h"
 
 class FakePopupHost : public PopupHost {
  public:

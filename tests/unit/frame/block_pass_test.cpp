@@ -10,8 +10,8 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
-#include "ui/keyboard_focus.h"
-#include "ui/text_input.h"
+#include "widgets/keyboard_focus.h"
+#include "widgets/text_input.h"
 
 namespace {
 

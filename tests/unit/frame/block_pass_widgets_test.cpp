@@ -6,9 +6,9 @@
 #include "fakes/fake_popup_host.h"
 #include "frame/block_pass.h"
 #include "gfx/recording_surface.h"
-#include "ui/dropdown.h"
-#include "ui/widget_state.h"
-#include "ui/text_input.h"
+#include "widgets/dropdown.h"
+#include "widgets/text_input.h"
+#include "widgets/widget_state.h"
 
 namespace {
 

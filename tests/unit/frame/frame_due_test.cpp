@@ -14,8 +14,8 @@
 #include "images/image_store.h"
 #include "images/remote_pictures.h"
 #include "images/runtime_pictures.h"
-#include "ui/text_input.h"
-#include "ui/widget_state.h"
+#include "widgets/text_input.h"
+#include "widgets/widget_state.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "fakes/fake_popup_host.h"
 #include "frame/compose_frame.h"
 #include "gfx/recording_surface.h"
-#include "ui/dropdown.h"
-#include "ui/flow_fixture.h"
-#include "ui/text_input.h"
+#include "purchase/flow_fixture.h"
+#include "widgets/dropdown.h"
+#include "widgets/text_input.h"
 
 namespace {
 

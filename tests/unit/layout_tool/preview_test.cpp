@@ -16,12 +16,12 @@
 #include "gfx/recording_surface.h"
 #include "layout_cli.h"
 #include "layout_lint.h"
+#include "layout_tool/demo_sample.h"
 #include "preview_command.h"
 #include "preview_index.h"
 #include "preview_scenes.h"
-#include "layout_tool/demo_sample.h"
 #include "shop/product_config_reader.h"
-#include "ui/dropdown.h"
+#include "widgets/dropdown.h"
 
 namespace {
 

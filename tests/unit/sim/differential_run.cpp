@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "layout_tool/demo_sample.h"
-#include "ui/keyboard.h"
-#include "ui/widget_state.h"
+#include "purchase/keyboard.h"
+#include "widgets/widget_state.h"
 
 namespace frame_differential_test {
 

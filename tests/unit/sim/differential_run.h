@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fakes/fake_popup_host.h"
+#include "purchase/flow_fixture.h"
 #include "sim/frame_differential.h"
 #include "sim/framed_window.h"
-#include "ui/flow_fixture.h"
 
 namespace frame_differential_test {
 

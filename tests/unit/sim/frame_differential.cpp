@@ -9,7 +9,7 @@
 #include "sim/command_areas.h"
 #include "sim/command_diff.h"
 #include "sim/finding_text.h"
-#include "ui/popup_host.h"
+#include "widgets/popup_host.h"
 
 namespace {
 

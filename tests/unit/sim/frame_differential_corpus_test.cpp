@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "layout_tool/demo_sample.h"
+#include "purchase/page_flow.h"
+#include "purchase/tick.h"
+#include "purchase/user_actions.h"
 #include "sim/differential_run.h"
-#include "ui/key_codes.h"
-#include "ui/page_flow.h"
-#include "ui/tick.h"
-#include "ui/user_actions.h"
+#include "widgets/key_codes.h"
 
 namespace frame_differential_test {
 namespace {

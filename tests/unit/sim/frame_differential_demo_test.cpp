@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "layout_tool/demo_sample.h"
+#include "purchase/user_actions.h"
 #include "sim/differential_run.h"
-#include "ui/dropdown.h"
-#include "ui/dropdown_list.h"
-#include "ui/key_codes.h"
-#include "ui/user_actions.h"
+#include "widgets/dropdown.h"
+#include "widgets/dropdown_list.h"
+#include "widgets/key_codes.h"
 
 namespace frame_differential_test {
 namespace {

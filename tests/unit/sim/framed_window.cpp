@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "frame/compose_frame.h"
-#include "ui/tick.h"
-#include "ui/widget_state.h"
+#include "purchase/tick.h"
+#include "widgets/widget_state.h"
 
 FrameRegion InWholePixels(const FrameRegion& planned, SizeF client) {
   if (planned.whole) return planned;

@@ -9,9 +9,9 @@
 #include "frame/frame_due.h"
 #include "frame/render_context.h"
 #include "gfx/recording_surface.h"
+#include "purchase/ui_context.h"
 #include "shop/shop_context.h"
 #include "sim/frame_differential.h"
-#include "ui/ui_context.h"
 
 // `planned` widened to whole pixels at 96 dpi and cut to the client area of `client` DIPs; the
 // whole window when that covers it.
