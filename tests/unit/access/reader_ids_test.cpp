@@ -127,7 +127,8 @@ TEST_F(ReaderIdsTest, TheButtonKeepsItsIdWhileTheListOpensBeforeItAndTheRowsGoWi
   SetDropdownOpen(widgets, "version", true);
   DrawFrame();
   for (int32_t row : IdsOfRole(AccessRole::kListItem)) {
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), row), 0) << "a row of the list before, now gone, is not this one";
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), row), 0)
+        << "a row of the list before, now gone, is not this one";
   }
 }
 
