@@ -1,37 +1,34 @@
 #pragma once
 // What a screen reader is told after a frame: the changes between the objects of the frame
-// before and those of the new one. The window raises one system event for each.
+// before and those of the new one, each object known by its reader id (gfx/reader_ids.h). The
+// window raises one system event for each.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "frame/page_hits.h"
 #include "gfx/accessible.h"
+#include "gfx/reader_ids.h"
 
 enum class ReaderEventKind {
   kFocus,        // the keyboard focus moved to the object
   kValueChange,  // the object's value changed (the phone typed, a version chosen)
   kNameChange,   // the object's name changed (a text, the QR code's channel)
   kStateChange,  // checked, selected, expanded or collapsed changed
-  kShow,         // the object appeared: a dialog, an alert, a list's rows; -1: a new page
-  kHide,         // the object went (`object` indexes the frame before); -1: the page went
+  kShow,         // the object appeared: a dialog, an alert, a list's rows; the window: a new page
+  kHide,         // the object went (it is in the frame before only); the window: the page went
   kAlert,        // an alert appeared
 };
 
 struct ReaderEvent {
   ReaderEventKind kind = ReaderEventKind::kShow;
-  // Index of the object in the new frame's list (kHide: in the list before); -1: the window.
-  int32_t object = -1;
+  // The object's reader id; kWindowReaderId: the window itself.
+  int32_t object = kWindowReaderId;
 };
-
-// A name for each object of `tree` that stays the same from frame to frame while the page stays:
-// its role and its place among its parent's objects of that role, after its parent's own name.
-std::vector<std::string> ReaderIdentities(const AccessibleTree& tree);
 
 // The events from `before` to `after`, in the order they are to be raised: hides, shows, alerts,
 // name, value and state changes, and the focus last. An object of `after` is the same as one of
-// `before` when its role, its place among the objects of that role and its parent's place match.
+// `before` when their reader ids match.
 // `new_page`: the frames show different pages (or `before` is the first): one hide and one show
 // of the window, and the focus, rather than a change per object.
 std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const AccessibleTree& after,

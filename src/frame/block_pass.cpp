@@ -88,6 +88,7 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
   const auto found = page.modals->find(session.active_modal_id);
   if (found == page.modals->end()) return;
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
+  hits.reading_owner = "modal:" + session.active_modal_id;
   // The fades and the pause between two modals are drawn frame by frame.
   if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
     WantFrameAt(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
@@ -97,9 +98,10 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
 
 
 // One block through the painter of its kind, recording its targets in `hits`.
+// `list_rows`: the rows a dropdown's open list drew.
 void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& session, const FramePage& page,
                const ResolvedBlock& resolved, const FrameInputs& inputs, const BlockPainterInputs& painters,
-               HitList& hits) {
+               const std::vector<ListRowPlace>& list_rows, HitList& hits) {
   const LayoutBlock& block = resolved.block;
   // On the order page the "info_table" block marks where the order information panel goes.
   if (resolved.order_panel) {
@@ -149,7 +151,7 @@ void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& se
   }
   const int32_t first = static_cast<int32_t>(hits.reading.objects.size());
   RecordBlockTarget(hits, resolved);
-  RecordBlockReading(hits, resolved, session, context.widgets, first);
+  RecordBlockReading(hits, resolved, session, context.widgets, list_rows, first);
 }
 
 // The outline of the button, option or link that has the keyboard focus, once the buyer has
@@ -190,23 +192,26 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   hits.targets.clear();
   hits.reading.objects.clear();
   hits.reading_parent = -1;
+  hits.reading_owner.clear();
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
     const ResolvedBlock& resolved = page.blocks[index];
     if (!resolved.block.visible || !HasDrawableSize(resolved.block, resolved.meaning)) continue;
+    std::vector<ListRowPlace> list_rows;
     if (resolved.kind == BlockKind::kDropdown) {
       dropdown_queue.push_back(&resolved);
-      // Its open list, in a popup window of its own, opens and scrolls before its rows are
-      // read, so that a reader finds them where the list shows them.
+      // Its open list, in a popup window of its own, opens, scrolls and draws before its rows are
+      // read: a reader finds them where the list drew them.
       if (context.popups) {
-        DrawDropdownPopup(context.widgets, *context.popups, resolved, inputs.now, context.dpi, schedule);
+        list_rows = DrawDropdownPopup(context.widgets, *context.popups, resolved, inputs.now, context.dpi, schedule);
       }
     }
     DrawingSurface& surface = whole                                   ? static_cast<DrawingSurface&>(bounds)
                               : LeftOut(context, index, inputs.region) ? static_cast<DrawingSurface&>(unseen)
                                                                        : *context.surface;
-    DrawBlock(context, surface, session, page, resolved, inputs, painters, hits);
+    hits.reading_owner = BlockKeyOf(resolved.block);
+    DrawBlock(context, surface, session, page, resolved, inputs, painters, list_rows, hits);
     if (whole) context.block_bounds[index] = bounds.TakeBounds();
   }
   CloseUndrawnLists(context.widgets, context.popups, dropdown_queue);
@@ -220,9 +225,11 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
+    hits.reading_owner = "toast message";
     RecordToastReading(hits, toast, session.toast_message);
     // Its end uncovers only its own box.
     if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
+  AssignReaderIds(hits.reader_ids, hits.reading, static_cast<int32_t>(hits.page));
   return dropdown_queue;
 }

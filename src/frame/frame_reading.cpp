@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kListPad = 6;  // the open list's band above its first row
-
 RectF BoxRect(const LayoutBlock& block) { return RectOf(BoxOf(block)); }
 
 // The object that RecordBlockTarget made for the block, when it made one.
@@ -29,30 +27,21 @@ std::string QrCodeName(const SessionState& session) {
   return name;
 }
 
-void RecordListRows(HitList& hits, const ResolvedBlock& resolved, const WidgetState& widgets, int32_t combo) {
+// The rows of an open list under its combo box, where the list drew them.
+void RecordListRows(HitList& hits, const ResolvedBlock& resolved, const WidgetState& widgets,
+                    const std::vector<ListRowPlace>& rows, int32_t combo) {
   const LayoutBlock& block = resolved.block;
   const int32_t selected = DropdownSelected(widgets, block.id);
-  int32_t scroll_top = 0;
-  int32_t visible_rows = static_cast<int32_t>(block.options.size());
-  const auto popup = widgets.dropdown_popups.find(block.id);
-  if (popup != widgets.dropdown_popups.end() && popup->second.visible_rows > 0) {
-    scroll_top = popup->second.scroll_top;
-    visible_rows = popup->second.visible_rows;
-  }
-  const float left = static_cast<float>(block.x);
-  const float right = left + static_cast<float>(block.w);
-  const int64_t list_top = int64_t{block.y} + block.h + kListPad;
-  for (size_t i = 0; i < block.options.size(); ++i) {
-    const int32_t option = static_cast<int32_t>(i);
-    const int64_t top = list_top + int64_t{option - scroll_top} * block.h;
+  for (const ListRowPlace& place : rows) {
+    if (place.option < 0 || static_cast<size_t>(place.option) >= block.options.size()) continue;
     AccessibleObject row;
     row.role = AccessRole::kListItem;
-    row.name = block.options[i];
-    row.states = kAccessSelectable | (option == selected ? kAccessSelected : 0u);
-    if (option < scroll_top || option >= scroll_top + visible_rows) row.states |= kAccessOffscreen;
-    row.rect = RectF{left, static_cast<float>(top), right, static_cast<float>(top + block.h)};
+    row.name = block.options[static_cast<size_t>(place.option)];
+    row.states = kAccessSelectable | (place.option == selected ? kAccessSelected : 0u);
+    if (!place.shown) row.states |= kAccessOffscreen;
+    row.rect = place.rect;
     row.parent = combo;
-    row.option = option;
+    row.option = place.option;
     AddReadable(hits, std::move(row));
   }
 }
@@ -60,7 +49,7 @@ void RecordListRows(HitList& hits, const ResolvedBlock& resolved, const WidgetSt
 }  // namespace
 
 void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const SessionState& session,
-                        const WidgetState& widgets, int32_t first) {
+                        const WidgetState& widgets, const std::vector<ListRowPlace>& list_rows, int32_t first) {
   const LayoutBlock& block = resolved.block;
   switch (resolved.kind) {
     case BlockKind::kText:
@@ -99,7 +88,7 @@ void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const Sess
       }
       const bool open = IsDropdownOpen(widgets, block.id);
       combo->states |= open ? kAccessExpanded : kAccessCollapsed;
-      if (open) RecordListRows(hits, resolved, widgets, first);
+      if (open) RecordListRows(hits, resolved, widgets, list_rows, first);
       return;
     }
     default:

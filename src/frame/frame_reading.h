@@ -3,11 +3,13 @@
 // after the block is drawn, and the frame's objects made final once everything is drawn.
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/page_rules.h"
 #include "gfx/hit_list.h"
 #include "render/resolved_block.h"
 #include "session/session_state.h"
+#include "widgets/dropdown_list.h"
 #include "widgets/widget_state.h"
 
 // Records what `resolved` shows to a reader, after its target (RecordBlockTarget) has recorded
@@ -15,9 +17,10 @@
 //   a text its text as drawn; a table its rows; a toast its text as an alert;
 //   the QR code a graphic named by the channel and the amount, with the veil's text as value;
 //   a field its digits as value; a dropdown its chosen option as value, expanded or collapsed,
-//   and while its list is open the list's rows under it (the chosen one selected).
+//   and while its list is open the rows its list drew (`list_rows`, DrawDropdownPopup) under it,
+//   the chosen one selected.
 void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const SessionState& session,
-                        const WidgetState& widgets, int32_t first);
+                        const WidgetState& widgets, const std::vector<ListRowPlace>& list_rows, int32_t first);
 
 // The toast message as an alert in `box`.
 void RecordToastReading(HitList& hits, const RectF& box, const std::string& message);

@@ -48,6 +48,10 @@ struct AccessibleObject {
   int32_t parent = -1;
   // A list row: the option it stands for. -1 for every other object.
   int32_t option = -1;
+  // What recorded it: its block's key, the dialog, the toast message (see gfx/reader_ids.h).
+  std::string owner;
+  // The id a reader knows it by while it exists (gfx/reader_ids.h); 0 until the frame is done.
+  int32_t id = 0;
 
   friend bool operator==(const AccessibleObject&, const AccessibleObject&) = default;
 };
@@ -62,6 +66,14 @@ struct AccessibleTree {
 inline int32_t FocusedObject(const AccessibleTree& tree) {
   for (size_t i = 0; i < tree.objects.size(); ++i) {
     if (tree.objects[i].states & kAccessFocused) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// The object that reader id `id` names now; -1 when the tree has none: it has gone.
+inline int32_t ObjectWithId(const AccessibleTree& tree, int32_t id) {
+  for (size_t i = 0; i < tree.objects.size(); ++i) {
+    if (id > 0 && tree.objects[i].id == id) return static_cast<int32_t>(i);
   }
   return -1;
 }

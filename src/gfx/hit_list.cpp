@@ -10,6 +10,7 @@ int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::str
 
 int32_t AddReadable(HitList& hits, AccessibleObject object) {
   if (object.parent < 0) object.parent = hits.reading_parent;
+  object.owner = hits.reading_owner;
   hits.reading.objects.push_back(std::move(object));
   return static_cast<int32_t>(hits.reading.objects.size()) - 1;
 }

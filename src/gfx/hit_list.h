@@ -10,6 +10,7 @@
 
 #include "gfx/accessible.h"
 #include "gfx/draw_types.h"
+#include "gfx/reader_ids.h"
 #include "layout/click_action.h"
 
 struct ClickTarget {
@@ -24,13 +25,19 @@ struct HitList {
   // The object that the objects recorded now lie in (a dialog while its parts are drawn); -1:
   // the window.
   int32_t reading_parent = -1;
+  // What the objects recorded now belong to (a block's key, the dialog, the toast message):
+  // part of who each is to a reader.
+  std::string reading_owner;
+  // Who the objects are to a reader: kept from frame to frame (and handed on to the context that
+  // replaces this one), while the targets and objects are made anew by each.
+  ReaderIds reader_ids;
 };
 
 // Returns the target's index.
 int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
-// Records an object for the reader, in `reading_parent` unless it names its parent; returns its
-// index.
+// Records an object for the reader, in `reading_parent` unless it names its parent, owned by
+// `reading_owner`; returns its index.
 int32_t AddReadable(HitList& hits, AccessibleObject object);
 
 // Records a target that the reader reads too (a button, an option, a field): its object is

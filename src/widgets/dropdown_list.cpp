@@ -118,8 +118,8 @@ void ClampPopupScroll(DropdownPopup& popup) {
   popup.scroll_top = std::min(popup.scroll_top, std::max(MaxScroll(popup), 0));
 }
 
-void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const ResolvedBlock& resolved,
-                   int32_t selected) {
+std::vector<ListRowPlace> DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup,
+                                        const ResolvedBlock& resolved, int32_t selected) {
   const LayoutBlock& block = resolved.block;
   const float width = static_cast<float>(popup.target_width);
   const float height = static_cast<float>(popup.target_height);
@@ -152,11 +152,15 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
   const Color text_color = ColorOr(resolved.colors.color, kBlack);
   const float text_right = width - kRowTextInset - (scrollbar ? kRowTextInset : 0);
   const int32_t count = std::min(popup.option_count, static_cast<int32_t>(block.options.size()));
-  for (int32_t r = 0; r < popup.visible_rows && popup.scroll_top + r < count; ++r) {
-    const int32_t option = popup.scroll_top + r;
-    const float top = static_cast<float>(int64_t{kPad} + int64_t{r} * popup.row_height);
+  std::vector<ListRowPlace> rows;
+  for (int32_t option = 0; option < count; ++option) {
+    const int64_t r = int64_t{option} - popup.scroll_top;
+    const float top = static_cast<float>(kPad + r * popup.row_height);
     const float bottom = top + static_cast<float>(popup.row_height);
     const RectF row{0, top, width, bottom};
+    const bool shown = r >= 0 && r < popup.visible_rows;
+    rows.push_back(ListRowPlace{option, row, shown});
+    if (!shown) continue;
     if (option == selected) {
       surface.FillRect(row, kSelectedRow);
     } else if (r == popup.hover_row) {
@@ -173,19 +177,20 @@ void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const Re
     surface.FillRoundedRect(RectF{bar.left, bar.thumb_top, bar.right, bar.thumb_top + bar.thumb_length}, 3,
                             Color{0, 0, 0, 0.3f});
   }
+  return rows;
 }
 
-void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved, uint32_t now,
-                       int32_t dpi, FrameSchedule& schedule) {
+std::vector<ListRowPlace> DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved,
+                                            uint32_t now, int32_t dpi, FrameSchedule& schedule) {
   const LayoutBlock& block = resolved.block;
   const std::string& id = block.id;
   const int32_t count = Saturate(static_cast<int64_t>(block.options.size()));
   if (!IsDropdownOpen(widgets, id) || count == 0) {
     host.HidePopup(id);
-    return;
+    return {};
   }
   const PopupWindowState window = host.EnsurePopup(id);
-  if (window == PopupWindowState::kFailed) return;
+  if (window == PopupWindowState::kFailed) return {};
   DropdownPopup& popup = widgets.dropdown_popups[id];
   if (window == PopupWindowState::kCreated) popup = DropdownPopup{};
 
@@ -197,10 +202,11 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBloc
   const int32_t width = block.w;
   const int32_t height = Saturate(int64_t{ListHeight(popup)} + 2 * kPad);
 
-  host.PlacePopup(id, PopupPlacement{block.x, Saturate(int64_t{block.y} + block.h), width, height,
-                                     block.radius, dpi > 0 ? dpi : 96});
+  const PopupPlacement placement{block.x, Saturate(int64_t{block.y} + block.h), width, height, block.radius,
+                                 dpi > 0 ? dpi : 96};
+  host.PlacePopup(id, placement);
   DrawingSurface* surface = host.BeginDraw(id, width, height);
-  if (!surface) return;
+  if (!surface) return {};
   popup.target_width = width;
   popup.target_height = height;
 
@@ -210,8 +216,15 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBloc
     if (pointer.button_down) WantFrameAt(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeFrame);
   }
   ClampPopupScroll(popup);
-  DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));
+  std::vector<ListRowPlace> rows = DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));
   host.EndDraw(id);
+  // The popup's client area begins where it was placed, in DIPs of the main window.
+  for (ListRowPlace& row : rows) {
+    row.rect = RectF{row.rect.left + static_cast<float>(placement.left), row.rect.top + static_cast<float>(placement.top),
+                     row.rect.right + static_cast<float>(placement.left),
+                     row.rect.bottom + static_cast<float>(placement.top)};
+  }
+  return rows;
 }
 
 void PopupMouseMove(WidgetState& widgets, const std::string& id, int32_t x, int32_t y) {

@@ -52,22 +52,31 @@ void StepPopupScroll(DropdownPopup& popup, const PopupPointer& pointer, int32_t 
 // Keeps scroll_top within 0 .. option_count - visible_rows.
 void ClampPopupScroll(DropdownPopup& popup);
 
-// Draws the list on the popup's surface: cleared to transparent white, the background in
+// A row of the list as the list places it: where it is drawn, or where it would be while
+// scrolled out of the list's view (`shown` false).
+struct ListRowPlace {
+  int32_t option = 0;
+  RectF rect;
+  bool shown = false;
+};
+
+// Draws the list on the popup's surface and returns every option's row, placed in popup DIPs: cleared to transparent white, the background in
 // option_bg (white when empty) and the border (border colour, opaque, 1 DIP), both rounded by
 // radius when at least 1; the rows from scroll_top, "#e6f7ff" under the selected option,
 // "#f5f5f5" under the hovered row, the option texts at the block's size, leading, one line,
 // trimmed, from 10 to W - 10 (W - 20 beside a scrollbar); the scrollbar's track (black at 5 %)
 // and thumb (black at 30 %) rounded by 3.
-void DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup, const ResolvedBlock& resolved,
-                   int32_t selected);
+std::vector<ListRowPlace> DrawPopupList(DrawingSurface& surface, const DropdownPopup& popup,
+                                        const ResolvedBlock& resolved, int32_t selected);
 
 // The popup of a dropdown block, after every block of the frame: hidden while the dropdown is
 // closed or has no options; otherwise made when needed (a new window starts a new record),
 // placed below the box at the main window's `dpi`, scrolled and drawn. The wheel units are
 // taken from `widgets` only by a list with a scrollbar; while its button is held there, the list
 // asks `schedule` for frames, since holding it on the track pages on without the pointer moving.
-void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved, uint32_t now,
-                       int32_t dpi, FrameSchedule& schedule);
+// Returns the rows of the list drawn, placed in DIPs of the main window; none when not drawn.
+std::vector<ListRowPlace> DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBlock& resolved,
+                                            uint32_t now, int32_t dpi, FrameSchedule& schedule);
 
 // Mouse messages of the popup window of dropdown `id`, in popup DIPs. Without a record they do
 // nothing.

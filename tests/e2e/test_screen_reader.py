@@ -166,8 +166,12 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         reader.wait_tree(lambda t: the(t, "edit")[3] == PHONE, "the phone number in the field")
 
         # The version list: opened by the box's default action, its rows lie under the box.
+        buy_id = reader.ask("id button 立即购买")[0]
         reader.ask("do combobox")
         opened = reader.wait_tree(lambda t: of_role(t, "listitem"), "the version list's rows")
+        # The button a reader holds is the same object with the rows before it in the tree.
+        assert reader.ask("id button 立即购买") == [buy_id]
+        assert reader.ask(f"name {buy_id}") == ["0x00000000 | 立即购买"]
         pages.append(("home, version list open", opened))
         rows = of_role(opened, "listitem")
         assert [r[2] for r in rows] == ["月度版", "年度版", "终身版"]
@@ -210,11 +214,12 @@ def test_a_reader_buys_by_default_actions_and_typing(shop, start_app, x, wine_pr
         assert "readonly" in card[4]
         assert not of_role(paid, "edit") and not of_role(paid, "graphic")
 
-        # Child ids are object indexes + 1 in the tree of the moment: the last object's id answers,
-        # the one past it is refused rather than read from a tree that has gone.
-        last = reader.ask(f"name {len(paid) - 1}")[0].split(" | ", 1)
-        assert last[0] == "0x00000000" and last[1] in [o[2] for o in paid[1:]], last
-        assert reader.ask(f"name {len(paid)}")[0].startswith("0x80070057 |")  # E_INVALIDARG
+        # Child ids name objects, not places: an object of this page answers to its id, and the
+        # home page's buy button, gone with its page, is refused rather than read as whatever
+        # lies where it was.
+        copy_id = reader.ask("id button 复制卡密")[0]
+        assert reader.ask(f"name {copy_id}") == ["0x00000000 | 复制卡密"]
+        assert reader.ask(f"name {buy_id}")[0].startswith("0x80070057 |")  # E_INVALIDARG
 
         heard = reader.ask("events")
         pages.append(("the events heard", heard))

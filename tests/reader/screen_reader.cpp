@@ -13,6 +13,8 @@
 //   wait-focus ROLE [NAME]   answers once a focus event on such an object has been heard
 //   events                   the events heard since the last "events": "event | role | name"
 //   name ID                  what the client area answers for child id ID: "<HRESULT> | name"
+//   id ROLE [NAME]           the child id of the first object of that role (and exact name), as
+//                            AccessibleChildren gives it (0 for an object with its own interface)
 //   hit X Y                  the object at a screen point (AccessibleObjectFromPoint): "role | name"
 //   navigate DIR ROLE [NAME] accNavigate from the object, DIR next, previous, firstchild or
 //                            lastchild: "role | name" of where it leads
@@ -548,6 +550,14 @@ bool Run(const std::string& line) {
       Print(Hex(hr) + " | " + TakeString(text));
       client->Release();
     }
+  } else if (verb == "id") {
+    std::vector<Found> all = ReadTree();
+    const Found* first = nullptr;
+    for (const Found& found : all) {
+      if (!first && Matches(found, role, name)) first = &found;
+    }
+    Print(first ? std::to_string(first->id) : "error no " + role + (name.empty() ? "" : " named " + name));
+    Release(all);
   } else if (verb == "events") {
     ReadHeardEvents();
     for (const std::string& event : g_events) Print(event);

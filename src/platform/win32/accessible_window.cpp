@@ -10,6 +10,7 @@
 #include "access/reader_actions.h"
 #include "access/reader_geometry.h"
 #include "gfx/accessible.h"
+#include "gfx/reader_ids.h"
 #include "platform/win32/graphics_device.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/process_objects.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int32_t kClient = -1;  // the index of the client area itself: the objects' root
 constexpr int32_t kNoList = -2;  // what a list's popup shows while the list is not in the tree
+constexpr int32_t kGone = -3;    // an object held by its reader id that the tree no longer has
 
 // Which window handed an object out, and which part of the main window's tree it shows.
 struct View {
@@ -141,8 +143,8 @@ PopupReading Shown(const View& view) {
 // the dialog with its parts), with its children in drawing order as enumerated by readers.
 class AccessibleNode final : public IAccessible, public IEnumVARIANT {
  public:
-  AccessibleNode(View view, int32_t index, size_t cursor = 0)
-      : view_(std::move(view)), index_(index), cursor_(cursor) {}
+  // `held`: the reader id of the object it stands for; kWindowReaderId: the view's root.
+  AccessibleNode(View view, int32_t held, size_t cursor = 0) : view_(std::move(view)), held_(held), cursor_(cursor) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -189,7 +191,8 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
       return AccessibleObjectFromWindow(view_.window, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                         reinterpret_cast<void**>(parent));
     }
-    *parent = new AccessibleNode(view_, tree->objects[self].parent);
+    const int32_t above = tree->objects[self].parent;
+    *parent = new AccessibleNode(view_, Exists(*tree, above) ? tree->objects[above].id : kWindowReaderId);
     return S_OK;
   }
 
@@ -211,9 +214,9 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     int32_t index = 0;
     HRESULT hr = Lookup(child, &tree, &index);
     if (hr != S_OK) return hr;
-    if (index == index_) return E_INVALIDARG;  // CHILDID_SELF names no child
+    if (index == SelfIn(*tree)) return E_INVALIDARG;  // CHILDID_SELF names no child
     if (!HasChildren(*tree, index)) return S_FALSE;  // a simple element: asked through its parent
-    *out = new AccessibleNode(view_, index);
+    *out = new AccessibleNode(view_, tree->objects[index].id);
     return S_OK;
   }
 
@@ -492,7 +495,7 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   }
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
     if (!copy) return E_POINTER;
-    *copy = new AccessibleNode(view_, index_, cursor_);
+    *copy = new AccessibleNode(view_, held_, cursor_);
     return S_OK;
   }
 
@@ -507,21 +510,31 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
     return self;
   }
 
-  // The object a call names, in the tree as it is now: this one for CHILDID_SELF, else the child
-  // id's object, which must lie in what the view's window shows. E_INVALIDARG for an id the tree
-  // does not have (any more) there, RPC_E_DISCONNECTED once a window is gone.
+  // Where the object this stands for lies in `tree`: kClient for the view's root, kGone once the
+  // tree no longer has it.
+  int32_t SelfIn(const AccessibleTree& tree) const {
+    if (held_ == kWindowReaderId) return kClient;
+    const int32_t index = ObjectWithId(tree, held_);
+    return index < 0 ? kGone : index;
+  }
+
+  // The object a call names, in the tree as it is now: this one for CHILDID_SELF, else the object
+  // with that reader id, wherever it lies now, which must lie in what the view's window shows.
+  // E_INVALIDARG for an object that has gone (or is not shown there), RPC_E_DISCONNECTED once a
+  // window is gone.
   HRESULT Lookup(const VARIANT& child, const AccessibleTree** tree, int32_t* index) const {
     *tree = TreeNow(view_);
     if (!*tree) return RPC_E_DISCONNECTED;
-    if (index_ != kClient && !Exists(**tree, index_)) return E_INVALIDARG;
+    const int32_t self = SelfIn(**tree);
+    if (self == kGone) return E_INVALIDARG;
     if (child.vt != VT_I4) return E_INVALIDARG;
     if (child.lVal == CHILDID_SELF) {
-      *index = index_;
+      *index = self;
       return S_OK;
     }
-    const int32_t named = child.lVal - 1;
+    const int32_t named = ObjectWithId(**tree, static_cast<int32_t>(child.lVal));
     const int32_t root = InTree(kClient);
-    if (!Exists(**tree, named) || named == root || !Within(**tree, named, root)) return E_INVALIDARG;
+    if (named < 0 || named == root || !Within(**tree, named, root)) return E_INVALIDARG;
     *index = named;
     return S_OK;
   }
@@ -532,12 +545,13 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
 
   // A child as a reader takes it: an object of its own when it has children, else its id.
   HRESULT ChildVariant(const AccessibleTree& tree, int32_t index, VARIANT* out) const {
+    const int32_t id = tree.objects[index].id;
     if (HasChildren(tree, index)) {
       out->vt = VT_DISPATCH;
-      out->pdispVal = new AccessibleNode(view_, index);
+      out->pdispVal = new AccessibleNode(view_, id);
     } else {
       out->vt = VT_I4;
-      out->lVal = index + 1;
+      out->lVal = id;
     }
     return S_OK;
   }
@@ -562,7 +576,8 @@ class AccessibleNode final : public IAccessible, public IEnumVARIANT {
   }
 
   View view_;
-  int32_t index_;  // kClient (the view's root), or the object with children this stands for
+  int32_t held_;   // kWindowReaderId (the view's root), or the reader id of the object with children
+                   // this stands for
   size_t cursor_;  // the enumeration's next child
   ULONG refs_ = 1;
 };
@@ -575,7 +590,7 @@ LRESULT AnswerFor(View view, WPARAM wparam, LPARAM lparam) {
   if (static_cast<DWORD>(lparam) != static_cast<DWORD>(OBJID_CLIENT)) {
     return DefWindowProcW(view.window, WM_GETOBJECT, wparam, lparam);
   }
-  AccessibleNode* client = new AccessibleNode(std::move(view), kClient);
+  AccessibleNode* client = new AccessibleNode(std::move(view), kWindowReaderId);
   const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, static_cast<IAccessible*>(client));
   client->Release();
   return result;

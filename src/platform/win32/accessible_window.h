@@ -1,10 +1,10 @@
 #pragma once
 // The main window as a screen reader sees it: an IAccessible over the objects of the last frame
 // drawn (MSAA, which every Windows screen reader reads and Windows bridges to UI Automation).
-// Child ids are object indexes + 1, the same in every object handed out; each call reads the
-// tree as it is at that moment, so an id past the end of the tree is refused, and an id kept
-// from an earlier tree names the object at that index now (the events of a change tell a
-// reader to ask again).
+// Child ids are the objects' reader ids (gfx/reader_ids.h), the same in every object handed out
+// and in the events; each call reads the tree as it is at that moment, so an id kept from an
+// earlier frame still names its object wherever it lies now, and the id of an object that has
+// gone is refused (E_INVALIDARG).
 // Calls arrive on the window's thread only: other processes' calls are marshalled there by COM.
 
 #include <windows.h>

@@ -122,6 +122,8 @@ void MakeRenderContext(GraphicsDevice& device, HWND window) {
   context->order_info = &AppShop().order_info;
   // A placeholder that cannot be made leaves missing pictures undrawn; nothing to report.
   EnsurePlaceholder(context->pictures, *surface);
+  // A reader's ids outlive the target: the objects of the next frame keep theirs.
+  if (device.context) context->hits.reader_ids = std::move(device.context->hits.reader_ids);
   DestroyRenderContext(device);
   device.surface = std::move(surface);
   device.decoder = std::move(decoder);

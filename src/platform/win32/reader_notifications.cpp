@@ -30,12 +30,14 @@ DWORD SystemEvent(ReaderEventKind kind) {
 
 void RaiseReaderEvents(HWND window, const PageHits& frame) {
   for (const ReaderEvent& event : ReaderEventsAfterFrame(Told(), frame)) {
-    const LONG child = event.object < 0 ? CHILDID_SELF : event.object + 1;
+    // A reader id is the child id; the window's own is CHILDID_SELF.
+    const LONG child = event.object == kWindowReaderId ? CHILDID_SELF : static_cast<LONG>(event.object);
     NotifyWinEvent(SystemEvent(event.kind), window, OBJID_CLIENT, child);
   }
 }
 
 void RaiseFocusRegained(HWND window, const PageHits& frame) {
   const int32_t focused = FocusedObject(frame.reading);
-  NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, focused < 0 ? CHILDID_SELF : focused + 1);
+  const LONG child = focused < 0 ? CHILDID_SELF : static_cast<LONG>(frame.reading.objects[focused].id);
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, child);
 }

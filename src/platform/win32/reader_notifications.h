@@ -1,6 +1,6 @@
 #pragma once
 // After each frame, what changed for a screen reader since the frame before, raised as
-// system events (NotifyWinEvent) on the client area with child id = object index + 1.
+// system events (NotifyWinEvent) on the client area with the objects' reader ids as child ids.
 
 #include <windows.h>
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes/delivered_details.h"
+#include "fakes/fake_popup_host.h"
 #include "layout/discount_modal.h"
 #include "purchase/discount_offer.h"
 #include "purchase/flow_fixture.h"
@@ -45,7 +46,11 @@ class World : public flow_test::FlowTest {
   using FlowTest::widgets;
 
   void TestBody() override {}
-  void Start() { SetUp(); }
+  // With the window's popup lists: an open list's rows are read where its popup draws them.
+  void Start() {
+    SetUp();
+    context.popups = &popups;
+  }
 
   // What the buyer and the shop can tell happened.
   std::string Effect() const {
@@ -76,6 +81,8 @@ class World : public flow_test::FlowTest {
     }
     return -1;
   }
+
+  FakePopupHost popups;
 };
 
 struct Scenario {

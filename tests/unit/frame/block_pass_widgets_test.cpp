@@ -99,6 +99,9 @@ TEST_F(FrameWidgets, WithoutPopupHostNoListIsShown) {
   Draw({Widget("dropdown", "version", 20)});
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kFillPath).size(), 1u);
   EXPECT_TRUE(context.widgets.dropdown_popups.empty());
+  for (const AccessibleObject& object : context.hits.reading.objects) {
+    EXPECT_NE(object.role, AccessRole::kListItem) << "a list that is not drawn has no rows to read";
+  }
 }
 
 // The page changed while a list was open (the scan page came during the lookup): a frame that

@@ -66,8 +66,10 @@ std::vector<std::string> Told(const Scene& scene, const std::vector<ReaderEvent>
   std::vector<std::string> told;
   for (const ReaderEvent& event : events) {
     const AccessibleTree& tree = event.kind == ReaderEventKind::kHide ? scene.before : scene.context.hits.reading;
-    const std::string name =
-        event.object < 0 ? "(window)" : tree.objects.at(static_cast<size_t>(event.object)).name;
+    const int32_t index = ObjectWithId(tree, event.object);
+    const std::string name = event.object == kWindowReaderId ? "(window)"
+                             : index < 0                     ? "(no such object)"
+                                                             : tree.objects[static_cast<size_t>(index)].name;
     told.push_back(std::string(kKinds[static_cast<int>(event.kind)]) + " " + name);
   }
   return told;

@@ -12,11 +12,10 @@ constexpr uint32_t kToldStates = kAccessChecked | kAccessSelected | kAccessExpan
 
 void ReaderKnowledge::ReadAll(const AccessibleTree& tree) {
   objects.clear();
-  focus.clear();
-  const std::vector<std::string> names = ReaderIdentities(tree);
-  for (size_t i = 0; i < names.size(); ++i) objects[names[i]] = tree.objects[i];
+  focus = kWindowReaderId;
+  for (const AccessibleObject& object : tree.objects) objects[object.id] = object;
   const int32_t focused = FocusedObject(tree);
-  if (focused >= 0) focus = names[static_cast<size_t>(focused)];
+  if (focused >= 0) focus = tree.objects[static_cast<size_t>(focused)].id;
   told = tree;
 }
 
@@ -26,28 +25,20 @@ void ReaderKnowledge::Hear(const std::vector<ReaderEvent>& events, const Accessi
       return event.kind == kind && event.object == object;
     });
   };
-  if (heard(ReaderEventKind::kShow, -1)) {
+  if (heard(ReaderEventKind::kShow, kWindowReaderId)) {
     ReadAll(frame);
     return;
   }
-  const std::vector<std::string> before = ReaderIdentities(told);
-  const std::vector<std::string> names = ReaderIdentities(frame);
   for (const ReaderEvent& event : events) {
-    if (event.kind == ReaderEventKind::kHide && event.object >= 0 &&
-        static_cast<size_t>(event.object) < before.size()) {
-      objects.erase(before[static_cast<size_t>(event.object)]);
-    }
+    if (event.kind == ReaderEventKind::kHide) objects.erase(event.object);
   }
   for (const ReaderEvent& event : events) {
-    if (event.kind == ReaderEventKind::kHide || event.object < 0 ||
-        static_cast<size_t>(event.object) >= names.size()) {
-      continue;
-    }
-    const std::string& name = names[static_cast<size_t>(event.object)];
-    const AccessibleObject& drawn = frame.objects[static_cast<size_t>(event.object)];
-    const auto known = objects.find(name);
+    const int32_t index = ObjectWithId(frame, event.object);
+    if (event.kind == ReaderEventKind::kHide || index < 0) continue;
+    const AccessibleObject& drawn = frame.objects[static_cast<size_t>(index)];
+    const auto known = objects.find(event.object);
     if (event.kind == ReaderEventKind::kShow || known == objects.end()) {
-      objects[name] = drawn;  // read in full
+      objects[event.object] = drawn;  // read in full
     } else if (event.kind == ReaderEventKind::kNameChange) {
       known->second.name = drawn.name;
     } else if (event.kind == ReaderEventKind::kValueChange) {
@@ -55,16 +46,14 @@ void ReaderKnowledge::Hear(const std::vector<ReaderEvent>& events, const Accessi
     } else if (event.kind == ReaderEventKind::kStateChange) {
       known->second.states = (known->second.states & ~kToldStates) | (drawn.states & kToldStates);
     }
-    if (event.kind == ReaderEventKind::kFocus) focus = name;
+    if (event.kind == ReaderEventKind::kFocus) focus = event.object;
   }
   told = frame;
 }
 
 std::string ReaderKnowledge::DifferenceFrom(const AccessibleTree& drawn) const {
-  const std::vector<std::string> names = ReaderIdentities(drawn);
-  for (size_t i = 0; i < names.size(); ++i) {
-    const AccessibleObject& shows = drawn.objects[i];
-    const auto known = objects.find(names[i]);
+  for (const AccessibleObject& shows : drawn.objects) {
+    const auto known = objects.find(shows.id);
     if (known == objects.end()) return "it never heard of " + DescribeObject(shows);
     const AccessibleObject& reads = known->second;
     if (reads.name != shows.name || reads.value != shows.value ||
@@ -72,17 +61,13 @@ std::string ReaderKnowledge::DifferenceFrom(const AccessibleTree& drawn) const {
       return "it reads " + DescribeObject(reads) + " where the frame shows " + DescribeObject(shows);
     }
   }
-  if (objects.size() != names.size()) {
-    for (const auto& [name, object] : objects) {
-      if (std::find(names.begin(), names.end(), name) == names.end()) {
-        return "it still reads " + DescribeObject(object) + ", which the frame no longer shows";
-      }
-    }
+  for (const auto& [id, object] : objects) {
+    if (ObjectWithId(drawn, id) < 0) return "it still reads " + DescribeObject(object) + ", which the frame no longer shows";
   }
   const int32_t focused = FocusedObject(drawn);
-  if (focused >= 0 && focus != names[static_cast<size_t>(focused)]) {
+  if (focused >= 0 && focus != drawn.objects[static_cast<size_t>(focused)].id) {
     return "the focus is on " + DescribeObject(drawn.objects[static_cast<size_t>(focused)]) +
-           ", it was told '" + focus + "'";
+           ", it was told id " + std::to_string(focus);
   }
   return std::string();
 }

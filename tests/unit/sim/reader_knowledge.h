@@ -1,19 +1,20 @@
 #pragma once
 // What a screen reader knows of the window from the events it heard after each frame, by the
-// objects' identities (ReaderIdentities): the objects it read, and where it was told the focus
-// went. Held against a frame's tree, it shows a change that no event told.
+// objects' reader ids: the objects it read, and where it was told the focus went. Held against a frame's tree, it shows a change that no event told.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "access/reader_events.h"
 #include "gfx/accessible.h"
+#include "gfx/reader_ids.h"
 
 struct ReaderKnowledge {
-  std::map<std::string, AccessibleObject> objects;
-  std::string focus;
-  AccessibleTree told;  // the tree the last events were raised against: a hide indexes it
+  std::map<int32_t, AccessibleObject> objects;  // by reader id
+  int32_t focus = kWindowReaderId;
+  AccessibleTree told;  // the tree the last events were raised against
 
   // A new page (or the first): everything read anew.
   void ReadAll(const AccessibleTree& tree);
