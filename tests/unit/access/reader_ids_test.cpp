@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fakes/fake_popup_host.h"
-#include "ui/dropdown.h"
-#include "ui/flow_fixture.h"
-#include "ui/user_actions.h"
+#include "widgets/dropdown.h"
+#include "purchase/flow_fixture.h"
+#include "purchase/user_actions.h"
 
 namespace flow_test {
 namespace {
