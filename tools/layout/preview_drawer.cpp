@@ -77,12 +77,22 @@ std::string PageInput(const std::string& product_reply, const std::string& layou
   return ReplyWithLayout(product_reply, pruned, reply, error) ? reply : product_reply;
 }
 
-// The files beside the layout, which it may name as pictures: name, size and time of each.
-std::string FolderSignature(const std::filesystem::path& folder, const std::filesystem::path& layout) {
+bool IsPictureName(const std::filesystem::path& name) {
+  std::string extension = Utf8OfPath(name.extension());
+  for (char& c : extension) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const char* picture : {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".webp", ".ico"}) {
+    if (extension == picture) return true;
+  }
+  return false;
+}
+
+// The pictures beside the layout, which it may name: name, size and time of each. Other files
+// there (an editor's swap file, a log) change without changing a scene.
+std::string PicturesSignature(const std::filesystem::path& folder) {
   std::string signature;
   std::error_code code;
   for (const auto& item : std::filesystem::directory_iterator(folder, code)) {
-    if (!item.is_regular_file(code) || item.path().filename() == layout.filename()) continue;
+    if (!item.is_regular_file(code) || !IsPictureName(item.path().filename())) continue;
     signature += Utf8OfPath(item.path().filename()) + " " + std::to_string(item.file_size(code)) + " " +
                  std::to_string(item.last_write_time(code).time_since_epoch().count()) + "\n";
   }
@@ -133,7 +143,7 @@ int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, 
   // looks beside the layout file, where an operator keeps the pictures that go with it.
   const std::filesystem::path layout_path = std::filesystem::absolute(PathOfUtf8(request.file), code);
   const std::string picture_folder = Utf8OfPath(layout_path.parent_path());
-  const std::string beside = FolderSignature(layout_path.parent_path(), layout_path);
+  const std::string beside = PicturesSignature(layout_path.parent_path());
   std::map<Page, std::string> page_inputs;
 
   for (const PreviewScene& scene : failure.empty() ? PreviewScenes(loaded) : std::vector<PreviewScene>{}) {

@@ -18,7 +18,7 @@ struct PreviewRequest {
 
 // Draws one layout's preview into one folder, again for each version of the file. A picture is
 // drawn again only when what it is drawn from changed: its page of the layout (with the home
-// page, where every scene starts), the rest of the reply, or the files beside the layout.
+// page, where every scene starts), the rest of the reply, or the pictures beside the layout.
 // The files of a picture, the index and the state script are each replaced whole (written
 // beside, then renamed), so that an open page never reads half of one.
 class PreviewDrawer {
