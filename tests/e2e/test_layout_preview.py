@@ -176,30 +176,47 @@ def alive(pid):
         return False
 
 
-@pytest.fixture(scope="module")
-def watching(exe, log_dir):
-    """`run_preview.py --watch` on a faulty demo layout, after its first drawing: (process,
-    layout path, output folder, the layout as saved)."""
-    folder = os.path.join(log_dir, "preview-watch")
+def start_watch(folder, tool):
+    """`run_preview.py --watch` on a faulty demo layout in `folder`, after its first drawing:
+    (process, layout path, output folder, the layout as saved)."""
     os.makedirs(folder, exist_ok=True)
     layout_path, out = os.path.join(folder, "layout.json"), os.path.join(folder, "out")
+    shutil.rmtree(out, ignore_errors=True)
     layout = faulty_demo_layout()
     save_by_rename(layout_path, layout)
     env = dict(os.environ)
     env.pop("DISPLAY", None)
-    with open(os.path.join(folder, "watch.log"), "wb") as log:
+    with open(os.path.join(folder, "watch.log"), "ab") as log:
         proc = subprocess.Popen([sys.executable, os.path.join(harness.REPO, "tools", "layout", "run_preview.py"),
-                                 layout_path, "--out", out, "--watch",
-                                 "--exe", os.path.join(os.path.dirname(exe), "shopfront-layout.exe")],
+                                 layout_path, "--out", out, "--watch", "--exe", tool],
                                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     try:
         harness.wait_until(lambda: picture_versions(out) or proc.poll() is not None, 600, 0.2, "the first drawing")
-        assert proc.poll() is None, open(os.path.join(folder, "watch.log"), encoding="utf-8").read()
-        yield proc, layout_path, out, layout
+    except BaseException:
+        stop_watch(proc)
+        raise
+    assert proc.poll() is None, open(os.path.join(folder, "watch.log"), encoding="utf-8").read()
+    return proc, layout_path, out, layout
+
+
+def stop_watch(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGINT)
+        proc.wait(120)
+
+
+def layout_tool(exe):
+    return os.path.join(os.path.dirname(exe), "shopfront-layout.exe")
+
+
+@pytest.fixture(scope="module")
+def watching(exe, log_dir):
+    """One watch for the module (they share the preview's Wine prefix, and so its wineserver)."""
+    watch = start_watch(os.path.join(log_dir, "preview-watch"), layout_tool(exe))
+    try:
+        yield watch
     finally:
-        if proc.poll() is None:
-            proc.send_signal(signal.SIGINT)
-            proc.wait(120)
+        stop_watch(watch[0])
 
 
 def chromium(page, *args):
@@ -227,8 +244,7 @@ def test_the_page_in_chromium_shows_every_picture_and_the_lints_findings(watchin
     assert f"{2 * WATCHED_SCENES} of {2 * WATCHED_SCENES} pictures loaded" in dom
 
     # The findings panel above the scenes lists exactly what the lint finds.
-    tool = os.path.join(os.path.dirname(exe), "shopfront-layout.exe")
-    lint = subprocess.run(wine_setup.command(tool, "lint", "--json", "Z:" + layout_path.replace("/", "\\")),
+    lint = subprocess.run(wine_setup.command(layout_tool(exe), "lint", "--json", "Z:" + layout_path.replace("/", "\\")),
                           env=wine_setup.wine_env(PREVIEW_PREFIX), capture_output=True, timeout=120)
     findings = json.loads(lint.stdout.decode("utf-8"))["findings"]
     assert {"error", "warning"} >= {f["severity"] for f in findings} and len(findings) >= 3, findings
@@ -271,12 +287,18 @@ def test_a_colour_saved_into_the_file_reaches_the_scenes_picture(watching):
     assert proc.poll() is None
 
 
-def test_sigint_ends_the_watch_and_everything_it_started(watching):
-    proc = watching[0]
-    started = processes_of(proc.pid) - {proc.pid}
-    names = {open(f"/proc/{pid}/comm").read().strip() for pid in started if alive(pid)}
-    assert "Xvfb" in names and any(name.startswith("wineserver") for name in names), names
-    proc.send_signal(signal.SIGINT)
-    assert proc.wait(120) == 128 + signal.SIGINT
-    harness.wait_until(lambda: not any(alive(pid) for pid in processes_of(proc.pid) | started), 30, 0.2,
-                       "the watch's processes to end")
+def test_sigint_or_sigterm_ends_the_watch_and_everything_it_started(watching, exe, log_dir):
+    for signum in (signal.SIGINT, signal.SIGTERM):
+        # The module's watch first; a second one, started after it ended, for the other signal.
+        proc = watching[0] if signum == signal.SIGINT else \
+            start_watch(os.path.join(log_dir, "preview-watch-term"), layout_tool(exe))[0]
+        try:
+            started = processes_of(proc.pid) - {proc.pid}
+            names = {open(f"/proc/{pid}/comm").read().strip() for pid in started if alive(pid)}
+            assert "Xvfb" in names and any(name.startswith("wineserver") for name in names), names
+            proc.send_signal(signum)
+            assert proc.wait(120) == 128 + signum
+            harness.wait_until(lambda: not any(alive(pid) for pid in processes_of(proc.pid) | started), 30, 0.2,
+                               f"the watch's processes to end after signal {signum}")
+        finally:
+            stop_watch(proc)
