@@ -17,6 +17,7 @@
 #include "frame/compose_frame.h"
 #include "gfx/recording_surface.h"
 #include "input_file.h"
+#include "layout_lint.h"
 #include "preview_drawer.h"
 #include "preview_scenes.h"
 
@@ -139,6 +140,35 @@ TEST(PreviewDrawer, EachSaveDrawsOnlyTheScenesItCanChange) {
   EXPECT_NE(VersionIn(state, "scan-wechat-96dpi.png"), VersionIn(first_state, "scan-wechat-96dpi.png"));
   EXPECT_NE(VersionIn(state, "order-card-144dpi.png"), VersionIn(first_state, "order-card-144dpi.png"));
   EXPECT_NE(VersionIn(state, "home-96dpi.png"), VersionIn(first_state, "home-96dpi.png"));
+  std::filesystem::remove_all(folder);
+}
+
+// A reply the program stops at (no layout) draws no scene, but the open page still learns why
+// and what the lint finds.
+TEST(PreviewDrawer, AReplyTheProgramStopsAtGivesAPageWithTheLintsFindings) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shopfront-preview-stopping-test";
+  std::filesystem::remove_all(folder);
+  const std::filesystem::path out = folder / "out";
+  RecordingCanvas canvas;
+  PreviewDrawer drawer(canvas);
+  const PreviewRequest request{Utf8OfPath(folder / "layout.json"), Utf8OfPath(out), "", std::nullopt};
+  const std::string reply = "{\"code\": 0, \"data\": {\"product\": {}}}";
+  std::ostringstream log;
+  EXPECT_EQ(drawer.Draw(request, reply, log, log), 1) << log.str();
+  EXPECT_NE(log.str().find("the program would stop at start-up"), std::string::npos) << log.str();
+  EXPECT_TRUE(canvas.drawn.empty());
+
+  const LintResult lint = LintText(reply);
+  ASSERT_FALSE(lint.findings.empty());
+  const std::string index = ReadText(out / "index.html");
+  const size_t panel = index.find("<section id=\"findings\">");
+  ASSERT_NE(panel, std::string::npos);
+  size_t items = 0;
+  for (size_t at = index.find("<li ", panel); at != std::string::npos; at = index.find("<li ", at + 1)) ++items;
+  EXPECT_EQ(items, lint.findings.size());
+  EXPECT_NE(index.find("no &quot;exe_layout&quot; string", panel), std::string::npos) << index;
+  EXPECT_NE(index.find("Nothing drawn: the program would stop at start-up"), std::string::npos);
+  EXPECT_EQ(ReadText(out / "preview-state.js"), PreviewStateScript(lint, {}));
   std::filesystem::remove_all(folder);
 }
 
