@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: shopfront-layout lint [--json] FILE\n"
-    "       shopfront-layout preview FILE --out DIR [--config REPLY.json]\n"
+    "       shopfront-layout preview FILE --out DIR [--config REPLY.json] [--watch]\n"
     "  FILE is a layout document or a whole product reply (its exe_layout is read too).\n"
     "  lint exit code: 0 no errors, 1 errors, 2 the file cannot be read.\n"
     "  preview draws every page into DIR (PNG files and index.html); Windows build only.\n";

@@ -1,6 +1,9 @@
 #pragma once
-// The preview's index.html: every scene's pictures side by side, the lint findings of its page
-// beside them, and the blocks those findings name outlined over the pictures.
+// The preview's index.html: the lint findings in a panel at the top, every scene's pictures side
+// by side with the findings of its page beside them, and the blocks those findings name outlined
+// over the pictures. The page looks at preview-state.js (written after each drawing) every
+// second: it shows a picture again when its version changed, and loads itself again when the
+// findings or the scenes did. Both work from file://, where a page may not fetch().
 
 #include <cstdint>
 #include <string>
@@ -15,6 +18,7 @@ struct PreviewPicture {
   int32_t width = 0;  // pixels
   int32_t height = 0;
   double milliseconds = 0;  // setting the scene up, drawing it and writing the file
+  std::string version;  // ContentHash of the file's bytes
 };
 
 struct PreviewEntry {
@@ -31,5 +35,14 @@ std::vector<const LintFinding*> SceneFindings(const LintResult& lint, const Prev
 std::vector<const LintedBlock*> OutlinedBlocks(const LintResult& lint, const PreviewScene& scene,
                                                const std::vector<const LintFinding*>& findings);
 
-// The whole page. `file` is the layout file as given on the command line.
-std::string PreviewIndexHtml(const std::string& file, const LintResult& lint, const std::vector<PreviewEntry>& entries);
+// What the page shows besides the pictures' bytes: the findings, the scenes, their pictures'
+// names and sizes. The page reloads itself when it changes.
+std::string PreviewPageKey(const LintResult& lint, const std::vector<PreviewEntry>& entries);
+
+// The whole page. `file` is the layout file as given on the command line; `failure`, when not
+// empty, says why no scene was drawn (the program would stop at start-up).
+std::string PreviewIndexHtml(const std::string& file, const LintResult& lint, const std::vector<PreviewEntry>& entries,
+                             const std::string& failure = "");
+
+// preview-state.js: previewState({"page": PreviewPageKey, "pictures": {file: version}}).
+std::string PreviewStateScript(const LintResult& lint, const std::vector<PreviewEntry>& entries);

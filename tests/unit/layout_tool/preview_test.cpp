@@ -327,7 +327,7 @@ TEST(PreviewIndex, ThePageShowsEachPictureWithItsOutlinesAndEscapesWhatOperators
   const LintResult lint = LintText(kFaultyLayout);
   std::vector<PreviewEntry> entries(2);
   entries[0].scene = {"home", "首页", SceneState::kHome, "", 0, Page::kHome};
-  entries[0].pictures = {{96, "home-96dpi.png", 884, 561, 12}, {144, "home-144dpi.png", 1326, 842, 20}};
+  entries[0].pictures = {{96, "home-96dpi.png", 884, 561, 12, "v1"}, {144, "home-144dpi.png", 1326, 842, 20, "v2"}};
   entries[1].scene = {"order-card", "订单页", SceneState::kCardOrder, "", 0, Page::kOrder};
   entries[1].error = "the program takes no <order>";
   const std::string html = PreviewIndexHtml("my<layout>.json", lint, entries);
@@ -346,6 +346,49 @@ TEST(PreviewIndex, ThePageShowsEachPictureWithItsOutlinesAndEscapesWhatOperators
   EXPECT_NE(html.find("my&lt;layout&gt;.json"), std::string::npos);
   EXPECT_EQ(html.find("<order>"), std::string::npos);
   EXPECT_EQ(html.find("t<b>"), std::string::npos);
+}
+
+TEST(PreviewIndex, TheFindingsPanelListsEveryFindingAndThePageKeyFollowsWhatItShows) {
+  const LintResult lint = LintText(kFaultyLayout);
+  std::vector<PreviewEntry> entries(3);
+  entries[0].scene = {"home", "首页", SceneState::kHome, "", 0, Page::kHome};
+  entries[0].pictures = {{96, "home-96dpi.png", 884, 561, 12, "00000000000000a1"}};
+  entries[1].scene = {"scan-wechat", "支付页", SceneState::kScan, "wechat", 0, Page::kScan};
+  entries[1].pictures = {{96, "scan-wechat-96dpi.png", 884, 561, 12, "00000000000000b2"}};
+  entries[2].scene = {"modal-first", "弹窗", SceneState::kDiscount, "first_discount_modal", 1, Page::kScan};
+  const std::string html = PreviewIndexHtml("layout.json", lint, entries);
+
+  // Above every scene, one item per finding, each pointing to the scene that shows it.
+  const size_t panel = html.find("<section id=\"findings\">");
+  const size_t panel_end = html.find("</section>", panel);
+  ASSERT_NE(panel, std::string::npos);
+  EXPECT_LT(panel_end, html.find("<section id=\"home\">"));
+  const std::string listed = html.substr(panel, panel_end - panel);
+  size_t items = 0;
+  for (size_t at = listed.find("<li "); at != std::string::npos; at = listed.find("<li ", at + 1)) ++items;
+  EXPECT_EQ(items, lint.findings.size());
+  for (const LintFinding& finding : lint.findings) EXPECT_NE(listed.find(finding.pointer), std::string::npos);
+  EXPECT_NE(listed.find("<code>/scan/blocks/1/overlay/click_outside_action</code> · <a href=\"#modal-first\">"),
+            std::string::npos);
+  EXPECT_NE(listed.find("<code>/scan/blocks/0/type</code> · <a href=\"#scan-wechat\">"), std::string::npos);
+  EXPECT_NE(listed.find("<code>/extra</code> · Whole file"), std::string::npos);
+  EXPECT_NE(html.find("data-picture=\"home-96dpi.png\" data-version=\"00000000000000a1\""), std::string::npos);
+
+  // The state script names each picture's version and the page's key, which the page carries.
+  const std::string key = PreviewPageKey(lint, entries);
+  EXPECT_EQ(PreviewStateScript(lint, entries),
+            "previewState({\"page\":\"" + key +
+                "\",\"pictures\":{\"home-96dpi.png\":\"00000000000000a1\",\"scan-wechat-96dpi.png\":\"00000000000000b2\"}});\n");
+  EXPECT_NE(html.find("<body data-page=\"" + key + "\">"), std::string::npos);
+  // A picture drawn again keeps the key (the page reloads that picture alone); other findings or
+  // another picture size change it (the page loads itself again).
+  std::vector<PreviewEntry> redrawn = entries;
+  redrawn[0].pictures[0].version = "00000000000000c3";
+  redrawn[0].pictures[0].milliseconds = 40;
+  EXPECT_EQ(PreviewPageKey(lint, redrawn), key);
+  redrawn[0].pictures[0].width = 900;
+  EXPECT_NE(PreviewPageKey(lint, redrawn), key);
+  EXPECT_NE(PreviewPageKey(LintText(R"({"home": {"blocks": []}})"), entries), key);
 }
 
 TEST(PreviewCommand, TheLinuxBuildSaysWhereToDraw) {
