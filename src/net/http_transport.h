@@ -15,6 +15,9 @@ struct HttpReply {
   std::string body;    // raw bytes as received, not terminated
 };
 
+// The one ok rule: a response with a status from 200 to 399.
+bool StatusIsOk(int32_t status);
+
 struct HttpExchange {
   std::string url;  // UTF-8
   bool post = false;
