@@ -52,7 +52,8 @@ ExchangeOutcome RunExchange(const HttpExchange& request, SingleRequestPerformer&
     if (head.status == kProxyAuthenticationRequired) {
       return Failed(std::move(facts), Refusal("proxy authentication"), performer);
     }
-    if (DeclaresOversizedBody(head.content_length)) return Failed(std::move(facts), Refusal("length"), performer);
+    if (DeclaresOversizedBody(head.content_length))
+      return Failed(std::move(facts), Refusal("length"), performer);
     if (!ContentEncodingIsReadable(head.content_encoding)) {
       return Failed(std::move(facts), Refusal("content coding"), performer);
     }

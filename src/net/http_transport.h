@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP exchange. The platform supplies one blocking exchange (HttpTransport); the core's
-// HttpRequest adds the closing rule and a deadline that it enforces itself, because the
+// The HTTP exchange. The platform supplies one blocking exchange (HttpTransport), which runs
+// the core's sequence of rules over its own single requests (net/exchange_sequence.h); the
+// core's HttpRequest adds the closing rule and a deadline that it enforces itself, because the
 // Windows HTTP stacks under Wine ignore their own time-outs.
 
 #include <atomic>

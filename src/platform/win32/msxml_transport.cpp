@@ -86,8 +86,8 @@ class MsxmlRequest final : public SingleRequestPerformer {
 
 bool MsxmlRequest::Send(const HttpExchange& exchange, ReplyHead* head, RequestFailure* failure) {
   Close();
-  const HRESULT created = CoCreateInstance(kServerXmlHttp60, nullptr, CLSCTX_INPROC_SERVER, kServerXmlHttpRequest,
-                                           reinterpret_cast<void**>(&http_));
+  const HRESULT created = CoCreateInstance(kServerXmlHttp60, nullptr, CLSCTX_INPROC_SERVER,
+                                           kServerXmlHttpRequest, reinterpret_cast<void**>(&http_));
   if (FAILED(created) || !http_) {
     http_ = nullptr;
     return Failing(failure, RequestFailure{"create", TransportFault::kStackUnavailable, 0});
@@ -155,7 +155,8 @@ bool MsxmlRequest::ReadBody(const BodyPieceSink& take, RequestFailure*) {
   SAFEARRAY* array = body_.parray;
   LONG lower = 0;
   LONG upper = -1;
-  if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper))) return true;
+  if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+    return true;
   if (upper < lower) return true;
   void* data = nullptr;
   if (FAILED(SafeArrayAccessData(array, &data)) || !data) return true;

@@ -67,12 +67,13 @@ TlsProtocolFact TlsProtocolOf(DWORD protocol_bits) {
     DWORD bits;
     TlsProtocol protocol;
   } protocols[] = {
-      {SP_PROT_SSL3, TlsProtocol::kSsl3},     {SP_PROT_TLS1_0, TlsProtocol::kTls10},
-      {SP_PROT_TLS1_1, TlsProtocol::kTls11},  {SP_PROT_TLS1_2, TlsProtocol::kTls12},
+      {SP_PROT_SSL3, TlsProtocol::kSsl3},    {SP_PROT_TLS1_0, TlsProtocol::kTls10},
+      {SP_PROT_TLS1_1, TlsProtocol::kTls11}, {SP_PROT_TLS1_2, TlsProtocol::kTls12},
       {SP_PROT_TLS1_3, TlsProtocol::kTls13},
   };
   for (const auto& p : protocols) {
-    if ((protocol_bits & p.bits) != 0 && (protocol_bits & ~p.bits) == 0) return TlsProtocolFact{p.protocol, 0};
+    if ((protocol_bits & p.bits) != 0 && (protocol_bits & ~p.bits) == 0)
+      return TlsProtocolFact{p.protocol, 0};
   }
   return TlsProtocolFact{TlsProtocol::kUnnamed, protocol_bits};
 }

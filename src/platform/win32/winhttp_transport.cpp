@@ -202,7 +202,8 @@ bool WinhttpRequests::Send(const HttpExchange& exchange, ReplyHead* head, Reques
   secure_ = false;
   certificate_flags_ = 0;
   UrlParts url;
-  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return Failing(failure, FailureOfSystemError("address", GetLastError()));
+  if (!SplitUrl(Utf8ToWide(exchange.url), &url))
+    return Failing(failure, FailureOfSystemError("address", GetLastError()));
 
   const ProxyChoice proxy = SystemProxyFor(exchange.url);
   route_ = RouteName(proxy);
@@ -247,7 +248,8 @@ bool WinhttpRequests::Send(const HttpExchange& exchange, ReplyHead* head, Reques
                           body_len, 0)) {
     return Failing(failure, FailureOfSystemError("send", GetLastError()));
   }
-  if (!WinHttpReceiveResponse(request, nullptr)) return Failing(failure, FailureOfSystemError("receive", GetLastError()));
+  if (!WinHttpReceiveResponse(request, nullptr))
+    return Failing(failure, FailureOfSystemError("receive", GetLastError()));
 
   DWORD status = 0;
   DWORD status_size = sizeof(status);
@@ -270,7 +272,8 @@ bool WinhttpRequests::ReadBody(const BodyPieceSink& take, RequestFailure* failur
   std::string piece;
   for (;;) {
     DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(request, &available)) return Failing(failure, FailureOfSystemError("read", GetLastError()));
+    if (!WinHttpQueryDataAvailable(request, &available))
+      return Failing(failure, FailureOfSystemError("read", GetLastError()));
     if (available == 0) return true;
     piece.resize(available < kPieceBytes ? available : kPieceBytes);
     DWORD read = 0;

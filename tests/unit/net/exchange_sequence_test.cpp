@@ -57,7 +57,6 @@ struct Expected {
   bool ok;
   int32_t status;
   std::string body;
-  std::string line_step;  // empty: no line; else the line's text after "at "
 };
 
 TEST(ExchangeSequenceTest, EveryRuleInBothShapes) {
@@ -65,23 +64,39 @@ TEST(ExchangeSequenceTest, EveryRuleInBothShapes) {
     const char* name;
     std::vector<ScriptedRequest> script;
     Expected expected;
+    std::string line_step;  // empty: no line; else the line's text after "at "
   } rows[] = {
-      {"199 is not ok", {Reply(199, "early")}, {false, 199, "early", "status, status 199"}},
-      {"200 is ok", {Reply(200, "{}")}, {true, 200, "{}", ""}},
-      {"399 is ok", {Reply(399, "odd")}, {true, 399, "odd", ""}},
-      {"400 is not ok, its page is kept", {Reply(400, "<html>")}, {false, 400, "<html>", "status, status 400"}},
-      {"404 page is kept", {Reply(404, "<h1>")}, {false, 404, "<h1>", "status, status 404"}},
-      {"a proxy's 407 is no reply", {Reply(407, "auth")}, {false, 0, "", "proxy authentication, status 407"}},
-      {"a declared length past the limit", {WithHeaders(Reply(200), "33554433", "")},
-       {false, 0, "", "length, status 200"}},
-      {"a declared length at the limit", {WithHeaders(Reply(200, "ok"), " 33554432 ", "")}, {true, 200, "ok", ""}},
-      {"gzip nobody asked for", {WithHeaders(Reply(200), "", "gzip")}, {false, 0, "", "content coding, status 200"}},
-      {"deflate nobody asked for", {WithHeaders(Reply(200), "", "deflate")},
-       {false, 0, "", "content coding, status 200"}},
-      {"identity is no coding", {WithHeaders(Reply(200, "ok"), "", "Identity")}, {true, 200, "ok", ""}},
-      {"the handshake fails", {SendFails(TransportFault::kCertificateInvalid, 12175)},
-       {false, 0, "", "send, error 12175"}},
-      {"the body is cut", {BreaksWhileRead()}, {false, 0, "", "read, status 200, error 12030"}},
+      {"199 is not ok", {Reply(199, "early")}, {false, 199, "early"}, "status, status 199"},
+      {"200 is ok", {Reply(200, "{}")}, {true, 200, "{}"}, ""},
+      {"399 is ok", {Reply(399, "odd")}, {true, 399, "odd"}, ""},
+      {"400 is not ok, its page is kept",
+       {Reply(400, "<html>")},
+       {false, 400, "<html>"},
+       "status, status 400"},
+      {"404 page is kept", {Reply(404, "<h1>")}, {false, 404, "<h1>"}, "status, status 404"},
+      {"a proxy's 407 is no reply", {Reply(407, "auth")}, {false, 0, ""}, "proxy authentication, status 407"},
+      {"a declared length past the limit",
+       {WithHeaders(Reply(200), "33554433", "")},
+       {false, 0, ""},
+       "length, status 200"},
+      {"a declared length at the limit",
+       {WithHeaders(Reply(200, "ok"), " 33554432 ", "")},
+       {true, 200, "ok"},
+       ""},
+      {"gzip nobody asked for",
+       {WithHeaders(Reply(200), "", "gzip")},
+       {false, 0, ""},
+       "content coding, status 200"},
+      {"deflate nobody asked for",
+       {WithHeaders(Reply(200), "", "deflate")},
+       {false, 0, ""},
+       "content coding, status 200"},
+      {"identity is no coding", {WithHeaders(Reply(200, "ok"), "", "Identity")}, {true, 200, "ok"}, ""},
+      {"the handshake fails",
+       {SendFails(TransportFault::kCertificateInvalid, 12175)},
+       {false, 0, ""},
+       "send, error 12175"},
+      {"the body is cut", {BreaksWhileRead()}, {false, 0, ""}, "read, status 200, error 12030"},
   };
   for (StackShape shape : {StackShape::kWinhttp, StackShape::kMsxml}) {
     for (const auto& row : rows) {
@@ -91,8 +106,7 @@ TEST(ExchangeSequenceTest, EveryRuleInBothShapes) {
       EXPECT_EQ(outcome.reply.ok, row.expected.ok);
       EXPECT_EQ(outcome.reply.status, row.expected.status);
       EXPECT_EQ(outcome.reply.body, row.expected.body);
-      EXPECT_EQ(outcome.failure_line,
-                row.expected.line_step.empty() ? "" : kLinePrefix + row.expected.line_step + Tail(shape));
+      EXPECT_EQ(outcome.failure_line, row.line_step.empty() ? "" : kLinePrefix + row.line_step + Tail(shape));
       EXPECT_EQ(performer.Sent().size(), 1u);
     }
   }
@@ -148,27 +162,32 @@ TEST(ExchangeSequenceTest, RedirectsOneByOneAreFollowedWithTheirLimitAndTheHttps
     std::vector<std::string> sent;  // the addresses asked, in order
     bool post_at_end;
     Expected expected;
+    std::string line;  // the whole failure line, empty for none
   } rows[] = {
       {"302 turns the POST into a GET",
        {Reply(302, "moved", "/next"), Reply(200, "{}")},
        {kUrl, "https://localhost:18443/next"},
        false,
-       {true, 200, "{}", ""}},
+       {true, 200, "{}"},
+       ""},
       {"307 sends the POST again",
        {Reply(307, "", "https://shop.example/api"), Reply(200, "{}")},
        {kUrl, "https://shop.example/api"},
        true,
-       {true, 200, "{}", ""}},
+       {true, 200, "{}"},
+       ""},
       {"https never goes down to http: the redirect is the reply",
        {Reply(301, "go", "http://localhost:18080/api/shop")},
        {kUrl},
        true,
-       {true, 301, "go", ""}},
+       {true, 301, "go"},
+       ""},
       {"a failure after a redirect names the address it failed at",
        {Reply(303, "", "/gone"), Reply(404, "no")},
        {kUrl, "https://localhost:18443/gone"},
        false,
-       {false, 404, "no", ""}},
+       {false, 404, "no"},
+       "shopfront: request failed: GET https://localhost:18443/gone at status, status 404" + kWinhttpTail},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -181,10 +200,8 @@ TEST(ExchangeSequenceTest, RedirectsOneByOneAreFollowedWithTheirLimitAndTheHttps
     for (const HttpExchange& request : performer.Sent()) sent.push_back(request.url);
     EXPECT_EQ(sent, row.sent);
     EXPECT_EQ(performer.Sent().back().post, row.post_at_end);
+    EXPECT_EQ(outcome.failure_line, row.line);
   }
-  ScriptedPerformer after_redirect(StackShape::kWinhttp, {Reply(303, "", "/gone"), Reply(404, "no")});
-  EXPECT_EQ(RunExchange(Post(), after_redirect).failure_line,
-            "shopfront: request failed: GET https://localhost:18443/gone at status, status 404" + kWinhttpTail);
 }
 
 TEST(ExchangeSequenceTest, AtMostTheRedirectLimitIsFollowedInARow) {
