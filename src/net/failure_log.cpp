@@ -15,45 +15,46 @@ std::string HexCode(uint32_t value) {
 
 }  // namespace
 
-std::string TlsProtocolName(uint32_t protocol_bits) {
-  if (protocol_bits == 0) return std::string();
-  // The client and server bits of SChannel's SP_PROT_* values.
-  const struct {
-    uint32_t bits;
-    const char* name;
-  } names[] = {
-      {0x00000030, "SSL 3"},   {0x000000C0, "TLS 1.0"}, {0x00000300, "TLS 1.1"},
-      {0x00000C00, "TLS 1.2"}, {0x00003000, "TLS 1.3"},
-  };
-  for (const auto& n : names) {
-    if ((protocol_bits & n.bits) != 0 && (protocol_bits & ~n.bits) == 0) return n.name;
+std::string TlsProtocolName(const TlsProtocolFact& protocol) {
+  switch (protocol.protocol) {
+    case TlsProtocol::kNotKnown:
+      return std::string();
+    case TlsProtocol::kSsl3:
+      return "SSL 3";
+    case TlsProtocol::kTls10:
+      return "TLS 1.0";
+    case TlsProtocol::kTls11:
+      return "TLS 1.1";
+    case TlsProtocol::kTls12:
+      return "TLS 1.2";
+    case TlsProtocol::kTls13:
+      return "TLS 1.3";
+    case TlsProtocol::kUnnamed:
+      break;
   }
-  return "unknown (" + HexCode(protocol_bits) + ")";
+  return "unknown (" + HexCode(protocol.unnamed_code) + ")";
 }
 
-std::string CertificateProblems(uint32_t flags) {
-  // WINHTTP_CALLBACK_STATUS_FLAG_* of a secure failure.
+std::string CertificateProblemsText(const CertificateProblems& problems) {
   const struct {
-    uint32_t flag;
+    bool present;
     const char* name;
-  } problems[] = {
-      {0x00000001, "revocation not checked"},
-      {0x00000002, "invalid certificate"},
-      {0x00000004, "revoked"},
-      {0x00000008, "untrusted root"},
-      {0x00000010, "wrong host name"},
-      {0x00000020, "expired or not yet valid"},
-      {0x80000000, "secure channel error"},
+  } named[] = {
+      {problems.revocation_not_checked, "revocation not checked"},
+      {problems.invalid, "invalid certificate"},
+      {problems.revoked, "revoked"},
+      {problems.untrusted_root, "untrusted root"},
+      {problems.wrong_host_name, "wrong host name"},
+      {problems.expired_or_not_yet_valid, "expired or not yet valid"},
+      {problems.secure_channel_error, "secure channel error"},
   };
   std::string text;
-  uint32_t left = flags;
-  for (const auto& p : problems) {
-    if ((flags & p.flag) == 0) continue;
-    left &= ~p.flag;
+  for (const auto& problem : named) {
+    if (!problem.present) continue;
     if (!text.empty()) text += ", ";
-    text += p.name;
+    text += problem.name;
   }
-  if (left != 0) text += (text.empty() ? "" : ", ") + HexCode(left);
+  if (problems.unnamed_flags != 0) text += (text.empty() ? "" : ", ") + HexCode(problems.unnamed_flags);
   return text;
 }
 
@@ -66,9 +67,9 @@ std::string FailedExchangeLogLine(const FailedExchangeFacts& facts) {
   if (facts.status != 0) line += ", status " + std::to_string(facts.status);
   if (facts.error != 0) line += ", error " + std::to_string(facts.error);
   if (!facts.route.empty()) line += ", via " + facts.route;
-  const std::string protocol = TlsProtocolName(facts.tls_protocol);
+  const std::string protocol = TlsProtocolName(facts.tls);
   if (!protocol.empty()) line += ", " + protocol;
-  const std::string problems = CertificateProblems(facts.certificate_flags);
+  const std::string problems = CertificateProblemsText(facts.certificate);
   if (!problems.empty()) line += ", certificate: " + problems;
   return line;
 }

@@ -21,9 +21,9 @@ struct PendingExchange {
   HttpReply reply;
   ExchangeCancel cancel;
 };
+}  // namespace
 
 bool StatusIsOk(int32_t status) { return status >= 200 && status <= 399; }
-}  // namespace
 
 void HttpTransport::StartHelper(std::function<void()> body) { StartDetachedThread(std::move(body)); }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP exchange. The platform supplies one blocking exchange (HttpTransport); the core's
-// HttpRequest adds the closing rule and a deadline that it enforces itself, because the
+// The HTTP exchange. The platform supplies one blocking exchange (HttpTransport), which runs
+// the core's sequence of rules over its own single requests (net/exchange_sequence.h); the
+// core's HttpRequest adds the closing rule and a deadline that it enforces itself, because the
 // Windows HTTP stacks under Wine ignore their own time-outs.
 
 #include <atomic>
@@ -14,6 +15,9 @@ struct HttpReply {
   int32_t status = 0;  // 0 when no response was obtained
   std::string body;    // raw bytes as received, not terminated
 };
+
+// The one ok rule: a response with a status from 200 to 399.
+bool StatusIsOk(int32_t status);
 
 struct HttpExchange {
   std::string url;  // UTF-8

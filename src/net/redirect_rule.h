@@ -1,8 +1,8 @@
 #pragma once
 // Redirects from the shop, followed the way WinHTTP's default policy follows them: 301, 302,
 // 303, 307 and 308 with a Location, at most kMaxRedirects in a row, never from https to http
-// (the reply that asks for it is handed over as it is). The transport turns WinHTTP's own
-// following off and asks here, so that the rule is one and the same on every system.
+// (the reply that asks for it is handed over as it is). The exchange sequence asks here, with
+// WinHTTP's own following off, so that the rule is one and the same on every system.
 
 #include <cstdint>
 #include <optional>

@@ -6,16 +6,16 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "net/declared_length.h"
-#include "net/exchange_deadline.h"
-#include "net/failure_log.h"
-#include "net/redirect_rule.h"
-#include "net/reply_encoding.h"
+#include "net/exchange_sequence.h"
+#include "net/single_request.h"
 #include "platform/win32/network_thread.h"
+#include "platform/win32/stack_facts.h"
 #include "platform/win32/system_proxy.h"
 #include "platform/win32/text_conversion.h"
 
@@ -26,18 +26,20 @@ constexpr wchar_t kUserAgent[] = L"Shopfront/1.0";
 // Closes a WinHTTP handle when the exchange leaves, whichever way it leaves.
 class InternetHandle {
  public:
-  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  InternetHandle() = default;
   ~InternetHandle() {
     if (handle_) WinHttpCloseHandle(handle_);
   }
   InternetHandle(const InternetHandle&) = delete;
   InternetHandle& operator=(const InternetHandle&) = delete;
   HINTERNET get() const { return handle_; }
+  // Takes the handle to close (once, on a handle that holds none yet).
+  void Own(HINTERNET handle) { handle_ = handle; }
   // Someone else has closed the handle.
   void Forget() { handle_ = nullptr; }
 
  private:
-  HINTERNET handle_;
+  HINTERNET handle_ = nullptr;
 };
 
 struct UrlParts {
@@ -90,23 +92,6 @@ class CancelByClosing {
   ExchangeCancel& cancel_;
   InternetHandle& request_;
 };
-
-// Reads the whole body; false when the connection fails part-way, since a cut body is no reply,
-// and past kMaxReplyBodyBytes, which is no reply either.
-bool ReadBody(HINTERNET request, std::string* body) {
-  for (;;) {
-    DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(request, &available)) return false;
-    if (available == 0) return true;
-    if (available > kMaxReplyBodyBytes - body->size()) return false;
-    const size_t old_size = body->size();
-    body->resize(old_size + available);
-    DWORD read = 0;
-    if (!WinHttpReadData(request, &(*body)[old_size], available, &read)) return false;
-    body->resize(old_size + read);
-    if (read == 0) return true;
-  }
-}
 
 // A text header of the reply, empty when it has none.
 std::string ReplyHeader(HINTERNET request, DWORD which) {
@@ -182,65 +167,72 @@ std::string RouteName(const ProxyChoice& proxy) {
   }
 }
 
-// One request and its reply, redirects not followed.
-struct Hop {
-  bool no_session = false;  // WinHTTP could not be opened at all
-  HttpReply reply;
-  std::string location;         // the Location header of a redirect
-  FailedExchangeFacts failure;  // filled in when the reply is a failure
+// The requests of one exchange through WinHTTP, one at a time: each takes the proxy the system
+// names for its address, and its handles stay open until its body has been read (or the next
+// request begins). Redirects are never followed here.
+class WinhttpRequests final : public SingleRequestPerformer {
+ public:
+  explicit WinhttpRequests(ExchangeCancel& cancel) : cancel_(cancel) {}
+
+  bool Send(const HttpExchange& exchange, ReplyHead* head, RequestFailure* failure) override;
+  bool ReadBody(const BodyPieceSink& take, RequestFailure* failure) override;
+  ConnectionFacts LastConnection() override;
+  bool FollowsRedirectsItself() const override { return false; }
+
+ private:
+  // Closed in reverse order: the cancel action goes before the handle it closes.
+  struct OpenRequest {
+    InternetHandle session;
+    InternetHandle connection;
+    InternetHandle request;
+    std::optional<CancelByClosing> cancellable;
+  };
+
+  ExchangeCancel& cancel_;
+  std::string route_;
+  bool secure_ = false;
+  // Written by the status callback of the request handle, so it outlives that handle.
+  DWORD certificate_flags_ = 0;
+  std::unique_ptr<OpenRequest> open_;
 };
 
-Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
-  Hop hop;
-  FailedExchangeFacts& facts = hop.failure;
-  facts.method = exchange.post ? "POST" : "GET";
-  facts.url = exchange.url;
-  // Written by the status callback of the request handle, so it outlives that handle.
-  DWORD certificate_flags = 0;
-  // `error` is the system's, or 0 where the program itself refuses the reply.
-  const auto fail = [&hop](const char* step, DWORD error) {
-    hop.failure.step = step;
-    hop.failure.error = error;
-    hop.reply = HttpReply{};
-    return std::move(hop);
-  };
+bool WinhttpRequests::Send(const HttpExchange& exchange, ReplyHead* head, RequestFailure* failure) {
+  open_.reset();
+  route_.clear();
+  secure_ = false;
+  certificate_flags_ = 0;
   UrlParts url;
-  if (!SplitUrl(Utf8ToWide(exchange.url), &url)) return fail("address", GetLastError());
+  if (!SplitUrl(Utf8ToWide(exchange.url), &url))
+    return Failing(failure, FailureOfSystemError("address", GetLastError()));
 
   const ProxyChoice proxy = SystemProxyFor(exchange.url);
-  facts.route = RouteName(proxy);
-  InternetHandle session(OpenSession(proxy));
-  if (!session.get()) {
-    hop.no_session = true;
-    return hop;
+  route_ = RouteName(proxy);
+  open_ = std::make_unique<OpenRequest>();
+  open_->session.Own(OpenSession(proxy));
+  if (!open_->session.get()) {
+    return Failing(failure, RequestFailure{"session", TransportFault::kStackUnavailable, GetLastError()});
   }
-  if (url.secure) AskForCurrentTls(session.get());
+  if (url.secure) AskForCurrentTls(open_->session.get());
   const int limit_ms = TimeoutMs(exchange.timeout_s);
-  WinHttpSetTimeouts(session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
+  WinHttpSetTimeouts(open_->session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
-  InternetHandle connection(WinHttpConnect(session.get(), url.host.c_str(), url.port, 0));
-  if (!connection.get()) return fail("connect", GetLastError());
-  InternetHandle request(WinHttpOpenRequest(
-      connection.get(), exchange.post ? L"POST" : L"GET", url.object.c_str(), nullptr, WINHTTP_NO_REFERER,
-      WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!request.get()) return fail("open", GetLastError());
-  const CancelByClosing cancellable(cancel, request);
-  // Redirects are the core's to follow (net/redirect_rule.h), the same way on every system.
+  open_->connection.Own(WinHttpConnect(open_->session.get(), url.host.c_str(), url.port, 0));
+  if (!open_->connection.get()) return Failing(failure, FailureOfSystemError("connect", GetLastError()));
+  open_->request.Own(WinHttpOpenRequest(open_->connection.get(), exchange.post ? L"POST" : L"GET",
+                                        url.object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                        WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
+  const HINTERNET request = open_->request.get();
+  if (!request) return Failing(failure, FailureOfSystemError("open", GetLastError()));
+  // From here on the protocol is known, and the certificate's problems where the handshake failed.
+  secure_ = url.secure;
+  open_->cancellable.emplace(cancel_, open_->request);
+  // Redirects are the core's to follow, the same way on every system.
   DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
-  WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof(no_redirects));
-  DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificate_flags);
-  if (WinHttpSetOption(request.get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
-    WinHttpSetStatusCallback(request.get(), NoteSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
+  WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects, sizeof(no_redirects));
+  DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&certificate_flags_);
+  if (WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context))) {
+    WinHttpSetStatusCallback(request, NoteSecureFailure, WINHTTP_CALLBACK_FLAG_SECURE_FAILURE, 0);
   }
-  // After the connection is made the protocol is known, and the certificate's problems where
-  // the handshake failed.
-  const auto fail_connected = [&](const char* step, DWORD error) {
-    if (url.secure) {
-      facts.tls_protocol = NegotiatedProtocol(request.get());
-      facts.certificate_flags = certificate_flags;
-    }
-    return fail(step, error);
-  };
 
   std::wstring headers;
   if (exchange.post && !exchange.content_type.empty()) {
@@ -248,60 +240,71 @@ Hop ExchangeOnce(const HttpExchange& exchange, ExchangeCancel& cancel) {
   }
   // The body goes out as the UTF-8 bytes it already is.
   const std::string body = exchange.post ? exchange.body : std::string();
-  if (body.size() > static_cast<size_t>(MAXDWORD)) return fail("send", 0);
+  if (body.size() > static_cast<size_t>(MAXDWORD)) return Failing(failure, FailureOfSystemError("send", 0));
   const DWORD body_len = static_cast<DWORD>(body.size());
-  if (!WinHttpSendRequest(request.get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+  if (!WinHttpSendRequest(request, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
                           headers.empty() ? 0 : static_cast<DWORD>(-1),
                           body_len ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, body_len,
                           body_len, 0)) {
-    return fail_connected("send", GetLastError());
+    return Failing(failure, FailureOfSystemError("send", GetLastError()));
   }
-  if (!WinHttpReceiveResponse(request.get(), nullptr)) return fail_connected("receive", GetLastError());
+  if (!WinHttpReceiveResponse(request, nullptr))
+    return Failing(failure, FailureOfSystemError("receive", GetLastError()));
 
   DWORD status = 0;
   DWORD status_size = sizeof(status);
-  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size, WINHTTP_NO_HEADER_INDEX)) {
-    return fail_connected("status", GetLastError());
+    return Failing(failure, FailureOfSystemError("status", GetLastError()));
   }
-  facts.status = static_cast<int32_t>(status);
-  // A proxy that wants a password answers for the shop: no reply of the shop's came.
-  if (status == HTTP_STATUS_PROXY_AUTH_REQ) return fail_connected("proxy authentication", 0);
-  if (DeclaresOversizedBody(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_LENGTH))) {
-    return fail_connected("length", 0);
+  head->status = static_cast<int32_t>(status);
+  head->content_length = ReplyHeader(request, WINHTTP_QUERY_CONTENT_LENGTH);
+  head->content_encoding = ReplyHeader(request, WINHTTP_QUERY_CONTENT_ENCODING);
+  head->location = ReplyHeader(request, WINHTTP_QUERY_LOCATION);
+  return true;
+}
+
+bool WinhttpRequests::ReadBody(const BodyPieceSink& take, RequestFailure* failure) {
+  // Pieces of at most this size, whatever WinHTTP says it holds, so that a piece past the
+  // limit is refused before much of it is read.
+  constexpr DWORD kPieceBytes = 64 * 1024;
+  const HINTERNET request = open_->request.get();
+  std::string piece;
+  for (;;) {
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request, &available))
+      return Failing(failure, FailureOfSystemError("read", GetLastError()));
+    if (available == 0) return true;
+    piece.resize(available < kPieceBytes ? available : kPieceBytes);
+    DWORD read = 0;
+    if (!WinHttpReadData(request, &piece[0], static_cast<DWORD>(piece.size()), &read)) {
+      return Failing(failure, FailureOfSystemError("read", GetLastError()));
+    }
+    if (read == 0) return true;
+    if (!take(std::string_view(piece.data(), read))) return true;
   }
-  if (!ContentEncodingIsReadable(ReplyHeader(request.get(), WINHTTP_QUERY_CONTENT_ENCODING))) {
-    return fail_connected("content coding", 0);
+}
+
+ConnectionFacts WinhttpRequests::LastConnection() {
+  ConnectionFacts facts;
+  facts.route = route_;
+  if (secure_) {
+    facts.tls = TlsProtocolOf(NegotiatedProtocol(open_->request.get()));
+    facts.certificate = CertificateProblemsOf(certificate_flags_);
   }
-  if (!ReadBody(request.get(), &hop.reply.body)) return fail_connected("read", GetLastError());
-  hop.reply.status = static_cast<int32_t>(status);
-  hop.reply.ok = hop.reply.status >= 200 && hop.reply.status <= 399;
-  hop.location = ReplyHeader(request.get(), WINHTTP_QUERY_LOCATION);
-  if (!hop.reply.ok && url.secure) facts.tls_protocol = NegotiatedProtocol(request.get());
-  facts.step = "status";
-  return hop;
+  return facts;
 }
 
 }  // namespace
 
 HttpReply WinhttpTransport::Exchange(const HttpExchange& exchange, ExchangeCancel& cancel) {
-  HttpExchange current = exchange;
-  for (int redirects = 0;; ++redirects) {
-    Hop hop = ExchangeOnce(current, cancel);
-    if (hop.no_session) return fallback_.Exchange(exchange, cancel);
-    if (redirects < kMaxRedirects) {
-      std::optional<HttpExchange> next = FollowRedirect(current, hop.reply.status, hop.location);
-      if (next) {
-        current = std::move(*next);
-        continue;
-      }
-    }
-    if (!hop.reply.ok) {
-      const std::string line = FailedExchangeLogLine(hop.failure) + "\n";
-      OutputDebugStringA(line.c_str());
-    }
-    return hop.reply;
+  ExchangeOutcome outcome;
+  {
+    WinhttpRequests requests(cancel);
+    outcome = RunExchange(exchange, requests);
   }
+  if (outcome.fault == TransportFault::kStackUnavailable) return fallback_.Exchange(exchange, cancel);
+  return ReplyAfterLogging(std::move(outcome));
 }
 
 void WinhttpTransport::StartHelper(std::function<void()> body) { StartNetworkThread(std::move(body)); }

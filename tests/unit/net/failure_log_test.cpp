@@ -26,8 +26,9 @@ TEST(FailureLogTest, TheLineNamesProtocolAndCertificateButNeverBodyOrQuery) {
   facts.step = "send";
   facts.error = 12175;
   facts.route = "proxy 127.0.0.1:3128";
-  facts.tls_protocol = 0x800;  // TLS 1.2, client side
-  facts.certificate_flags = 0x08 | 0x20;
+  facts.tls.protocol = TlsProtocol::kTls12;
+  facts.certificate.untrusted_root = true;
+  facts.certificate.expired_or_not_yet_valid = true;
   EXPECT_EQ(
       FailedExchangeLogLine(facts),
       "shopfront: request failed: GET https://localhost:18443/qr/DS2026121400001.png at send, error 12175, "
@@ -42,15 +43,17 @@ TEST(FailureLogTest, TheLineNamesProtocolAndCertificateButNeverBodyOrQuery) {
 }
 
 TEST(FailureLogTest, ProtocolAndCertificateNames) {
-  EXPECT_EQ(TlsProtocolName(0), "");
-  EXPECT_EQ(TlsProtocolName(0x800), "TLS 1.2");
-  EXPECT_EQ(TlsProtocolName(0x400), "TLS 1.2");
-  EXPECT_EQ(TlsProtocolName(0x2000), "TLS 1.3");
-  EXPECT_EQ(TlsProtocolName(0x80), "TLS 1.0");
-  EXPECT_EQ(TlsProtocolName(0x880), "unknown (0x880)");
-  EXPECT_EQ(CertificateProblems(0), "");
-  EXPECT_EQ(CertificateProblems(0x10), "wrong host name");
-  EXPECT_EQ(CertificateProblems(0x10 | 0x40000), "wrong host name, 0x40000");
+  EXPECT_EQ(TlsProtocolName(TlsProtocolFact{}), "");
+  EXPECT_EQ(TlsProtocolName(TlsProtocolFact{TlsProtocol::kTls12, 0}), "TLS 1.2");
+  EXPECT_EQ(TlsProtocolName(TlsProtocolFact{TlsProtocol::kTls13, 0}), "TLS 1.3");
+  EXPECT_EQ(TlsProtocolName(TlsProtocolFact{TlsProtocol::kTls10, 0}), "TLS 1.0");
+  EXPECT_EQ(TlsProtocolName(TlsProtocolFact{TlsProtocol::kUnnamed, 0x880}), "unknown (0x880)");
+  EXPECT_EQ(CertificateProblemsText(CertificateProblems{}), "");
+  CertificateProblems wrong_host;
+  wrong_host.wrong_host_name = true;
+  EXPECT_EQ(CertificateProblemsText(wrong_host), "wrong host name");
+  wrong_host.unnamed_flags = 0x40000;
+  EXPECT_EQ(CertificateProblemsText(wrong_host), "wrong host name, 0x40000");
 }
 
 }  // namespace
