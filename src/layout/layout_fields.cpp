@@ -16,10 +16,18 @@ constexpr uint32_t kToastKind = KindBit(BlockKind::kToast);
 constexpr uint32_t kProgressKind = KindBit(BlockKind::kProgress);
 constexpr uint32_t kEveryKind = kTextKind | kImageKind | kBorderKind | kBackgroundKind | kTableKind | kButtonKind | kInputKind | kDropdownKind | kToastKind |
                             kProgressKind | KindBit(BlockKind::kNone);
-// Kinds that write a text in a font of the block's.
-constexpr uint32_t kLetteredKinds = kTextKind | kTableKind | kButtonKind | kInputKind | kDropdownKind | kToastKind | kProgressKind;
-// Kinds that fill their box.
-constexpr uint32_t kFilledKinds = kBackgroundKind | kTableKind | kButtonKind | kInputKind | kDropdownKind | kToastKind | kProgressKind | kImageKind;
+// The kinds that write a text in a font and colour of the block's (a table's cells have their own).
+constexpr uint32_t kLetteredKinds = kTextKind | kButtonKind | kInputKind | kDropdownKind | kToastKind | kProgressKind;
+// The kinds that fill their box with `bg`, and those of them that take its opacity too (a
+// button's fill follows the pointer instead).
+constexpr uint32_t kFilledKinds = kBackgroundKind | kTableKind | kButtonKind | kInputKind | kDropdownKind | kToastKind |
+                                  kProgressKind;
+constexpr uint32_t kFadedKinds = kFilledKinds & ~kButtonKind;
+// The kinds that draw an outline in `border`; all but the button also take `border_width` when
+// `border_w` is 1 or less.
+constexpr uint32_t kOutlinedKinds = kBorderKind | kButtonKind | kInputKind | kDropdownKind | kToastKind;
+// The kinds whose text is their `content`.
+constexpr uint32_t kWordedKinds = kTextKind | kTableKind | kButtonKind | kToastKind | kProgressKind;
 
 template <typename R>
 constexpr FieldOf<R> TextField(std::string_view name, std::string R::*member, FieldDoc doc, uint32_t kinds = kEveryKind,
@@ -66,25 +74,25 @@ const BlockField kBlockFields[] = {
          kImageKind | kBackgroundKind),
     HexColourField("bg", &BlockRecord::bg, {"Fill colour", "填充颜色"}, kFilledKinds),
     HexColourField("color", &BlockRecord::color, {"Text colour", "文字颜色"}, kLetteredKinds),
-    IntField("size", &BlockRecord::size, {"Font size", "字号"}, kLetteredKinds),
-    HexColourField("border", &BlockRecord::border, {"Border colour", "边框颜色"}, kBorderKind | kButtonKind | kInputKind | kDropdownKind | kToastKind),
-    IntField("border_w", &BlockRecord::border_w, {"Border line width", "边框线宽"}, kBorderKind | kButtonKind | kInputKind | kDropdownKind | kToastKind),
-    IntField("border_alpha", &BlockRecord::border_alpha, {"Border opacity in percent", "边框不透明度（百分比）"},
-        kBorderKind | kButtonKind | kBackgroundKind | kToastKind | kTableKind),
+    IntField("size", &BlockRecord::size, {"Font size", "字号"}, kLetteredKinds | kTableKind),
+    HexColourField("border", &BlockRecord::border, {"Border colour", "边框颜色"}, kOutlinedKinds),
+    IntField("border_w", &BlockRecord::border_w, {"Border line width", "边框线宽"}, kOutlinedKinds),
+    IntField("border_alpha", &BlockRecord::border_alpha, {"Border opacity in percent", "边框不透明度（百分比）"}, kOutlinedKinds),
     IntField("radius", &BlockRecord::radius, {"Corner radius", "圆角半径"}, kFilledKinds | kBorderKind),
     TextField("content", &BlockRecord::content, {"Text to show; may hold {{name}} templates", "显示的文字；可含 {{name}} 模板"},
-         kLetteredKinds),
+              kWordedKinds),
     TextField("placeholder", &BlockRecord::placeholder, {"Hint shown in an empty field", "空输入框中的提示"}, kInputKind),
     IntField("bold", &BlockRecord::bold, {"Non-zero: bold (a number, not true/false)", "非零：粗体（数字，不是 true/false）"}, kLetteredKinds),
     IntField("italic", &BlockRecord::italic, {"Non-zero: italic", "非零：斜体"}, kLetteredKinds),
-    IntField("underline", &BlockRecord::underline, {"Non-zero: underlined", "非零：下划线"}, kTextKind | kButtonKind),
-    ChoiceField("align", &BlockRecord::align, FieldChoices::kBlockAlign, {"Horizontal text alignment", "文字水平对齐"},
-           kTextKind | kButtonKind | kInputKind | kTableKind),
-    IntField("bg_alpha", &BlockRecord::bg_alpha, {"Fill opacity in percent", "填充不透明度（百分比）"}, kFilledKinds),
+    IntField("underline", &BlockRecord::underline, {"Non-zero: underlined", "非零：下划线"}, kTextKind),
+    ChoiceField("align", &BlockRecord::align, FieldChoices::kBlockAlign, {"Horizontal text alignment", "文字水平对齐"}, kTextKind | kInputKind),
+    IntField("bg_alpha", &BlockRecord::bg_alpha, {"Fill opacity in percent", "填充不透明度（百分比）"}, kFadedKinds),
     IntField("col_width", &BlockRecord::col_width, {"Table column width", "表格列宽"}, kTableKind),
     IntField("row_height", &BlockRecord::row_height, {"Table row height", "表格行高"}, kTableKind),
-    IntField("border_width", &BlockRecord::border_width, {"Table grid line width", "表格网格线宽"}, kTableKind | kBorderKind | kBackgroundKind),
-    HexColourField("border_color", &BlockRecord::border_color, {"Table grid colour", "表格网格颜色"}, kTableKind | kBorderKind),
+    IntField("border_width", &BlockRecord::border_width, {"Table grid line width; the outline's when border_w is 1 or less", "表格网格线宽；border_w 不大于 1 时也是边框线宽"},
+             kTableKind | (kOutlinedKinds & ~kButtonKind)),
+    HexColourField("border_color", &BlockRecord::border_color, {"Table grid colour; the outline's when border is empty", "表格网格颜色；border 为空时也是边框颜色"},
+                   kTableKind | kBorderKind | kToastKind),
     HexColourField("header_bg", &BlockRecord::header_bg, {"Table header fill", "表头填充"}, kTableKind),
     TextField("header_text1", &BlockRecord::header_text1, {"First header caption", "第一列表头文字"}, kTableKind),
     TextField("header_text2", &BlockRecord::header_text2, {"Second header caption", "第二列表头文字"}, kTableKind),
@@ -181,8 +189,9 @@ const FieldOf<ButtonRecord> kButtonFields[] = {
 
 const FieldOf<ButtonRecord> kClickFields[] = {
     TextField("action", &ButtonRecord::action, {"What a click does", "点击时的动作"}),
-    IntField("discount_level", &ButtonRecord::discount_level, {"The discount level the accepting button orders (1 or 2)",
-                                                 "接受按钮下单的优惠级别（1 或 2）"},
+    IntField("discount_level", &ButtonRecord::discount_level,
+             {"The discount level the accepting button orders: 1 or 2, or 0 for the one offered",
+              "接受按钮下单的优惠级别：1 或 2，0 表示当前提供的级别"},
              kEveryKind, 0, 2),
 };
 

@@ -144,11 +144,12 @@ void ReportMember(const cJSON* member, int field, bool repeated, bool read, cons
 }
 
 // Reads the members into `block`, which holds the parsed defaults. Returns whether a JSON
-// boolean "visible" was among them. With kReport, reports what it passes over into `findings`;
+// boolean "visible" was among them. With kReport, reports what it passes over into `findings`
+// and sets a bit of `taken` for each field whose value it took (bit i: BlockFields()[i]);
 // without, the reporting is compiled out, so the program's reading is as fast as before.
 template <bool kReport>
 bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* findings,
-                      const std::string* pointer) {
+                      const std::string* pointer, uint64_t* taken) {
   if (!cJSON_IsObject(object)) return false;
   const FieldIndex& index = Index();
   uint64_t seen = 0;
@@ -208,6 +209,7 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
     }
     if constexpr (kReport) {
       if (!read) ReportMember(member, field, false, false, *pointer, *findings);
+      if (read) *taken |= bit;
     }
   }
   return visible_given;
@@ -279,7 +281,7 @@ void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
 
 void FillBlock(const cJSON* object, LayoutBlock& block, const std::vector<std::string>& version_names,
                const std::string& service_url) {
-  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr);
+  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr, nullptr);
   ApplyDerivedDefaults(block, visible_given, version_names, service_url);
 }
 
@@ -335,8 +337,9 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
       }
     }
     LayoutBlock& block = page.blocks.emplace_back(defaults);
-    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at)
-                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr);
+    uint64_t taken = 0;
+    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at, &taken)
+                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr, nullptr);
     if (DefaultsOf(block).discount_modal) {
       page.blocks.pop_back();
       if (findings) {
@@ -357,7 +360,10 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
       if (!modal.id.empty()) page.modals[modal.id] = std::move(modal);
       continue;
     }
-    if (findings) findings->block_pointers[pointer].push_back(at);
+    if (findings) {
+      findings->block_pointers[pointer].push_back(at);
+      findings->block_fields[pointer].push_back(taken);
+    }
     ApplyDerivedDefaults(block, visible_given, version_names, service_url);
   }
   return page;

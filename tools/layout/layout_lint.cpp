@@ -120,6 +120,7 @@ class Checker {
       CheckType(block, at);
       CheckAction(block, at);
       CheckFieldTexts(block, at);
+      CheckFieldsOfKind(page, i, block, at);
       CheckTemplates(block, at, page.page);
       CheckPicture(block, at, page.page);
       CheckCondition(block, at);
@@ -223,6 +224,21 @@ class Checker {
     }
   }
 
+  // A field that the block's kind does not draw with: the program passes over it in silence.
+  void CheckFieldsOfKind(const PageInfo& page, size_t index, const LayoutBlock& block, const std::string& at) {
+    const BlockKind kind = MeaningOf(block).kind;
+    if (kind == BlockKind::kNone) return;  // an unknown type or render_as, reported on its own
+    const auto found = findings_.block_fields.find(page.name);
+    if (found == findings_.block_fields.end() || index >= found->second.size()) return;
+    const uint64_t taken = found->second[index];
+    const std::span<const BlockField> fields = BlockFields();
+    for (size_t i = 0; i < fields.size() && i < 64; ++i) {
+      if (!((taken >> i) & 1) || (fields[i].kinds & KindBit(kind))) continue;
+      findings_.Warning(PointerTo(at, fields[i].name), "field " + Quoted(fields[i].name) + " is not read by a block drawn as " +
+                                                           Quoted(BlockKindName(kind)) + "; ignored");
+    }
+  }
+
   void CheckTemplates(const LayoutBlock& block, const std::string& at, Page page) {
     const std::vector<std::string> names = PlaceholdersOf(block.content);
     if (names.empty()) return;
@@ -316,13 +332,24 @@ class Checker {
                             "it is drawn transparent");
   }
 
-  // The colours and names of a modal part, by the table of its fields.
+  // The colours, names and numbers of a modal part, by the table of its fields.
   template <typename Record>
   void CheckModalFields(const Record& record, std::span<const FieldOf<Record>> fields, const std::string& at) {
     for (const FieldOf<Record>& field : fields) {
       if (field.rule == FieldText::kFullColor) CheckModalColor(record.*field.text, PointerTo(at, field.name));
       if (field.rule == FieldText::kChoice) CheckChoice(record.*field.text, at, field.name, field.choices);
+      if (field.json == FieldJson::kInt) CheckRange(record.*field.number, field, at);
     }
+  }
+
+  template <typename Record>
+  void CheckRange(int32_t value, const FieldOf<Record>& field, const std::string& at) {
+    if (value >= field.minimum && value <= field.maximum) return;
+    const std::string range = field.maximum == kNoMaximum ? "at least " + std::to_string(field.minimum)
+                                                          : "from " + std::to_string(field.minimum) + " to " +
+                                                                std::to_string(field.maximum);
+    findings_.Error(PointerTo(at, field.name),
+                    "field " + Quoted(field.name) + " is " + std::to_string(value) + "; it must be " + range);
   }
 
   void CheckModalText(const std::string& text, const std::string& at) {
@@ -338,7 +365,6 @@ class Checker {
     CheckModalFields(style, ModalTextFields(), at);
     if (style.enabled == 0) return;
     CheckModalText(style.text, PointerTo(at, "text"));
-    if (style.font_size < 1) findings_.Error(PointerTo(at, "font_size"), "the font size must be at least 1");
   }
 
   void CheckPriceRow(const ModalPriceRow& row, const std::string& at) {
@@ -346,13 +372,12 @@ class Checker {
     if (row.enabled == 0) return;
     CheckModalText(row.label_text, PointerTo(at, "label_text"));
     CheckModalText(row.value_template, PointerTo(at, "value_template"));
-    if (row.label_size < 1) findings_.Error(PointerTo(at, "label_size"), "the font size must be at least 1");
-    if (row.value_size < 1) findings_.Error(PointerTo(at, "value_size"), "the font size must be at least 1");
   }
 
   void CheckButton(const ModalButtonStyle& button, const std::string& at, const std::vector<std::string_view>* actions,
                    int32_t inner_width) {
     CheckModalFields(button, ModalButtonFields(), at);
+    CheckModalFields(button, ModalClickFields(), PointerTo(at, "on_click"));
     if (button.enabled == 0) return;
     CheckModalText(button.text, PointerTo(at, "text"));
     if (actions && !Contains(*actions, button.action)) {
@@ -360,12 +385,6 @@ class Checker {
                       "unknown action " + Quoted(button.action) + "; the button does nothing" +
                           DidYouMean(button.action, *actions));
     }
-    if (button.discount_level != 0 && button.discount_level != 1 && button.discount_level != 2) {
-      findings_.Warning(PointerTo(PointerTo(at, "on_click"), "discount_level"),
-                        "the discount level must be 1 or 2; the offered level is used");
-    }
-    if (button.height < 1) findings_.Error(PointerTo(at, "height"), "the button's height must be at least 1");
-    if (button.font_size < 1) findings_.Error(PointerTo(at, "font_size"), "the font size must be at least 1");
     if (button.width > inner_width) {
       findings_.Error(PointerTo(at, "width"), "the button is " + std::to_string(button.width) +
                                                   " wide, wider than the modal's inside (" + std::to_string(inner_width) + ")");
@@ -389,13 +408,10 @@ class Checker {
       }
       const std::string box = PointerTo(at, "modal_box");
       const ModalBox& b = modal.box;
-      if (b.width < 1) {
-        findings_.Error(PointerTo(box, "width"), "the modal's width must be at least 1");
-      } else if (b.width > kClientWidth) {
+      if (b.width > kClientWidth) {
         findings_.Error(PointerTo(box, "width"), "the modal is " + std::to_string(b.width) + " wide, wider than the window (" +
                                                      Number(kClientWidth) + ")");
       }
-      if (b.height < 0) findings_.Error(PointerTo(box, "height"), "the modal's height cannot be negative");
       if (b.height > kClientHeight) {
         findings_.Error(PointerTo(box, "height"), "the modal is " + std::to_string(b.height) + " high, higher than the window (" +
                                                       Number(kClientHeight) + ")");

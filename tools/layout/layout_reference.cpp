@@ -1,5 +1,6 @@
 #include "layout_reference.h"
 
+#include <cstdio>
 #include <span>
 #include <string_view>
 #include <vector>

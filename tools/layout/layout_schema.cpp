@@ -43,16 +43,21 @@ cJSON* Names(const std::vector<std::string_view>& names) {
   return array;
 }
 
-// The description of a field, with the name of the same object it is most easily taken for.
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+// The description of a field, with the name of the same object that the lint's "did you mean"
+// takes it for after a slip ("offset_x" for "offset_y"); not for one-letter names, nor for a name
+// that merely goes on ("bg_color" and "bg_color_hover").
 template <typename Record>
 std::string FieldDescription(const FieldOf<Record>& field, const std::vector<std::string_view>& names) {
+  std::string text = Bilingual(field.doc);
+  if (field.name.size() < 3) return text;
   std::vector<std::string_view> others;
   for (std::string_view name : names) {
-    if (name != field.name) others.push_back(name);
+    if (name != field.name && !StartsWith(name, field.name) && !StartsWith(field.name, name)) others.push_back(name);
   }
-  std::string text = Bilingual(field.doc);
   const std::string near = NearestName(field.name, others);
-  if (!near.empty()) text += " (not \"" + near + "\" · 勿与 \"" + near + "\" 混淆)";
+  if (!near.empty()) text += " (not to be confused with \"" + near + "\" · 勿与 \"" + near + "\" 混淆)";
   return text;
 }
 
