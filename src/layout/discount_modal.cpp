@@ -56,7 +56,7 @@ class Members {
 
 // Reads each field of the table into `record`, in the table's order.
 template <typename Record>
-void ReadFields(Members& r, std::span<const FieldOf<Record>> fields, Record& record) {
+void ReadRecord(Members& r, std::span<const FieldOf<Record>> fields, Record& record) {
   for (const FieldOf<Record>& field : fields) {
     const char* name = field.name.data();  // the table's names are literals
     switch (field.json) {
@@ -76,14 +76,9 @@ void ReadFields(Members& r, std::span<const FieldOf<Record>> fields, Record& rec
   }
 }
 
-template <typename Record>
-void ReadRecord(Members& r, std::span<const FieldOf<Record>> fields, Record& record) {
-  ReadFields(r, fields, record);
-}
-
 // A button also has its click inside "on_click".
 void ReadRecord(Members& r, std::span<const FieldOf<ModalButtonStyle>> fields, ModalButtonStyle& button) {
-  ReadFields(r, fields, button);
+  ReadRecord<ModalButtonStyle>(r, fields, button);
   r.Note("on_click");
   if (const cJSON* on_click = JsonMember(r.object(), "on_click")) {
     Members click(on_click, r.findings(), r.findings() ? PointerTo(r.pointer(), on_click->string) : std::string());
@@ -91,7 +86,7 @@ void ReadRecord(Members& r, std::span<const FieldOf<ModalButtonStyle>> fields, M
       r.findings()->Error(click.pointer(), "\"on_click\" must be an object, found " +
                                                std::string(JsonTypeName(on_click)) + "; the default action is used");
     }
-    ReadFields(click, ModalClickFields(), button);
+    ReadRecord<ModalButtonStyle>(click, ModalClickFields(), button);
     click.Finish();
   }
 }
@@ -198,7 +193,7 @@ DiscountModal ParseDiscountModal(const cJSON* object, LayoutFindings* findings, 
   DiscountModal modal;
   Members r(object, findings, pointer);
   r.Note("type");
-  ReadFields(r, ModalEntryFields(), modal);
+  ReadRecord(r, ModalEntryFields(), modal);
   ReadPart(r, "overlay", ModalOverlayFields(), modal.overlay);
   ReadPart(r, "modal_box", ModalBoxFields(), modal.box);
   ReadPart(r, "title", ModalTextFields(), modal.title);

@@ -1,6 +1,6 @@
 #include "layout/layout_fields.h"
 
-#include <array>
+#include <iterator>
 
 namespace {
 
@@ -122,6 +122,8 @@ const BlockField kBlockFields[] = {
     TextField("visible_when", &BlockRecord::visible_when, {"\"show_service_button_non_order\": shown only while that setting is on",
                                             "\"show_service_button_non_order\"：仅在该设置开启时显示"}),
 };
+
+static_assert(std::size(kBlockFields) == kBlockFieldCount);
 
 using TextRecord = ModalTextStyle;
 const FieldOf<TextRecord> kTextFields[] = {

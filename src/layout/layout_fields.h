@@ -5,6 +5,7 @@
 // Chinese. The readers read by it; the lint checks by it; the schema and the reference of the
 // layout tool are printed from it.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -67,8 +68,9 @@ constexpr uint32_t KindBit(BlockKind kind) { return uint32_t{1} << static_cast<i
 
 using BlockField = FieldOf<LayoutBlock>;
 
-// The block fields in the record's order.
+// The block fields in the record's order; there are kBlockFieldCount of them.
 std::span<const BlockField> BlockFields();
+inline constexpr size_t kBlockFieldCount = 49;
 
 // A part of a discount modal entry: the object under `name` (empty for the entry itself), read
 // into a record of type `Record` by `fields`.

@@ -16,7 +16,7 @@ namespace {
 // same result as looking every field up by name (first occurrence wins, even when its value
 // has the wrong type) without walking the object once per field.
 
-constexpr size_t kMaxFields = 64;  // the seen-field mask is 64 bits wide
+static_assert(kBlockFieldCount <= 64, "the seen-field mask is 64 bits wide");
 
 // Member names are compared as two 64-bit words of the name folded to lower case and padded
 // with zeros; a name of 16 bytes or more is none of the fields.
@@ -51,7 +51,7 @@ FoldedName Fold(std::string_view text) {
 FieldIndex BuildFieldIndex() {
   FieldIndex index{};
   std::memset(index.field, -1, sizeof(index.field));
-  for (size_t i = 0; i < BlockFields().size() && i < kMaxFields; ++i) {
+  for (size_t i = 0; i < BlockFields().size(); ++i) {
     FoldedName name = Fold(BlockFields()[i].name);
     size_t s = SlotOf(name);
     while (index.field[s] >= 0) s = (s + 1) & (kSlotCount - 1);
@@ -152,6 +152,7 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
                       const std::string* pointer, uint64_t* taken) {
   if (!cJSON_IsObject(object)) return false;
   const FieldIndex& index = Index();
+  const std::span<const BlockField> fields = BlockFields();
   uint64_t seen = 0;
   bool visible_given = false;
   for (const cJSON* member = object->child; member; member = member->next) {
@@ -167,7 +168,7 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
       continue;
     }
     seen |= bit;
-    const BlockField& spec = BlockFields()[field];
+    const BlockField& spec = fields[field];
     bool read = false;
     switch (spec.json) {
       case FieldJson::kString:

@@ -1,6 +1,16 @@
 #include "field_choices.h"
 
+#include <algorithm>
+
 #include "ui/action_names.h"
+
+std::vector<std::string_view> DistinctTypeNames() {
+  std::vector<std::string_view> names;
+  for (std::string_view name : TypeNames()) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
 
 const std::vector<std::string_view>& ChoiceNames(FieldChoices choices) {
   static const std::vector<std::string_view> kNone;

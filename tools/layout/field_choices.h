@@ -1,5 +1,5 @@
 #pragma once
-// What the layout tool says of a field of the one table of layout fields (layout/layout_fields.h):
+// What the layout tool says of a kind or a field of the one table of layout fields (layout/layout_fields.h):
 // the names a choice takes, as the program compares them, and a field's JSON type in words.
 
 #include <string>
@@ -7,6 +7,15 @@
 #include <vector>
 
 #include "layout/layout_fields.h"
+
+// Every kind a block can be drawn as, in the kind table's order.
+inline constexpr BlockKind kDrawnKinds[] = {BlockKind::kText,  BlockKind::kImage,  BlockKind::kBorder,   BlockKind::kBackground,
+                                            BlockKind::kTable, BlockKind::kButton, BlockKind::kInput,    BlockKind::kDropdown,
+                                            BlockKind::kToast, BlockKind::kProgress};
+
+// TypeNames() with each name once ("product_image" and "border" are kind names and types with a
+// role of their own).
+std::vector<std::string_view> DistinctTypeNames();
 
 // The names a field of FieldText::kChoice takes.
 const std::vector<std::string_view>& ChoiceNames(FieldChoices choices);

@@ -232,7 +232,7 @@ class Checker {
     if (found == findings_.block_fields.end() || index >= found->second.size()) return;
     const uint64_t taken = found->second[index];
     const std::span<const BlockField> fields = BlockFields();
-    for (size_t i = 0; i < fields.size() && i < 64; ++i) {
+    for (size_t i = 0; i < fields.size(); ++i) {
       if (!((taken >> i) & 1) || (fields[i].kinds & KindBit(kind))) continue;
       findings_.Warning(PointerTo(at, fields[i].name), "field " + Quoted(fields[i].name) + " is not read by a block drawn as " +
                                                            Quoted(BlockKindName(kind)) + "; ignored");

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr BlockKind kKinds[] = {BlockKind::kText,  BlockKind::kImage,  BlockKind::kBorder,   BlockKind::kBackground,
-                                BlockKind::kTable, BlockKind::kButton, BlockKind::kInput,    BlockKind::kDropdown,
-                                BlockKind::kToast, BlockKind::kProgress};
-
 std::string Code(std::string_view text) { return "`" + std::string(text) + "`"; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -130,8 +126,9 @@ void TypeSection(std::string& out, std::string_view type) {
   const std::string_view page = TypePage(type);
   out += "- page: " + (page == "any" ? std::string("any") : Code(page)) + "\n";
   out += "- left out, the box and layer are: " + LeftOutBox(type) + "\n\n";
-  out += "```json\n{\"type\": " + Quoted(type) + ", \"x\": 40, \"y\": 40, \"w\": 200, \"h\": 40" +
-         std::string(ExampleFields(kind)) + "}\n```\n\n";
+  const char* box = kind == BlockKind::kBackground ? R"("x": 0, "y": 0, "w": 900, "h": 600)"
+                                                   : R"("x": 40, "y": 40, "w": 200, "h": 40)";
+  out += "```json\n{\"type\": " + Quoted(type) + ", " + box + std::string(ExampleFields(kind)) + "}\n```\n\n";
 }
 
 void Templates(std::string& out) {
@@ -209,16 +206,17 @@ std::string LayoutReferenceText() {
       "(a number written as text is not read). `docs/layout.schema.json` is the same knowledge as a JSON Schema "
       "for editors; `shopfront-layout lint FILE` checks a file as the program reads it.\n\n"
       "布局文档是含 `home`、`scan`、`order` 三个页面的 JSON 对象，每个页面有 `blocks` 数组。\n\n"
-      "## Block types\n\n| type | drawn as | page | meaning |\n|---|---|---|---|\n";
-  for (std::string_view type : TypeNames()) {
+      "## Block types\n\n| type | drawn as | page | meaning · 含义 |\n|---|---|---|---|\n";
+  for (std::string_view type : DistinctTypeNames()) {
     const FieldDoc doc = TypeDoc(type);
     const std::string_view page = TypePage(type);
     out += "| " + Code(type) + " | " + Code(BlockKindName(TypeKindOf(type))) + " | " +
-           (page == "any" ? std::string("any") : Code(page)) + " | " + Cell(std::string(doc.en)) + " |\n";
+           (page == "any" ? std::string("any") : Code(page)) + " | " +
+           Cell(std::string(doc.en) + " · " + std::string(doc.zh)) + " |\n";
   }
   out += "\nA block with `render_as` is drawn as that kind whatever its type; without it, a type not listed here is "
          "not drawn.\n\n## Fields of each kind\n\n";
-  for (BlockKind kind : kKinds) {
+  for (BlockKind kind : kDrawnKinds) {
     const std::string name(BlockKindName(kind));
     const FieldDoc doc = KindDoc(kind);
     out += "<a id=\"kind-" + name + "\"></a>\n\n### " + name + "\n\n" + std::string(doc.en) + " · " +
@@ -226,7 +224,7 @@ std::string LayoutReferenceText() {
     FieldTable(out, BlockFields(), ParsedDefaults(), KindBit(kind));
   }
   out += "## Each block type\n\n";
-  for (std::string_view type : TypeNames()) TypeSection(out, type);
+  for (std::string_view type : DistinctTypeNames()) TypeSection(out, type);
   Templates(out);
   DiscountModalSection(out);
   return out;

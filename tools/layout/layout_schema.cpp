@@ -19,10 +19,6 @@ namespace {
 constexpr char kHexColourPattern[] = "^(#[0-9A-Fa-f]{6})?$";
 constexpr char kFullColourPattern[] = "^(transparent|#?([0-9A-Fa-f]{3}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8}))?$";
 
-constexpr BlockKind kKinds[] = {BlockKind::kText,   BlockKind::kImage,    BlockKind::kBorder, BlockKind::kBackground,
-                                BlockKind::kTable,  BlockKind::kButton,   BlockKind::kInput,  BlockKind::kDropdown,
-                                BlockKind::kToast,  BlockKind::kProgress};
-
 cJSON* String(std::string_view text) { return cJSON_CreateString(std::string(text).c_str()); }
 
 void Put(cJSON* object, std::string_view name, cJSON* value) {
@@ -132,7 +128,7 @@ cJSON* PartSchema(std::string_view description, std::span<const FieldOf<Record>>
 
 std::vector<std::string_view> TypeNamesOfKind(BlockKind kind) {
   std::vector<std::string_view> names;
-  for (std::string_view name : TypeNames()) {
+  for (std::string_view name : DistinctTypeNames()) {
     if (TypeKindOf(name) == kind) names.push_back(name);
   }
   return names;
@@ -200,7 +196,7 @@ cJSON* EntrySchema() {
   Put(schema, "required", Names({"type"}));
 
   cJSON* by_render_as = cJSON_CreateArray();
-  for (BlockKind kind : kKinds) {
+  for (BlockKind kind : kDrawnKinds) {
     std::vector<std::string_view> names;
     for (std::string_view name : KindNames()) {
       if (BlockKindFromName(name) == kind) names.push_back(name);
@@ -215,7 +211,7 @@ cJSON* EntrySchema() {
 
   // Without `render_as` the type must be one the kind table knows.
   cJSON* types = cJSON_CreateArray();
-  for (std::string_view name : TypeNames()) {
+  for (std::string_view name : DistinctTypeNames()) {
     cJSON* one = cJSON_CreateObject();
     PutString(one, "const", name);
     PutString(one, "description", TypeDescription(name));
@@ -230,7 +226,7 @@ cJSON* EntrySchema() {
   Put(known_properties, "type", type_schema);
   Put(known_type, "properties", known_properties);
   cJSON_AddItemToArray(by_type, known_type);
-  for (BlockKind kind : kKinds) {
+  for (BlockKind kind : kDrawnKinds) {
     cJSON_AddItemToArray(by_type, IfThen(MemberIs("type", Enum(TypeNamesOfKind(kind))), Ref(KindDef(kind))));
   }
   cJSON* typed = cJSON_CreateObject();
@@ -343,7 +339,7 @@ std::string LayoutSchemaText() {
   cJSON* defs = cJSON_CreateObject();
   Put(defs, "page", PageSchema());
   Put(defs, "entry", EntrySchema());
-  for (BlockKind kind : kKinds) Put(defs, KindDef(kind), KindSchema(kind));
+  for (BlockKind kind : kDrawnKinds) Put(defs, KindDef(kind), KindSchema(kind));
   cJSON* modal = ModalSchema(defs);
   Put(defs, "discount_modal", modal);
   Put(schema, "$defs", defs);

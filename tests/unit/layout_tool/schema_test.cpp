@@ -85,6 +85,26 @@ TEST(LayoutSchema, AStandardValidatorAcceptsTheDemoLayoutAndTheCleanTestLayout) 
   EXPECT_TRUE(errors[1].empty()) << "filler layout:" << Joined(errors[1]);
 }
 
+// The examples of the reference, each in a layout of its own (a modal on the scan page).
+std::vector<std::string> ReferenceExamples() {
+  std::vector<std::string> documents;
+  const std::string reference = LayoutReferenceText();
+  for (size_t at = reference.find("```json\n"); at != std::string::npos; at = reference.find("```json\n", at)) {
+    at += 8;
+    const std::string block = reference.substr(at, reference.find("```", at) - at);
+    const bool modal = block.find("\"discount_modal\"") != std::string::npos;
+    documents.push_back(Document(modal ? "scan" : "home", block));
+  }
+  return documents;
+}
+
+TEST(LayoutSchema, TheReferencesExamplesAreValid) {
+  const std::vector<std::string> examples = ReferenceExamples();
+  ASSERT_GT(examples.size(), 40u);
+  const auto errors = Validate(examples);
+  for (size_t i = 0; i < examples.size(); ++i) EXPECT_TRUE(errors[i].empty()) << examples[i] << Joined(errors[i]);
+}
+
 // The validator places an unknown member at its object, any other fault at the value itself.
 bool FoundAt(const std::vector<std::string>& paths, const std::string& pointer) {
   const std::string parent = pointer.substr(0, pointer.rfind('/'));
