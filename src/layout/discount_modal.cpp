@@ -1,7 +1,9 @@
 #include "layout/discount_modal.h"
 
+#include "layout/layout_fields.h"
 #include "layout/layout_reader.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,63 +54,31 @@ class Members {
   std::vector<std::string_view> names_;
 };
 
-void ReadTextStyle(Members& r, ModalTextStyle& style) {
-  r.Int("enabled", style.enabled);
-  r.String("text", style.text);
-  r.String("font_family", style.font_family);
-  r.Int("font_size", style.font_size);
-  r.Int("font_weight", style.font_weight);
-  r.Int("font_italic", style.font_italic);
-  r.Int("underline", style.underline);
-  r.String("color", style.color);
-  r.String("align", style.align);
-  r.Int("margin_top", style.margin_top);
-  r.Int("margin_bottom", style.margin_bottom);
-  r.Float("line_height", style.line_height);
+// Reads each field of the table into `record`, in the table's order.
+template <typename Record>
+void ReadRecord(Members& r, std::span<const FieldOf<Record>> fields, Record& record) {
+  for (const FieldOf<Record>& field : fields) {
+    const char* name = field.name.data();  // the table's names are literals
+    switch (field.json) {
+      case FieldJson::kString:
+        r.String(name, record.*field.text);
+        break;
+      case FieldJson::kInt:
+        r.Int(name, record.*field.number);
+        break;
+      case FieldJson::kNumber:
+        r.Float(name, record.*field.real);
+        break;
+      case FieldJson::kBool:
+      case FieldJson::kStringList:
+        break;  // no modal field is one
+    }
+  }
 }
 
-void ReadPriceRow(Members& r, ModalPriceRow& row) {
-  r.Int("enabled", row.enabled);
-  r.String("label_text", row.label_text);
-  r.String("label_color", row.label_color);
-  r.Int("label_size", row.label_size);
-  r.Int("label_weight", row.label_weight);
-  r.String("value_template", row.value_template);
-  r.String("value_color", row.value_color);
-  r.Int("value_size", row.value_size);
-  r.Int("value_weight", row.value_weight);
-  r.Int("value_strikethrough", row.value_strikethrough);
-  r.String("align", row.align);
-  r.Int("margin_top", row.margin_top);
-  r.Int("margin_bottom", row.margin_bottom);
-}
-
-void ReadButtonStyle(Members& r, ModalButtonStyle& button) {
-  r.Int("enabled", button.enabled);
-  r.String("text", button.text);
-  r.Int("width", button.width);
-  r.Int("height", button.height);
-  r.Int("padding_x", button.padding_x);
-  r.String("bg_color", button.bg_color);
-  r.String("bg_color_hover", button.bg_color_hover);
-  r.String("bg_color_active", button.bg_color_active);
-  r.String("text_color", button.text_color);
-  r.String("text_color_hover", button.text_color_hover);
-  r.String("font_family", button.font_family);
-  r.Int("font_size", button.font_size);
-  r.Int("font_weight", button.font_weight);
-  r.Int("font_italic", button.font_italic);
-  r.String("border_color", button.border_color);
-  r.String("border_color_hover", button.border_color_hover);
-  r.Int("border_width", button.border_width);
-  r.Int("border_radius", button.border_radius);
-  r.String("shadow_color", button.shadow_color);
-  r.Int("shadow_blur", button.shadow_blur);
-  r.Int("shadow_offset_x", button.shadow_offset_x);
-  r.Int("shadow_offset_y", button.shadow_offset_y);
-  r.Int("margin_left", button.margin_left);
-  r.Int("margin_right", button.margin_right);
-  r.Int("margin_top", button.margin_top);
+// A button also has its click inside "on_click".
+void ReadRecord(Members& r, std::span<const FieldOf<ModalButtonStyle>> fields, ModalButtonStyle& button) {
+  ReadRecord<ModalButtonStyle>(r, fields, button);
   r.Note("on_click");
   if (const cJSON* on_click = JsonMember(r.object(), "on_click")) {
     Members click(on_click, r.findings(), r.findings() ? PointerTo(r.pointer(), on_click->string) : std::string());
@@ -116,57 +86,15 @@ void ReadButtonStyle(Members& r, ModalButtonStyle& button) {
       r.findings()->Error(click.pointer(), "\"on_click\" must be an object, found " +
                                                std::string(JsonTypeName(on_click)) + "; the default action is used");
     }
-    click.String("action", button.action);
-    click.Int("discount_level", button.discount_level);
+    ReadRecord<ModalButtonStyle>(click, ModalClickFields(), button);
     click.Finish();
   }
 }
 
-void ReadBadge(Members& r, ModalBadge& badge) {
-  r.Int("enabled", badge.enabled);
-  r.String("text", badge.text);
-  r.String("position", badge.position);
-  r.Int("offset_x", badge.offset_x);
-  r.Int("offset_y", badge.offset_y);
-  r.String("bg_color", badge.bg_color);
-  r.String("text_color", badge.text_color);
-  r.Int("font_size", badge.font_size);
-  r.Int("font_weight", badge.font_weight);
-  r.Int("padding_x", badge.padding_x);
-  r.Int("padding_y", badge.padding_y);
-  r.Int("border_radius", badge.border_radius);
-}
-
-void ReadOverlay(Members& r, ModalOverlay& overlay) {
-  r.String("bg_color", overlay.bg_color);
-  r.Int("bg_alpha", overlay.bg_alpha);
-  r.String("click_outside_action", overlay.click_outside_action);
-}
-
-void ReadBox(Members& r, ModalBox& box) {
-  r.Int("width", box.width);
-  r.Int("height", box.height);
-  r.String("align", box.align);
-  r.Int("offset_y", box.offset_y);
-  r.String("bg_color", box.bg_color);
-  r.Int("bg_alpha", box.bg_alpha);
-  r.String("border_color", box.border_color);
-  r.Int("border_width", box.border_width);
-  r.Int("border_radius", box.border_radius);
-  r.Int("padding_top", box.padding_top);
-  r.Int("padding_right", box.padding_right);
-  r.Int("padding_bottom", box.padding_bottom);
-  r.Int("padding_left", box.padding_left);
-  r.String("shadow_color", box.shadow_color);
-  r.Int("shadow_blur", box.shadow_blur);
-  r.Int("shadow_offset_x", box.shadow_offset_x);
-  r.Int("shadow_offset_y", box.shadow_offset_y);
-}
-
-// Reads the member `name` of `object` with `read` when the member is there; a member of
+// Reads the member `name` of `object` by its fields when the member is there; a member of
 // another JSON type reads nothing, as every getter checks that its object is one.
 template <typename Record>
-void ReadPart(Members& r, const char* name, void (*read)(Members&, Record&), Record& record) {
+void ReadPart(Members& r, const char* name, std::span<const FieldOf<Record>> fields, Record& record) {
   r.Note(name);
   const cJSON* part = JsonMember(r.object(), name);
   if (!part) return;
@@ -175,7 +103,7 @@ void ReadPart(Members& r, const char* name, void (*read)(Members&, Record&), Rec
     r.findings()->Error(members.pointer(), "\"" + std::string(part->string) + "\" must be an object, found " +
                                                std::string(JsonTypeName(part)) + "; its defaults are used");
   }
-  read(members, record);
+  ReadRecord(members, fields, record);
   members.Finish();
 }
 
@@ -265,19 +193,18 @@ DiscountModal ParseDiscountModal(const cJSON* object, LayoutFindings* findings, 
   DiscountModal modal;
   Members r(object, findings, pointer);
   r.Note("type");
-  r.String("id", modal.id);
-  r.Int("enabled", modal.enabled);
-  ReadPart(r, "overlay", ReadOverlay, modal.overlay);
-  ReadPart(r, "modal_box", ReadBox, modal.box);
-  ReadPart(r, "title", ReadTextStyle, modal.title);
-  ReadPart(r, "subtitle", ReadTextStyle, modal.subtitle);
-  ReadPart(r, "extra_tip", ReadTextStyle, modal.extra_tip);
-  ReadPart(r, "price_row_original", ReadPriceRow, modal.price_row_original);
-  ReadPart(r, "price_row_new", ReadPriceRow, modal.price_row_new);
-  ReadPart(r, "primary_button", ReadButtonStyle, modal.primary_button);
-  ReadPart(r, "secondary_button", ReadButtonStyle, modal.secondary_button);
-  ReadPart(r, "close_x_button", ReadButtonStyle, modal.close_x_button);
-  ReadPart(r, "badge", ReadBadge, modal.badge);
+  ReadRecord(r, ModalEntryFields(), modal);
+  ReadPart(r, "overlay", ModalOverlayFields(), modal.overlay);
+  ReadPart(r, "modal_box", ModalBoxFields(), modal.box);
+  ReadPart(r, "title", ModalTextFields(), modal.title);
+  ReadPart(r, "subtitle", ModalTextFields(), modal.subtitle);
+  ReadPart(r, "extra_tip", ModalTextFields(), modal.extra_tip);
+  ReadPart(r, "price_row_original", ModalPriceRowFields(), modal.price_row_original);
+  ReadPart(r, "price_row_new", ModalPriceRowFields(), modal.price_row_new);
+  ReadPart(r, "primary_button", ModalButtonFields(), modal.primary_button);
+  ReadPart(r, "secondary_button", ModalButtonFields(), modal.secondary_button);
+  ReadPart(r, "close_x_button", ModalButtonFields(), modal.close_x_button);
+  ReadPart(r, "badge", ModalBadgeFields(), modal.badge);
   r.Finish();
   return modal;
 }

@@ -4,6 +4,7 @@
 // to a default, each ignored member and each dropped entry reports a finding there, with the
 // JSON pointer of the value it concerns.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct LayoutFindings {
   // The pointer of each block the layout reader kept, in page order, by the page's pointer
   // ("/home", "/scan", "/order").
   std::map<std::string, std::vector<std::string>> block_pointers;
+  // Beside each of those, the fields its entry gave a value of their type: bit i stands for
+  // BlockFields()[i] (layout/layout_fields.h).
+  std::map<std::string, std::vector<uint64_t>> block_fields;
   // The pointer of each discount modal the reader kept, by page pointer and then modal id.
   std::map<std::string, std::map<std::string, std::string>> modal_pointers;
 

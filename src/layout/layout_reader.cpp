@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "layout/block_kind.h"
+#include "layout/layout_fields.h"
 
 namespace {
 
@@ -15,77 +16,7 @@ namespace {
 // same result as looking every field up by name (first occurrence wins, even when its value
 // has the wrong type) without walking the object once per field.
 
-enum class FieldType : uint8_t { kString, kInt, kBool, kStringList };
-
-struct Field {
-  std::string_view name;
-  FieldType type;
-  std::string LayoutBlock::*text;
-  int32_t LayoutBlock::*number;
-};
-
-#define TEXT_FIELD(n) \
-  { #n, FieldType::kString, &LayoutBlock::n, nullptr }
-#define INT_FIELD(n) \
-  { #n, FieldType::kInt, nullptr, &LayoutBlock::n }
-
-const Field kFields[] = {
-    TEXT_FIELD(type),
-    TEXT_FIELD(render_as),
-    TEXT_FIELD(id),
-    TEXT_FIELD(title),
-    INT_FIELD(x),
-    INT_FIELD(y),
-    INT_FIELD(w),
-    INT_FIELD(h),
-    TEXT_FIELD(src),
-    TEXT_FIELD(bg),
-    TEXT_FIELD(color),
-    INT_FIELD(size),
-    TEXT_FIELD(border),
-    INT_FIELD(border_w),
-    INT_FIELD(border_alpha),
-    INT_FIELD(radius),
-    TEXT_FIELD(content),
-    TEXT_FIELD(placeholder),
-    INT_FIELD(bold),
-    INT_FIELD(italic),
-    INT_FIELD(underline),
-    TEXT_FIELD(align),
-    INT_FIELD(bg_alpha),
-    INT_FIELD(col_width),
-    INT_FIELD(row_height),
-    INT_FIELD(border_width),
-    TEXT_FIELD(border_color),
-    TEXT_FIELD(header_bg),
-    TEXT_FIELD(header_text1),
-    TEXT_FIELD(header_text2),
-    INT_FIELD(header_size),
-    TEXT_FIELD(header_color),
-    INT_FIELD(cell_size),
-    TEXT_FIELD(cell_color),
-    INT_FIELD(duration),
-    INT_FIELD(progress_width),
-    INT_FIELD(progress_height),
-    TEXT_FIELD(progress_bg),
-    TEXT_FIELD(progress_color),
-    INT_FIELD(progress_radius),
-    INT_FIELD(text_gap),
-    TEXT_FIELD(option_bg),
-    {"options", FieldType::kStringList, nullptr, nullptr},
-    INT_FIELD(selected_index),
-    TEXT_FIELD(action),
-    TEXT_FIELD(action_url),
-    {"visible", FieldType::kBool, nullptr, nullptr},
-    INT_FIELD(z_index),
-    TEXT_FIELD(visible_when),
-};
-
-#undef TEXT_FIELD
-#undef INT_FIELD
-
-constexpr size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
-static_assert(kFieldCount <= 64, "the seen-field mask is 64 bits wide");
+static_assert(kBlockFieldCount <= 64, "the seen-field mask is 64 bits wide");
 
 // Member names are compared as two 64-bit words of the name folded to lower case and padded
 // with zeros; a name of 16 bytes or more is none of the fields.
@@ -120,8 +51,8 @@ FoldedName Fold(std::string_view text) {
 FieldIndex BuildFieldIndex() {
   FieldIndex index{};
   std::memset(index.field, -1, sizeof(index.field));
-  for (size_t i = 0; i < kFieldCount; ++i) {
-    FoldedName name = Fold(kFields[i].name);
+  for (size_t i = 0; i < BlockFields().size(); ++i) {
+    FoldedName name = Fold(BlockFields()[i].name);
     size_t s = SlotOf(name);
     while (index.field[s] >= 0) s = (s + 1) & (kSlotCount - 1);
     index.name[s] = name;
@@ -167,29 +98,26 @@ LayoutBlock MakeParsedDefaults() {
   return block;
 }
 
-const LayoutBlock& ParsedDefaults() {
-  static const LayoutBlock block = MakeParsedDefaults();
-  return block;
-}
 
 const std::vector<std::string_view>& FieldNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> list;
-    for (const Field& field : kFields) list.push_back(field.name);
+    for (const BlockField& field : BlockFields()) list.push_back(field.name);
     return list;
   }();
   return names;
 }
 
-std::string_view ExpectedTypeName(FieldType type) {
+std::string_view ExpectedTypeName(FieldJson type) {
   switch (type) {
-    case FieldType::kString:
+    case FieldJson::kString:
       return "a string";
-    case FieldType::kInt:
+    case FieldJson::kInt:
+    case FieldJson::kNumber:
       return "a number";
-    case FieldType::kBool:
+    case FieldJson::kBool:
       return "true or false";
-    case FieldType::kStringList:
+    case FieldJson::kStringList:
       return "an array of strings";
   }
   return "";
@@ -207,22 +135,24 @@ void ReportMember(const cJSON* member, int field, bool repeated, bool read, cons
   } else if (repeated) {
     findings.Warning(at, "field \"" + name + "\" repeats an earlier one; only the first counts");
   } else if (!read) {
-    const FieldType type = kFields[field].type;
+    const FieldJson type = BlockFields()[field].json;
     std::string message = "field \"" + name + "\" must be " + std::string(ExpectedTypeName(type)) + ", found " +
                           std::string(JsonTypeName(member)) + "; the default is used";
-    if (type == FieldType::kInt && IsType(member, cJSON_String)) message += " (a number sent as text is not read)";
+    if (type == FieldJson::kInt && IsType(member, cJSON_String)) message += " (a number sent as text is not read)";
     findings.Error(at, message);
   }
 }
 
 // Reads the members into `block`, which holds the parsed defaults. Returns whether a JSON
-// boolean "visible" was among them. With kReport, reports what it passes over into `findings`;
+// boolean "visible" was among them. With kReport, reports what it passes over into `findings`
+// and sets a bit of `taken` for each field whose value it took (bit i: BlockFields()[i]);
 // without, the reporting is compiled out, so the program's reading is as fast as before.
 template <bool kReport>
 bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* findings,
-                      const std::string* pointer) {
+                      const std::string* pointer, uint64_t* taken) {
   if (!cJSON_IsObject(object)) return false;
   const FieldIndex& index = Index();
+  const std::span<const BlockField> fields = BlockFields();
   uint64_t seen = 0;
   bool visible_given = false;
   for (const cJSON* member = object->child; member; member = member->next) {
@@ -238,29 +168,31 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
       continue;
     }
     seen |= bit;
-    const Field& spec = kFields[field];
+    const BlockField& spec = fields[field];
     bool read = false;
-    switch (spec.type) {
-      case FieldType::kString:
+    switch (spec.json) {
+      case FieldJson::kString:
         if (IsType(member, cJSON_String) && member->valuestring) {
           (block.*spec.text).assign(member->valuestring);
           read = true;
         }
         break;
-      case FieldType::kInt:
+      case FieldJson::kInt:
         if (IsType(member, cJSON_Number)) {
           block.*spec.number = JsonInt(member);
           read = true;
         }
         break;
-      case FieldType::kBool:
+      case FieldJson::kBool:
         if (IsType(member, cJSON_True) || IsType(member, cJSON_False)) {
           block.visible = IsType(member, cJSON_True);
           visible_given = true;
           read = true;
         }
         break;
-      case FieldType::kStringList:
+      case FieldJson::kNumber:  // no block field is a fraction
+        break;
+      case FieldJson::kStringList:
         if (IsType(member, cJSON_Array)) {
           read = true;
           size_t position = 0;
@@ -278,6 +210,7 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
     }
     if constexpr (kReport) {
       if (!read) ReportMember(member, field, false, false, *pointer, *findings);
+      if (read) *taken |= bit;
     }
   }
   return visible_given;
@@ -349,11 +282,16 @@ void ApplyDerivedDefaults(LayoutBlock& block, bool visible_given,
 
 void FillBlock(const cJSON* object, LayoutBlock& block, const std::vector<std::string>& version_names,
                const std::string& service_url) {
-  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr);
+  bool visible_given = ReadBlockMembers<false>(object, block, nullptr, nullptr, nullptr);
   ApplyDerivedDefaults(block, visible_given, version_names, service_url);
 }
 
 }  // namespace
+
+const LayoutBlock& ParsedDefaults() {
+  static const LayoutBlock block = MakeParsedDefaults();
+  return block;
+}
 
 LayoutBlock ParseLayoutBlock(const cJSON* object, const std::vector<std::string>& version_names,
                              const std::string& service_url) {
@@ -400,8 +338,9 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
       }
     }
     LayoutBlock& block = page.blocks.emplace_back(defaults);
-    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at)
-                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr);
+    uint64_t taken = 0;
+    bool visible_given = findings ? ReadBlockMembers<true>(entry, block, findings, &at, &taken)
+                                      : ReadBlockMembers<false>(entry, block, nullptr, nullptr, nullptr);
     if (DefaultsOf(block).discount_modal) {
       page.blocks.pop_back();
       if (findings) {
@@ -422,7 +361,10 @@ LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& v
       if (!modal.id.empty()) page.modals[modal.id] = std::move(modal);
       continue;
     }
-    if (findings) findings->block_pointers[pointer].push_back(at);
+    if (findings) {
+      findings->block_pointers[pointer].push_back(at);
+      findings->block_fields[pointer].push_back(taken);
+    }
     ApplyDerivedDefaults(block, visible_given, version_names, service_url);
   }
   return page;
@@ -446,7 +388,9 @@ LayoutDocument ParseLayoutDocument(std::string_view text, const std::vector<std:
       findings->Error("", "the layout must be an object with \"home\", \"scan\" and \"order\", found " +
                               std::string(JsonTypeName(root.get())));
     } else {
-      ReportUnknownMembers(root.get(), kPages, "", *findings);
+      // "$schema" names the layout's JSON Schema for the operator's editor; the program has no use for it.
+      static const std::vector<std::string_view> kRootMembers = {"$schema", "home", "scan", "order"};
+      ReportUnknownMembers(root.get(), kRootMembers, "", *findings);
       for (std::string_view name : kPages) {
         if (!JsonMember(root.get(), std::string(name).c_str())) {
           findings->Error(PointerTo("", name), "the page \"" + std::string(name) + "\" is missing; the program shows it empty");

@@ -20,6 +20,9 @@ LayoutDocument ParseLayoutDocument(std::string_view text, const std::vector<std:
 LayoutPage ParseLayoutPage(const cJSON* value, const std::vector<std::string>& version_names,
                            const std::string& service_url, LayoutFindings* findings = nullptr,
                            const std::string& pointer = std::string());
+// A block's fields before its type's defaults: what a member left out, or of another JSON type, gives.
+const LayoutBlock& ParsedDefaults();
+
 LayoutBlock ParseLayoutBlock(const cJSON* object, const std::vector<std::string>& version_names,
                              const std::string& service_url);
 DiscountModal ParseDiscountModal(const cJSON* object, LayoutFindings* findings = nullptr,

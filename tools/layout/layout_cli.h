@@ -1,5 +1,5 @@
 #pragma once
-// The command line of shopfront-layout: `lint [--json] FILE`, and `preview FILE --out DIR`,
+// The command line of shopfront-layout: `lint [--json] FILE`, `schema`, `reference`, and `preview FILE --out DIR`,
 // which only the Windows build can draw (see the README of tools/layout).
 
 #include <ostream>

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/json.h"
+#include "field_choices.h"
 #include "frame/page_rules.h"
 #include "gfx/colors.h"
 #include "gfx/fixed_text_metrics.h"
@@ -15,6 +16,7 @@
 #include "images/remote_pictures.h"
 #include "json_locator.h"
 #include "layout/block_kind.h"
+#include "layout/layout_fields.h"
 #include "layout/layout_reader.h"
 #include "purchase/action_names.h"
 #include "purchase/discount_offer.h"
@@ -29,9 +31,6 @@ namespace {
 // The window's client area in DIPs, where the pages are drawn.
 constexpr float kClientWidth = kDefaultSurfaceSize.width;
 constexpr float kClientHeight = kDefaultSurfaceSize.height;
-
-const std::vector<std::string_view> kPriceTemplateNames = {"original_price", "new_price", "discount_amount",
-                                                           "discount_amount_1", "discount_amount_2"};
 
 bool Contains(const std::vector<std::string_view>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -120,7 +119,8 @@ class Checker {
       const std::string at = PointerOf(page, i);
       CheckType(block, at);
       CheckAction(block, at);
-      CheckColors(block, at);
+      CheckFieldTexts(block, at);
+      CheckFieldsOfKind(page, i, block, at);
       CheckTemplates(block, at, page.page);
       CheckPicture(block, at, page.page);
       CheckCondition(block, at);
@@ -191,23 +191,52 @@ class Checker {
     }
   }
 
-  void CheckColor(const std::string& value, const std::string& at, const char* field) {
+  void CheckColor(const std::string& value, const std::string& at, std::string_view field) {
     if (value.empty() || IsHexColorText(value)) return;
     findings_.Error(PointerTo(at, field), "the colour " + Quoted(value) + " is not of the form #rrggbb; " +
                                               "the program draws it as another colour (black by default)");
   }
 
-  void CheckColors(const LayoutBlock& block, const std::string& at) {
-    CheckColor(block.bg, at, "bg");
-    CheckColor(block.color, at, "color");
-    CheckColor(block.border, at, "border");
-    CheckColor(block.border_color, at, "border_color");
-    CheckColor(block.header_bg, at, "header_bg");
-    CheckColor(block.header_color, at, "header_color");
-    CheckColor(block.cell_color, at, "cell_color");
-    CheckColor(block.progress_bg, at, "progress_bg");
-    CheckColor(block.progress_color, at, "progress_color");
-    CheckColor(block.option_bg, at, "option_bg");
+  // A name the program compares with a few of its own (an alignment, a corner); the actions are
+  // checked on their own, with what a click then does.
+  void CheckChoice(const std::string& value, const std::string& at, std::string_view field, FieldChoices choices) {
+    switch (choices) {
+      case FieldChoices::kNone:
+      case FieldChoices::kBlockAction:
+      case FieldChoices::kKindName:
+      case FieldChoices::kAcceptAction:
+      case FieldChoices::kRejectAction:
+      case FieldChoices::kOutsideAction:
+        return;
+      default:
+        break;
+    }
+    const std::vector<std::string_view>& names = ChoiceNames(choices);
+    if (value.empty() || Contains(names, value)) return;
+    findings_.Warning(PointerTo(at, field), "unknown " + std::string(field) + " " + Quoted(value) +
+                                                "; the program does not know it" + DidYouMean(value, names));
+  }
+
+  void CheckFieldTexts(const LayoutBlock& block, const std::string& at) {
+    for (const BlockField& field : BlockFields()) {
+      if (field.rule == FieldText::kHexColor) CheckColor(block.*field.text, at, field.name);
+      if (field.rule == FieldText::kChoice) CheckChoice(block.*field.text, at, field.name, field.choices);
+    }
+  }
+
+  // A field that the block's kind does not draw with: the program passes over it in silence.
+  void CheckFieldsOfKind(const PageInfo& page, size_t index, const LayoutBlock& block, const std::string& at) {
+    const BlockKind kind = MeaningOf(block).kind;
+    if (kind == BlockKind::kNone) return;  // an unknown type or render_as, reported on its own
+    const auto found = findings_.block_fields.find(page.name);
+    if (found == findings_.block_fields.end() || index >= found->second.size()) return;
+    const uint64_t taken = found->second[index];
+    const std::span<const BlockField> fields = BlockFields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (!((taken >> i) & 1) || (fields[i].kinds & KindBit(kind))) continue;
+      findings_.Warning(PointerTo(at, fields[i].name), "field " + Quoted(fields[i].name) + " is not read by a block drawn as " +
+                                                           Quoted(BlockKindName(kind)) + "; ignored");
+    }
   }
 
   void CheckTemplates(const LayoutBlock& block, const std::string& at, Page page) {
@@ -303,40 +332,52 @@ class Checker {
                             "it is drawn transparent");
   }
 
+  // The colours, names and numbers of a modal part, by the table of its fields.
+  template <typename Record>
+  void CheckModalFields(const Record& record, std::span<const FieldOf<Record>> fields, const std::string& at) {
+    for (const FieldOf<Record>& field : fields) {
+      if (field.rule == FieldText::kFullColor) CheckModalColor(record.*field.text, PointerTo(at, field.name));
+      if (field.rule == FieldText::kChoice) CheckChoice(record.*field.text, at, field.name, field.choices);
+      if (field.json == FieldJson::kInt) CheckRange(record.*field.number, field, at);
+    }
+  }
+
+  template <typename Record>
+  void CheckRange(int32_t value, const FieldOf<Record>& field, const std::string& at) {
+    if (value >= field.minimum && value <= field.maximum) return;
+    const std::string range = field.maximum == kNoMaximum ? "at least " + std::to_string(field.minimum)
+                                                          : "from " + std::to_string(field.minimum) + " to " +
+                                                                std::to_string(field.maximum);
+    findings_.Error(PointerTo(at, field.name),
+                    "field " + Quoted(field.name) + " is " + std::to_string(value) + "; it must be " + range);
+  }
+
   void CheckModalText(const std::string& text, const std::string& at) {
     for (const std::string& name : PlaceholdersOf(text)) {
       const std::string placeholder = "{{" + name + "}}";
       if (ExpandPriceTemplate(placeholder, PriceValues()) != placeholder) continue;
       findings_.Error(at, "unknown template name " + placeholder + "; it is shown as written" +
-                              DidYouMean(name, kPriceTemplateNames));
+                              DidYouMean(name, PriceTemplateNames()));
     }
   }
 
   void CheckTextStyle(const ModalTextStyle& style, const std::string& at) {
-    CheckModalColor(style.color, PointerTo(at, "color"));
+    CheckModalFields(style, ModalTextFields(), at);
     if (style.enabled == 0) return;
     CheckModalText(style.text, PointerTo(at, "text"));
-    if (style.font_size < 1) findings_.Error(PointerTo(at, "font_size"), "the font size must be at least 1");
   }
 
   void CheckPriceRow(const ModalPriceRow& row, const std::string& at) {
-    CheckModalColor(row.label_color, PointerTo(at, "label_color"));
-    CheckModalColor(row.value_color, PointerTo(at, "value_color"));
+    CheckModalFields(row, ModalPriceRowFields(), at);
     if (row.enabled == 0) return;
     CheckModalText(row.label_text, PointerTo(at, "label_text"));
     CheckModalText(row.value_template, PointerTo(at, "value_template"));
-    if (row.label_size < 1) findings_.Error(PointerTo(at, "label_size"), "the font size must be at least 1");
-    if (row.value_size < 1) findings_.Error(PointerTo(at, "value_size"), "the font size must be at least 1");
   }
 
   void CheckButton(const ModalButtonStyle& button, const std::string& at, const std::vector<std::string_view>* actions,
                    int32_t inner_width) {
-    for (const auto& [value, name] : {std::pair{&button.bg_color, "bg_color"}, {&button.bg_color_hover, "bg_color_hover"},
-                                      {&button.bg_color_active, "bg_color_active"}, {&button.text_color, "text_color"},
-                                      {&button.text_color_hover, "text_color_hover"}, {&button.border_color, "border_color"},
-                                      {&button.border_color_hover, "border_color_hover"}, {&button.shadow_color, "shadow_color"}}) {
-      CheckModalColor(*value, PointerTo(at, name));
-    }
+    CheckModalFields(button, ModalButtonFields(), at);
+    CheckModalFields(button, ModalClickFields(), PointerTo(at, "on_click"));
     if (button.enabled == 0) return;
     CheckModalText(button.text, PointerTo(at, "text"));
     if (actions && !Contains(*actions, button.action)) {
@@ -344,12 +385,6 @@ class Checker {
                       "unknown action " + Quoted(button.action) + "; the button does nothing" +
                           DidYouMean(button.action, *actions));
     }
-    if (button.discount_level != 0 && button.discount_level != 1 && button.discount_level != 2) {
-      findings_.Warning(PointerTo(PointerTo(at, "on_click"), "discount_level"),
-                        "the discount level must be 1 or 2; the offered level is used");
-    }
-    if (button.height < 1) findings_.Error(PointerTo(at, "height"), "the button's height must be at least 1");
-    if (button.font_size < 1) findings_.Error(PointerTo(at, "font_size"), "the font size must be at least 1");
     if (button.width > inner_width) {
       findings_.Error(PointerTo(at, "width"), "the button is " + std::to_string(button.width) +
                                                   " wide, wider than the modal's inside (" + std::to_string(inner_width) + ")");
@@ -373,13 +408,10 @@ class Checker {
       }
       const std::string box = PointerTo(at, "modal_box");
       const ModalBox& b = modal.box;
-      if (b.width < 1) {
-        findings_.Error(PointerTo(box, "width"), "the modal's width must be at least 1");
-      } else if (b.width > kClientWidth) {
+      if (b.width > kClientWidth) {
         findings_.Error(PointerTo(box, "width"), "the modal is " + std::to_string(b.width) + " wide, wider than the window (" +
                                                      Number(kClientWidth) + ")");
       }
-      if (b.height < 0) findings_.Error(PointerTo(box, "height"), "the modal's height cannot be negative");
       if (b.height > kClientHeight) {
         findings_.Error(PointerTo(box, "height"), "the modal is " + std::to_string(b.height) + " high, higher than the window (" +
                                                       Number(kClientHeight) + ")");
@@ -391,11 +423,9 @@ class Checker {
       if (b.height > 0 && int64_t{b.height} - b.padding_top - b.padding_bottom < 1) {
         findings_.Error(box, "the paddings leave no room inside the modal");
       }
-      CheckModalColor(b.bg_color, PointerTo(box, "bg_color"));
-      CheckModalColor(b.border_color, PointerTo(box, "border_color"));
-      CheckModalColor(b.shadow_color, PointerTo(box, "shadow_color"));
+      CheckModalFields(b, ModalBoxFields(), box);
       const std::string overlay = PointerTo(at, "overlay");
-      CheckModalColor(modal.overlay.bg_color, PointerTo(overlay, "bg_color"));
+      CheckModalFields(modal.overlay, ModalOverlayFields(), overlay);
       if (!Contains(kOutsideActionNames, modal.overlay.click_outside_action)) {
         findings_.Error(PointerTo(overlay, "click_outside_action"),
                         "unknown action " + Quoted(modal.overlay.click_outside_action) + "; a click outside does nothing" +
@@ -411,8 +441,7 @@ class Checker {
       CheckButton(modal.secondary_button, PointerTo(at, "secondary_button"), &kRejectActionNames, inner_width);
       CheckButton(modal.close_x_button, PointerTo(at, "close_x_button"), nullptr, inner_width);
       const std::string badge = PointerTo(at, "badge");
-      CheckModalColor(modal.badge.bg_color, PointerTo(badge, "bg_color"));
-      CheckModalColor(modal.badge.text_color, PointerTo(badge, "text_color"));
+      CheckModalFields(modal.badge, ModalBadgeFields(), badge);
     }
   }
 
