@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/action_names.h"
+#include "purchase/action_names.h"
 
 std::vector<std::string_view> DistinctTypeNames() {
   std::vector<std::string_view> names;

@@ -12,12 +12,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: shopfront-layout lint [--json] FILE\n"
-    "       shopfront-layout schema       (the JSON Schema of a layout, as docs/layout.schema.json)
-"
-    "       shopfront-layout reference    (every block type and field, as docs/layout-reference.md)
-"
-    "       shopfront-layout preview FILE --out DIR [--config REPLY.json] [--watch]
-"
+    "       shopfront-layout schema       (the JSON Schema of a layout, as docs/layout.schema.json)\n"
+    "       shopfront-layout reference    (every block type and field, as docs/layout-reference.md)\n"
+    "       shopfront-layout preview FILE --out DIR [--config REPLY.json] [--watch]\n"
     "  FILE is a layout document or a whole product reply (its exe_layout is read too).\n"
     "  lint exit code: 0 no errors, 1 errors, 2 the file cannot be read.\n"
     "  preview draws every page into DIR (PNG files and index.html); Windows build only.\n";
