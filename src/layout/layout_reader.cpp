@@ -168,18 +168,18 @@ bool ReadBlockMembers(const cJSON* object, LayoutBlock& block, LayoutFindings* f
       continue;
     }
     seen |= bit;
-    const BlockField& spec = fields[field];
+    const BlockField& known = fields[field];
     bool read = false;
-    switch (spec.json) {
+    switch (known.json) {
       case FieldJson::kString:
         if (IsType(member, cJSON_String) && member->valuestring) {
-          (block.*spec.text).assign(member->valuestring);
+          (block.*known.text).assign(member->valuestring);
           read = true;
         }
         break;
       case FieldJson::kInt:
         if (IsType(member, cJSON_Number)) {
-          block.*spec.number = JsonInt(member);
+          block.*known.number = JsonInt(member);
           read = true;
         }
         break;
