@@ -84,6 +84,8 @@ def test_product_reply_carries_the_layout_as_a_json_string(client):
     assert product["name"] == "演示软件 Pro"
     assert isinstance(product["exe_layout"], str)
     layout = json.loads(product["exe_layout"])
+    # The layout names its schema for the operator's editor; the program reads the pages alone.
+    assert layout.pop("$schema") == "../../docs/layout.schema.json"
     assert set(layout) == {"home", "scan", "order"}
     assert all(layout[page]["blocks"] for page in layout)
     versions = data["versions"]
@@ -101,6 +103,7 @@ def test_product_reply_carries_the_layout_as_a_json_string(client):
 def test_layout_has_every_block_the_pages_need_and_fits_the_window():
     with open(demo_shop.DEFAULT_LAYOUT, encoding="utf-8") as f:
         layout = json.load(f)
+    layout.pop("$schema")  # for the operator's editor, not a page
     types = {page: [b.get("type") for b in layout[page]["blocks"]] for page in layout}
     for needed in ("background", "product_image", "version_dropdown", "phone_input", "submit_button",
                    "service_button", "loading_box", "toast_phone_error", "toast_no_auth", "border", "table"):
