@@ -90,7 +90,7 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
   // The fades and the pause between two modals are drawn frame by frame.
   if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
-    WantFrameAt(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
+    ScheduleChange(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeWindowArea);
   }
   DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer), hits);
 }
@@ -147,7 +147,7 @@ void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& se
     case BlockKind::kNone:
       break;
   }
-  const int32_t first = static_cast<int32_t>(hits.reading.objects.size());
+  const int32_t first = static_cast<int32_t>(hits.accessible_tree.objects.size());
   RecordBlockTarget(hits, resolved);
   RecordBlockReading(hits, resolved, session, context.widgets, first);
 }
@@ -188,8 +188,8 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   dropdown_queue.clear();
   PageHits& hits = context.hits;
   hits.targets.clear();
-  hits.reading.objects.clear();
-  hits.reading_parent = -1;
+  hits.accessible_tree.objects.clear();
+  hits.accessible_parent = -1;
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
@@ -215,14 +215,15 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   // the blocks drawn before it, which still show the focus where it was, are drawn again in the
   // next frame (the one its fade would draw).
   if (FinishReading(hits, context.widgets)) {
-    WantFrameAt(schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
+    ScheduleChange(schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeWindowArea);
   }
   DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
     RecordToastReading(hits, toast, session.toast_message);
     // Its end uncovers only its own box.
-    if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
+    if (!IsEmptyRect(toast))
+      ScheduleChange(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
   return dropdown_queue;
 }

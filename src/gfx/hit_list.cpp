@@ -9,9 +9,9 @@ int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::str
 }
 
 int32_t AddReadable(HitList& hits, AccessibleObject object) {
-  if (object.parent < 0) object.parent = hits.reading_parent;
-  hits.reading.objects.push_back(std::move(object));
-  return static_cast<int32_t>(hits.reading.objects.size()) - 1;
+  if (object.parent < 0) object.parent = hits.accessible_parent;
+  hits.accessible_tree.objects.push_back(std::move(object));
+  return static_cast<int32_t>(hits.accessible_tree.objects.size()) - 1;
 }
 
 int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,

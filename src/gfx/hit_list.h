@@ -20,16 +20,16 @@ struct ClickTarget {
 
 struct HitList {
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
-  AccessibleTree reading;            // what a screen reader reads of the frame
+  AccessibleTree accessible_tree;    // what a screen reader reads of the frame
   // The object that the objects recorded now lie in (a dialog while its parts are drawn); -1:
   // the window.
-  int32_t reading_parent = -1;
+  int32_t accessible_parent = -1;
 };
 
 // Returns the target's index.
 int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
-// Records an object for the reader, in `reading_parent` unless it names its parent; returns its
+// Records an object for the reader, in `accessible_parent` unless it names its parent; returns its
 // index.
 int32_t AddReadable(HitList& hits, AccessibleObject object);
 

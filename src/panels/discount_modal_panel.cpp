@@ -240,8 +240,8 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   dialog.role = AccessRole::kDialog;
   if (modal.title.enabled != 0) dialog.name = ExpandPriceTemplate(modal.title.text, inputs.prices);
   dialog.rect = box_rect;
-  const int32_t outer_parent = hits.reading_parent;
-  hits.reading_parent = AddReadable(hits, std::move(dialog));
+  const int32_t outer_parent = hits.accessible_parent;
+  hits.accessible_parent = AddReadable(hits, std::move(dialog));
   context.hits = &hits;
 
   DrawModalText(surface, context, modal.title);
@@ -252,5 +252,5 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   DrawButtonRow(surface, context, modal, inputs, place, hits);
   DrawCloseMark(surface, context, modal.close_x_button, place, hits);
   DrawBadge(surface, context, modal.badge, place);
-  hits.reading_parent = outer_parent;
+  hits.accessible_parent = outer_parent;
 }

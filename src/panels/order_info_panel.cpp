@@ -76,7 +76,7 @@ void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPan
   const bool link = button == OrderPanelButton::kDownload;
   const int32_t object = AddReadableTarget(hits, box, OrderPanelButtonAction(button), {},
                                            link ? AccessRole::kLink : AccessRole::kPushButton, style.label);
-  if (link) hits.reading.objects[static_cast<size_t>(object)].value = inputs.download_link;
+  if (link) hits.accessible_tree.objects[static_cast<size_t>(object)].value = inputs.download_link;
 }
 
 // Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).

@@ -189,7 +189,7 @@ std::string ReaderNameOf(const ResolvedBlock& resolved) {
 // Whether the frame has an object already that does what a click on `rect` does: the order
 // panel's own button drawn where a button block of the order page lies.
 bool ReadElsewhere(const HitList& hits, const RectF& rect, ClickAction action) {
-  for (const AccessibleObject& object : hits.reading.objects) {
+  for (const AccessibleObject& object : hits.accessible_tree.objects) {
     if (object.target < 0 || !(object.rect == rect)) continue;
     if (hits.targets[static_cast<size_t>(object.target)].action == action) return true;
   }
@@ -215,11 +215,11 @@ void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
     AddTarget(hits, rect, action, resolved.target->payload);
     return;
   }
-  std::vector<AccessibleObject>& objects = hits.reading.objects;
+  std::vector<AccessibleObject>& objects = hits.accessible_tree.objects;
   std::string name = ReaderNameOf(resolved);
   // A text drawn as the label of a button that draws none is read as the button's name.
   if (!objects.empty() && objects.back().role == AccessRole::kStaticText && objects.back().rect == rect &&
-      objects.back().parent == hits.reading_parent) {
+      objects.back().parent == hits.accessible_parent) {
     if (resolved.text.empty()) name = objects.back().name;
     objects.pop_back();
   }

@@ -207,7 +207,8 @@ void DrawDropdownPopup(WidgetState& widgets, PopupHost& host, const ResolvedBloc
   if (count > kMaxVisibleRows) {
     const PopupPointer pointer = host.Pointer(id);
     StepPopupScroll(popup, pointer, TakeWheel(widgets), now);
-    if (pointer.button_down) WantFrameAt(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeFrame);
+    if (pointer.button_down)
+      ScheduleChange(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeWindowArea);
   }
   ClampPopupScroll(popup);
   DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));

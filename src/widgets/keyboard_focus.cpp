@@ -69,7 +69,7 @@ std::vector<int32_t> FocusOrder(const HitList& hits) {
   for (const ClickTarget& target : hits.targets) modal = modal || target.action == ClickAction::kModalOverlay;
   std::vector<int32_t> order;
   // What a reader can reach is what the keys reach: the frame's controls, each once.
-  for (const AccessibleObject& object : hits.reading.objects) {
+  for (const AccessibleObject& object : hits.accessible_tree.objects) {
     if (!(object.states & kAccessFocusable) || object.target < 0 ||
         static_cast<size_t>(object.target) >= hits.targets.size()) {
       continue;

@@ -36,6 +36,6 @@ void RaiseReaderEvents(HWND window, const PageHits& frame) {
 }
 
 void RaiseFocusRegained(HWND window, const PageHits& frame) {
-  const int32_t focused = FocusedObject(frame.reading);
+  const int32_t focused = FocusedObject(frame.accessible_tree);
   NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, focused < 0 ? CHILDID_SELF : focused + 1);
 }

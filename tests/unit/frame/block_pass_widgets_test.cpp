@@ -144,7 +144,7 @@ TEST_F(FrameWidgets, AListsRowsAreReadWhereItsPopupShowsThemInThatFrame) {
     Draw({list});
     ASSERT_EQ(context.widgets.dropdown_popups.at(c.id).scroll_top, c.first_shown);
     std::vector<int32_t> shown;
-    for (const AccessibleObject& row : context.hits.reading.objects) {
+    for (const AccessibleObject& row : context.hits.accessible_tree.objects) {
       if (row.role != AccessRole::kListItem) continue;
       if (!(row.states & kAccessOffscreen)) shown.push_back(row.option);
       if (row.option == c.first_shown) {
