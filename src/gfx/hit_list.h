@@ -34,9 +34,13 @@ int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::str
 int32_t AddReadable(HitList& hits, AccessibleObject object);
 
 // Records a target that the reader reads too (a button, an option, a field): its object is
-// named `name`, takes the keyboard focus and acts by the target. Returns the object's index.
+// named `name`, has the role the action's verb gives, takes the keyboard focus and acts by the
+// target. Returns the object's index.
 int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,
-                          AccessRole role, std::string name, uint32_t states = 0);
+                          std::string name, uint32_t states = 0);
+
+// How a reader is shown a control whose default action is `verb`.
+AccessRole RoleOf(ActionVerb verb);
 
 // Records a text as drawn, unless it is empty; returns its index or -1.
 int32_t AddReadableText(HitList& hits, const RectF& rect, std::string text);

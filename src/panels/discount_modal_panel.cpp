@@ -126,12 +126,12 @@ void DrawButtonRow(DrawingSurface& surface, const ModalDrawContext& context, con
   if (primary.enabled != 0 && p > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, primary, static_cast<float>(primary_left), y);
-    AddReadableTarget(hits, drawn.rect, ClickAction::kModalAccept, {}, AccessRole::kPushButton, primary.text);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalAccept, {}, primary.text);
   }
   if (secondary.enabled != 0 && s > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, secondary, static_cast<float>(secondary_left), y);
-    AddReadableTarget(hits, drawn.rect, ClickAction::kModalReject, {}, AccessRole::kPushButton, secondary.text);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalReject, {}, secondary.text);
   }
 }
 
@@ -146,7 +146,7 @@ void DrawCloseMark(DrawingSurface& surface, const ModalDrawContext& context, con
   const ModalButtonResult drawn =
       DrawModalButton(surface, context, mark, static_cast<float>(left), static_cast<float>(top));
   // The mark is a symbol; a reader says what it does.
-  AddReadableTarget(hits, drawn.rect, ClickAction::kModalClose, {}, AccessRole::kPushButton, "关闭");
+  AddReadableTarget(hits, drawn.rect, ClickAction::kModalClose, {}, "关闭");
 }
 
 void DrawBadge(DrawingSurface& surface, const ModalDrawContext& context, const ModalBadge& badge,

@@ -196,13 +196,6 @@ bool ReadElsewhere(const HitList& hits, const RectF& rect, ClickAction action) {
   return false;
 }
 
-AccessRole ReaderRoleOf(const ResolvedBlock& resolved) {
-  if (resolved.kind == BlockKind::kInput) return AccessRole::kEditableText;
-  if (resolved.kind == BlockKind::kDropdown) return AccessRole::kComboBox;
-  if (resolved.target->action == ClickAction::kDownload) return AccessRole::kLink;
-  return AccessRole::kPushButton;
-}
-
 }  // namespace
 
 void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
@@ -211,7 +204,7 @@ void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
   const ClickAction action = resolved.target->action;
   // The phone and order-number texts copy on a double click; a reader reads them as texts. A
   // block the order panel draws in its place is read there.
-  if (action == ClickAction::kCopyPhone || action == ClickAction::kCopyOrderNo || ReadElsewhere(hits, rect, action)) {
+  if (VerbOf(action) == ActionVerb::kNone || ReadElsewhere(hits, rect, action)) {
     AddTarget(hits, rect, action, resolved.target->payload);
     return;
   }
@@ -223,5 +216,5 @@ void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
     if (resolved.text.empty()) name = objects.back().name;
     objects.pop_back();
   }
-  AddReadableTarget(hits, rect, action, resolved.target->payload, ReaderRoleOf(resolved), std::move(name));
+  AddReadableTarget(hits, rect, action, resolved.target->payload, std::move(name));
 }
