@@ -24,7 +24,7 @@ const std::string* ListOf(const UiContext& ui, const AccessibleTree& tree, const
 
 const AccessibleTree* ReadableFrame(const UiContext& ui) {
   if (!ui.widgets || !ui.hits || !ui.session || ui.hits->page != ui.session->page) return nullptr;
-  return &ui.hits->reading;
+  return &ui.hits->accessible_tree;
 }
 
 bool DoDefaultAction(UiContext& ui, int32_t index, Tick now) {

@@ -50,10 +50,10 @@ std::vector<ReaderEvent> ReaderEventsBetween(const AccessibleTree& before, const
 std::vector<ReaderEvent> ReaderEventsAfterFrame(ToldReading& told, const PageHits& frame) {
   const bool new_page = !told.told || told.page != frame.page;
   // Most frames (a caret's blink, a spinner's turn) read as the one before: nothing to compare.
-  if (!new_page && told.tree == frame.reading) return {};
-  std::vector<ReaderEvent> events = ReaderEventsBetween(told.tree, frame.reading, new_page);
+  if (!new_page && told.tree == frame.accessible_tree) return {};
+  std::vector<ReaderEvent> events = ReaderEventsBetween(told.tree, frame.accessible_tree, new_page);
   told.told = true;
   told.page = frame.page;
-  told.tree = frame.reading;
+  told.tree = frame.accessible_tree;
   return events;
 }

@@ -88,10 +88,10 @@ void DrawActiveModal(RenderContext& context, const SessionState& session, const 
   const auto found = page.modals->find(session.active_modal_id);
   if (found == page.modals->end()) return;
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
-  hits.reading_owner = "modal:" + session.active_modal_id;
+  hits.accessible_owner = "modal:" + session.active_modal_id;
   // The fades and the pause between two modals are drawn frame by frame.
   if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
-    WantFrameAt(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
+    ScheduleChange(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeWindowArea);
   }
   DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer), hits);
 }
@@ -149,7 +149,7 @@ void DrawBlock(RenderContext& context, DrawingSurface& surface, SessionState& se
     case BlockKind::kNone:
       break;
   }
-  const int32_t first = static_cast<int32_t>(hits.reading.objects.size());
+  const int32_t first = static_cast<int32_t>(hits.accessible_tree.objects.size());
   RecordBlockTarget(hits, resolved);
   RecordBlockReading(hits, resolved, session, context.widgets, list_rows, first);
 }
@@ -190,9 +190,9 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   dropdown_queue.clear();
   PageHits& hits = context.hits;
   hits.targets.clear();
-  hits.reading.objects.clear();
-  hits.reading_parent = -1;
-  hits.reading_owner.clear();
+  hits.accessible_tree.objects.clear();
+  hits.accessible_parent = -1;
+  hits.accessible_owner.clear();
   hits.page = session.page;
 
   for (const size_t index : page.drawing_order) {
@@ -210,7 +210,7 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
     DrawingSurface& surface = whole                                   ? static_cast<DrawingSurface&>(bounds)
                               : LeftOut(context, index, inputs.region) ? static_cast<DrawingSurface&>(unseen)
                                                                        : *context.surface;
-    hits.reading_owner = BlockKeyOf(resolved.block);
+    hits.accessible_owner = BlockKeyOf(resolved.block);
     DrawBlock(context, surface, session, page, resolved, inputs, painters, list_rows, hits);
     if (whole) context.block_bounds[index] = bounds.TakeBounds();
   }
@@ -220,16 +220,17 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   // the blocks drawn before it, which still show the focus where it was, are drawn again in the
   // next frame (the one its fade would draw).
   if (FinishReading(hits, context.widgets)) {
-    WantFrameAt(schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeFrame);
+    ScheduleChange(schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeWindowArea);
   }
   DrawTargetFocus(*context.surface, context.widgets, hits);
   if (ToastShowing(session.toast_message_until, inputs.now)) {
     const RectF toast = DrawToastMessage(*context.surface, session.toast_message);
-    hits.reading_owner = "toast message";
+    hits.accessible_owner = "toast message";
     RecordToastReading(hits, toast, session.toast_message);
     // Its end uncovers only its own box.
-    if (!IsEmptyRect(toast)) WantFrameAt(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
+    if (!IsEmptyRect(toast))
+      ScheduleChange(schedule, session.toast_message_until, Inflated(toast, kAntialiasMargin));
   }
-  AssignReaderIds(hits.reader_ids, hits.reading, static_cast<int32_t>(hits.page));
+  AssignReaderIds(hits.reader_ids, hits.accessible_tree, static_cast<int32_t>(hits.page));
   return dropdown_queue;
 }

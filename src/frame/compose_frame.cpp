@@ -25,9 +25,9 @@ bool KeepPageCurrent(RenderContext& context, SessionState& session) {
 FrameRegion PlanFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
                       const FrameRegion& asked) {
   // Asked before the page follows the flow: what changed is judged against the frame on screen.
-  const FrameRegion due = RegionDue(context, session, now, cursor);
+  const FrameRegion due = StaleRegion(context, session, now, cursor);
   const SizeF size = context.surface ? context.surface->Size() : SizeF{};
-  if (KeepPageCurrent(context, session)) return FrameRegion{true, {}};
+  if (KeepPageCurrent(context, session)) return kWholeWindow;
   return UnionOf(due, asked, size);
 }
 

@@ -16,7 +16,7 @@
 
 // What a frame at `now` draws: what the platform was asked to draw (`asked`: the whole window,
 // or a part that was exposed or invalidated, in DIPs) together with what is due now
-// (RegionDue). New order details make it whole. Keeps the adapted page up to date.
+// (StaleRegion). New order details make it whole. Keeps the adapted page up to date.
 FrameRegion PlanFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
                       const FrameRegion& asked);
 
@@ -29,4 +29,4 @@ FrameRegion PlanFrame(RenderContext& context, SessionState& session, Tick now, P
 // (`context.hits`) of the whole page, as a whole frame at that moment would.
 // `region` is what PlanFrame returned (the whole window unless given).
 void ComposeFrame(RenderContext& context, SessionState& session, Tick now, PointF cursor,
-                  const FrameRegion& region = FrameRegion{true, {}});
+                  const FrameRegion& region = kWholeWindow);

@@ -30,36 +30,34 @@ bool OnlyProgressMoved(const DrawnFlow& shown, const DrawnFlow& now) {
   return moved == now;
 }
 
-FrameRegion Whole() { return FrameRegion{true, {}}; }
-
 }  // namespace
 
 FrameRegion UnionOf(const FrameRegion& a, const FrameRegion& b, SizeF size) {
-  if (a.whole || b.whole) return Whole();
+  if (a.whole || b.whole) return kWholeWindow;
   const RectF area = UnionOf(a.area, b.area);
   if (!IsEmptyRect(area) && area.left <= 0 && area.top <= 0 && area.right >= size.width &&
       area.bottom >= size.height) {
-    return Whole();
+    return kWholeWindow;
   }
   return FrameRegion{false, area};
 }
 
-FrameRegion RegionDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
+FrameRegion StaleRegion(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
   const ShownFrame& shown = context.shown;
-  if (!shown.drawn || shown.occluded) return Whole();
+  if (!shown.drawn || shown.occluded) return kWholeWindow;
   FrameRegion region;
   const DrawnFlow& flow = session;
   if (flow != shown.flow) {
-    if (!OnlyProgressMoved(shown.flow, flow)) return Whole();
+    if (!OnlyProgressMoved(shown.flow, flow)) return kWholeWindow;
     region.area = ProgressBars(shown.page, flow.lookup_progress);
   }
-  if (PointerChangesFrame(context, cursor)) return Whole();
+  if (PointerChangesFrame(context, cursor)) return kWholeWindow;
   const SizeF size = context.surface ? context.surface->Size() : SizeF{};
   return UnionOf(region, FrameRegion{false, AreaDueBy(shown.schedule, now)}, size);
 }
 
 bool FrameDue(const RenderContext& context, const SessionState& session, Tick now, PointF cursor) {
-  return !IsNothing(RegionDue(context, session, now, cursor));
+  return !IsNothing(StaleRegion(context, session, now, cursor));
 }
 
 void FramePresented(RenderContext& context, FramePresentation presentation) {

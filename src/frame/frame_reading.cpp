@@ -14,8 +14,8 @@ RectF BoxRect(const LayoutBlock& block) { return RectOf(BoxOf(block)); }
 
 // The object that RecordBlockTarget made for the block, when it made one.
 AccessibleObject* ControlOf(HitList& hits, int32_t first) {
-  if (first < 0 || static_cast<size_t>(first) >= hits.reading.objects.size()) return nullptr;
-  return &hits.reading.objects[static_cast<size_t>(first)];
+  if (first < 0 || static_cast<size_t>(first) >= hits.accessible_tree.objects.size()) return nullptr;
+  return &hits.accessible_tree.objects[static_cast<size_t>(first)];
 }
 
 // The payment QR code: what to scan it with, and for how much.
@@ -106,7 +106,7 @@ void RecordToastReading(HitList& hits, const RectF& box, const std::string& mess
 }
 
 bool FinishReading(HitList& hits, WidgetState& widgets) {
-  std::vector<AccessibleObject>& objects = hits.reading.objects;
+  std::vector<AccessibleObject>& objects = hits.accessible_tree.objects;
   const auto dialog = std::find_if(objects.begin(), objects.end(),
                                    [](const AccessibleObject& o) { return o.role == AccessRole::kDialog; });
   if (dialog != objects.end()) {

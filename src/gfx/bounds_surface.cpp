@@ -28,7 +28,7 @@ void BoundsSurface::AddPath(const Path& path, float by) {
 }
 
 void BoundsSurface::Clear(const Color& color) {
-  bounds_ = kWholeFrame;
+  bounds_ = kWholeWindowArea;
   inner_.Clear(color);
 }
 
@@ -91,7 +91,7 @@ void BoundsSurface::DrawTextInBox(std::string_view text, const TextFormat& forma
     past_x = std::max(0.0f, extent->width - width);
     past_y = std::max(0.0f, extent->height - height);
   } else {
-    bounds_ = kWholeFrame;  // where it went is not known
+    bounds_ = kWholeWindowArea;  // where it went is not known
   }
   Add(RectF{box.left - past_x, box.top - past_y, box.right + past_x, box.bottom + past_y}, format.size / 2);
   inner_.DrawTextInBox(text, format, box, color, ranges);

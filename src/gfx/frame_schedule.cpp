@@ -15,7 +15,7 @@ uint32_t EarliestChangeAt(const FrameSchedule& schedule) {
   return earliest;
 }
 
-void WantFrameAt(FrameSchedule& schedule, uint32_t at, const RectF& area) {
+void ScheduleChange(FrameSchedule& schedule, uint32_t at, const RectF& area) {
   for (size_t i = 0; i < schedule.count; ++i) {
     if (schedule.changes[i].at == at && schedule.changes[i].area == area) return;
   }

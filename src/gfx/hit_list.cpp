@@ -9,16 +9,33 @@ int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::str
 }
 
 int32_t AddReadable(HitList& hits, AccessibleObject object) {
-  if (object.parent < 0) object.parent = hits.reading_parent;
-  object.owner = hits.reading_owner;
-  hits.reading.objects.push_back(std::move(object));
-  return static_cast<int32_t>(hits.reading.objects.size()) - 1;
+  if (object.parent < 0) object.parent = hits.accessible_parent;
+  object.owner = hits.accessible_owner;
+  hits.accessible_tree.objects.push_back(std::move(object));
+  return static_cast<int32_t>(hits.accessible_tree.objects.size()) - 1;
+}
+
+AccessRole RoleOf(ActionVerb verb) {
+  switch (verb) {
+    case ActionVerb::kOpen:
+      return AccessRole::kLink;
+    case ActionVerb::kSelect:
+      return AccessRole::kRadioButton;
+    case ActionVerb::kEdit:
+      return AccessRole::kEditableText;
+    case ActionVerb::kOpenOrClose:
+      return AccessRole::kComboBox;
+    case ActionVerb::kPress:
+    case ActionVerb::kNone:  // recorded as a target alone, never read
+      return AccessRole::kPushButton;
+  }
+  return AccessRole::kPushButton;
 }
 
 int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,
-                          AccessRole role, std::string name, uint32_t states) {
+                          std::string name, uint32_t states) {
   AccessibleObject object;
-  object.role = role;
+  object.role = RoleOf(VerbOf(action));
   object.name = std::move(name);
   object.states = states | kAccessFocusable;
   object.rect = rect;

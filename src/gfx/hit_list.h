@@ -21,13 +21,13 @@ struct ClickTarget {
 
 struct HitList {
   std::vector<ClickTarget> targets;  // in drawing order: the last drawn lies on top
-  AccessibleTree reading;            // what a screen reader reads of the frame
+  AccessibleTree accessible_tree;    // what a screen reader reads of the frame
   // The object that the objects recorded now lie in (a dialog while its parts are drawn); -1:
   // the window.
-  int32_t reading_parent = -1;
+  int32_t accessible_parent = -1;
   // What the objects recorded now belong to (a block's key, the dialog, the toast message):
   // part of who each is to a reader.
-  std::string reading_owner;
+  std::string accessible_owner;
   // Who the objects are to a reader: kept from frame to frame (and handed on to the context that
   // replaces this one), while the targets and objects are made anew by each.
   ReaderIds reader_ids;
@@ -36,14 +36,18 @@ struct HitList {
 // Returns the target's index.
 int32_t AddTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload = {});
 
-// Records an object for the reader, in `reading_parent` unless it names its parent, owned by
-// `reading_owner`; returns its index.
+// Records an object for the reader, in `accessible_parent` unless it names its parent, owned by
+// `accessible_owner`; returns its index.
 int32_t AddReadable(HitList& hits, AccessibleObject object);
 
 // Records a target that the reader reads too (a button, an option, a field): its object is
-// named `name`, takes the keyboard focus and acts by the target. Returns the object's index.
+// named `name`, has the role the action's verb gives, takes the keyboard focus and acts by the
+// target. Returns the object's index.
 int32_t AddReadableTarget(HitList& hits, const RectF& rect, ClickAction action, std::string payload,
-                          AccessRole role, std::string name, uint32_t states = 0);
+                          std::string name, uint32_t states = 0);
+
+// How a reader is shown a control whose default action is `verb`.
+AccessRole RoleOf(ActionVerb verb);
 
 // Records a text as drawn, unless it is empty; returns its index or -1.
 int32_t AddReadableText(HitList& hits, const RectF& rect, std::string text);

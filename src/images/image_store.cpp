@@ -135,7 +135,7 @@ bool TakeDownloadedPicture(PictureServices& services, const std::string& src, st
 void WantFrameAfterCooldown(PictureServices& services, const std::string& src, FrameSchedule* schedule) {
   uint32_t until = 0;
   if (schedule && RemotePictureCoolsDown(*services.cooldown, src, services.clock->TickMs(), &until)) {
-    WantFrameAt(*schedule, until, kWholeFrame);
+    ScheduleChange(*schedule, until, kWholeWindowArea);
   }
 }
 
@@ -213,7 +213,7 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
   const bool clock = services.clock != nullptr;
   if (retry != cache.file_retry_at.end() &&
       (!clock || static_cast<int32_t>(services.clock->TickMs() - retry->second) < 0)) {
-    if (clock && schedule) WantFrameAt(*schedule, retry->second, kWholeFrame);
+    if (clock && schedule) ScheduleChange(*schedule, retry->second, kWholeWindowArea);
     return {};
   }
   const std::optional<DecodedPicture> picture = services.decoder->DecodeFile(path);
@@ -224,7 +224,7 @@ BitmapHandle DecodePictureFile(PictureCache& cache, DrawingSurface& surface, Pic
   } else {
     const uint32_t next_try = clock ? services.clock->TickMs() + kLocalFileRetryMs : 0;
     cache.file_retry_at.insert_or_assign(path, next_try);
-    if (clock && schedule) WantFrameAt(*schedule, next_try, kWholeFrame);
+    if (clock && schedule) ScheduleChange(*schedule, next_try, kWholeWindowArea);
   }
   return bitmap;
 }

@@ -126,12 +126,12 @@ void DrawButtonRow(DrawingSurface& surface, const ModalDrawContext& context, con
   if (primary.enabled != 0 && p > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, primary, static_cast<float>(primary_left), y);
-    AddReadableTarget(hits, drawn.rect, ClickAction::kModalAccept, {}, AccessRole::kPushButton, primary.text);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalAccept, {}, primary.text);
   }
   if (secondary.enabled != 0 && s > 0) {
     const ModalButtonResult drawn =
         DrawModalButton(surface, context, secondary, static_cast<float>(secondary_left), y);
-    AddReadableTarget(hits, drawn.rect, ClickAction::kModalReject, {}, AccessRole::kPushButton, secondary.text);
+    AddReadableTarget(hits, drawn.rect, ClickAction::kModalReject, {}, secondary.text);
   }
 }
 
@@ -146,7 +146,7 @@ void DrawCloseMark(DrawingSurface& surface, const ModalDrawContext& context, con
   const ModalButtonResult drawn =
       DrawModalButton(surface, context, mark, static_cast<float>(left), static_cast<float>(top));
   // The mark is a symbol; a reader says what it does.
-  AddReadableTarget(hits, drawn.rect, ClickAction::kModalClose, {}, AccessRole::kPushButton, "关闭");
+  AddReadableTarget(hits, drawn.rect, ClickAction::kModalClose, {}, "关闭");
 }
 
 void DrawBadge(DrawingSurface& surface, const ModalDrawContext& context, const ModalBadge& badge,
@@ -240,8 +240,8 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   dialog.role = AccessRole::kDialog;
   if (modal.title.enabled != 0) dialog.name = ExpandPriceTemplate(modal.title.text, inputs.prices);
   dialog.rect = box_rect;
-  const int32_t outer_parent = hits.reading_parent;
-  hits.reading_parent = AddReadable(hits, std::move(dialog));
+  const int32_t outer_parent = hits.accessible_parent;
+  hits.accessible_parent = AddReadable(hits, std::move(dialog));
   context.hits = &hits;
 
   DrawModalText(surface, context, modal.title);
@@ -252,5 +252,5 @@ void DrawDiscountModal(DrawingSurface& surface, const DiscountModal& modal, cons
   DrawButtonRow(surface, context, modal, inputs, place, hits);
   DrawCloseMark(surface, context, modal.close_x_button, place, hits);
   DrawBadge(surface, context, modal.badge, place);
-  hits.reading_parent = outer_parent;
+  hits.accessible_parent = outer_parent;
 }

@@ -73,10 +73,11 @@ void DrawButton(DrawingSurface& surface, OrderPanelButton button, const OrderPan
   const RectF box = Edges(left, top, right, bottom);
   surface.FillRoundedRect(box, 4, style.fill);
   DrawCentredText(surface, style.label, box, style.size, style.text_color);
-  const bool link = button == OrderPanelButton::kDownload;
-  const int32_t object = AddReadableTarget(hits, box, OrderPanelButtonAction(button), {},
-                                           link ? AccessRole::kLink : AccessRole::kPushButton, style.label);
-  if (link) hits.reading.objects[static_cast<size_t>(object)].value = inputs.download_link;
+  const ClickAction action = OrderPanelButtonAction(button);
+  const int32_t object = AddReadableTarget(hits, box, action, {}, style.label);
+  if (VerbOf(action) == ActionVerb::kOpen) {
+    hits.accessible_tree.objects[static_cast<size_t>(object)].value = inputs.download_link;
+  }
 }
 
 // Starts of the UTF-8 characters are the bytes that are not continuation bytes (10xxxxxx).

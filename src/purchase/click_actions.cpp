@@ -4,7 +4,10 @@
 #include <string>
 
 #include "frame/page_hits.h"
+#include "purchase/desktop_requests.h"
 #include "purchase/discount_offer.h"
+#include "purchase/open_link.h"
+#include "purchase/toast.h"
 #include "shop/shop_context.h"
 #include "widgets/dropdown.h"
 #include "widgets/text_input.h"

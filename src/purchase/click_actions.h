@@ -9,7 +9,6 @@
 #include "purchase/page_flow.h"
 #include "purchase/submit_purchase.h"
 #include "purchase/ui_context.h"
-#include "purchase/user_actions.h"
 #include "session/session_state.h"
 
 // The second click of a copy double click must come within this long of the first.

@@ -6,7 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "purchase/user_actions.h"
+#include "purchase/desktop_requests.h"
+#include "purchase/toast.h"
 #include "shop/order_tasks.h"
 
 namespace {

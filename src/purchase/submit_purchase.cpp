@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "layout/block_kind.h"
-#include "purchase/user_actions.h"
+#include "purchase/toast.h"
 #include "shop/order_tasks.h"
 #include "widgets/page_entries.h"
 

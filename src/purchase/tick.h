@@ -9,7 +9,7 @@
 
 // Runs the periodic steps in their fixed order: StepSubmit, StepOrderCreated, StepPaymentPoll,
 // StepQrExpiry, StepModal, StepOrderPage. The window procedure then invalidates only the part
-// of the window that RegionDue names, and nothing when it names none.
+// of the window that StaleRegion names, and nothing when it names none.
 void OnTick(UiContext& ui, Tick now);
 
 // A second close request within this long of one that an offer intercepted closes the window.

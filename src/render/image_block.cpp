@@ -22,13 +22,14 @@ void DrawImageBlockIn(DrawingSurface& surface, const ResolvedBlock& resolved, co
     // Each turns in its own square: only that square is drawn again for it.
     if (frame.bitmap.valid()) {
       surface.DrawBitmap(frame.bitmap, RectOf(box), 1.0f);
-      if (inputs.schedule) WantFrameAt(*inputs.schedule, frame.ends_at, Inflated(RectOf(box), kAntialiasMargin));
+      if (inputs.schedule)
+        ScheduleChange(*inputs.schedule, frame.ends_at, Inflated(RectOf(box), kAntialiasMargin));
     } else {
       DrawVectorSpinner(surface, box, inputs.tick_ms);
       const RectF turning = SpinnerBounds(SpinnerGeometryOf(box, inputs.tick_ms));
       if (inputs.schedule) {
-        WantFrameAt(*inputs.schedule, NextTickOnGrid(inputs.tick_ms, kSpinnerFrameMs),
-                    Inflated(turning, kAntialiasMargin));
+        ScheduleChange(*inputs.schedule, NextTickOnGrid(inputs.tick_ms, kSpinnerFrameMs),
+                       Inflated(turning, kAntialiasMargin));
       }
     }
     return;

@@ -115,8 +115,8 @@ void DrawPaymentMethods(DrawingSurface& surface, const LayoutBlock& block, const
     const int64_t left = block.x;
     const int64_t top = int64_t{block.y} + int64_t{kOptionStep} * i;
     AddReadableTarget(hits, RectOfEdges(left, top, left + kOptionWidth, top + kOptionHeight),
-                      ClickAction::kPayChannel, channel, AccessRole::kRadioButton,
-                      std::string(PayChannelLabel(channel)), channel == pay_channel ? kAccessChecked : 0u);
+                      ClickAction::kPayChannel, channel, std::string(PayChannelLabel(channel)),
+                      channel == pay_channel ? kAccessChecked : 0u);
   }
 }
 
@@ -155,7 +155,7 @@ void DrawQrExpired(DrawingSurface& surface, const LayoutBlock& block, HitList& h
   surface.FillRoundedRect(button, static_cast<float>(button_radius), kAccent);
   surface.DrawTextInBox("点击刷新", CentredFormat(static_cast<float>(button_text_size), 700), button, kWhite,
                         {});
-  AddReadableTarget(hits, button, ClickAction::kRefreshQr, {}, AccessRole::kPushButton, "点击刷新");
+  AddReadableTarget(hits, button, ClickAction::kRefreshQr, {}, "点击刷新");
 }
 
 void DrawQrLoading(DrawingSurface& surface, const LayoutBlock& block) {

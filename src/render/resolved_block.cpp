@@ -189,18 +189,11 @@ std::string ReaderNameOf(const ResolvedBlock& resolved) {
 // Whether the frame has an object already that does what a click on `rect` does: the order
 // panel's own button drawn where a button block of the order page lies.
 bool ReadElsewhere(const HitList& hits, const RectF& rect, ClickAction action) {
-  for (const AccessibleObject& object : hits.reading.objects) {
+  for (const AccessibleObject& object : hits.accessible_tree.objects) {
     if (object.target < 0 || !(object.rect == rect)) continue;
     if (hits.targets[static_cast<size_t>(object.target)].action == action) return true;
   }
   return false;
-}
-
-AccessRole ReaderRoleOf(const ResolvedBlock& resolved) {
-  if (resolved.kind == BlockKind::kInput) return AccessRole::kEditableText;
-  if (resolved.kind == BlockKind::kDropdown) return AccessRole::kComboBox;
-  if (resolved.target->action == ClickAction::kDownload) return AccessRole::kLink;
-  return AccessRole::kPushButton;
 }
 
 }  // namespace
@@ -211,17 +204,17 @@ void RecordBlockTarget(HitList& hits, const ResolvedBlock& resolved) {
   const ClickAction action = resolved.target->action;
   // The phone and order-number texts copy on a double click; a reader reads them as texts. A
   // block the order panel draws in its place is read there.
-  if (action == ClickAction::kCopyPhone || action == ClickAction::kCopyOrderNo || ReadElsewhere(hits, rect, action)) {
+  if (VerbOf(action) == ActionVerb::kNone || ReadElsewhere(hits, rect, action)) {
     AddTarget(hits, rect, action, resolved.target->payload);
     return;
   }
-  std::vector<AccessibleObject>& objects = hits.reading.objects;
+  std::vector<AccessibleObject>& objects = hits.accessible_tree.objects;
   std::string name = ReaderNameOf(resolved);
   // A text drawn as the label of a button that draws none is read as the button's name.
   if (!objects.empty() && objects.back().role == AccessRole::kStaticText && objects.back().rect == rect &&
-      objects.back().parent == hits.reading_parent) {
+      objects.back().parent == hits.accessible_parent) {
     if (resolved.text.empty()) name = objects.back().name;
     objects.pop_back();
   }
-  AddReadableTarget(hits, rect, action, resolved.target->payload, ReaderRoleOf(resolved), std::move(name));
+  AddReadableTarget(hits, rect, action, resolved.target->payload, std::move(name));
 }

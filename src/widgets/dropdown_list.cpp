@@ -213,7 +213,8 @@ std::vector<ListRowPlace> DrawDropdownPopup(WidgetState& widgets, PopupHost& hos
   if (count > kMaxVisibleRows) {
     const PopupPointer pointer = host.Pointer(id);
     StepPopupScroll(popup, pointer, TakeWheel(widgets), now);
-    if (pointer.button_down) WantFrameAt(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeFrame);
+    if (pointer.button_down)
+      ScheduleChange(schedule, NextTickOnGrid(now, kAnimationFrameMs), kWholeWindowArea);
   }
   ClampPopupScroll(popup);
   std::vector<ListRowPlace> rows = DrawPopupList(*surface, popup, resolved, DropdownSelected(widgets, id));

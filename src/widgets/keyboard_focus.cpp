@@ -4,11 +4,6 @@
 
 namespace {
 
-bool InModal(ClickAction action) {
-  return action == ClickAction::kModalAccept || action == ClickAction::kModalReject ||
-         action == ClickAction::kModalClose;
-}
-
 // Which of the earlier targets with the same action and payload this one follows.
 int32_t OrdinalOf(const HitList& hits, size_t index) {
   const ClickTarget& target = hits.targets[index];
@@ -36,40 +31,12 @@ bool Matches(const WidgetState& widgets, const HitList& hits, size_t index) {
 
 }  // namespace
 
-bool TakesKeyboardFocus(ClickAction action) {
-  switch (action) {
-    case ClickAction::kModalOverlay:
-    case ClickAction::kModalBox:
-    case ClickAction::kCopyPhone:
-    case ClickAction::kCopyOrderNo:
-      return false;
-    case ClickAction::kFocusInput:
-    case ClickAction::kToggleDropdown:
-    case ClickAction::kSubmit:
-    case ClickAction::kOpenLink:
-    case ClickAction::kBackHome:
-    case ClickAction::kPlainButton:
-    case ClickAction::kDownload:
-    case ClickAction::kServiceOpen:
-    case ClickAction::kCopyService:
-    case ClickAction::kCopyDownload:
-    case ClickAction::kCopyCard:
-    case ClickAction::kRefreshQr:
-    case ClickAction::kPayChannel:
-    case ClickAction::kModalAccept:
-    case ClickAction::kModalReject:
-    case ClickAction::kModalClose:
-      return true;
-  }
-  return false;
-}
-
 std::vector<int32_t> FocusOrder(const HitList& hits) {
   bool modal = false;
   for (const ClickTarget& target : hits.targets) modal = modal || target.action == ClickAction::kModalOverlay;
   std::vector<int32_t> order;
   // What a reader can reach is what the keys reach: the frame's controls, each once.
-  for (const AccessibleObject& object : hits.reading.objects) {
+  for (const AccessibleObject& object : hits.accessible_tree.objects) {
     if (!(object.states & kAccessFocusable) || object.target < 0 ||
         static_cast<size_t>(object.target) >= hits.targets.size()) {
       continue;

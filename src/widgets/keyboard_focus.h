@@ -11,10 +11,6 @@
 #include "gfx/hit_list.h"
 #include "widgets/widget_state.h"
 
-// False for what is not a control of its own: a modal's dimming layer and box, and the texts
-// that copy on a double click.
-bool TakesKeyboardFocus(ClickAction action);
-
 // The targets Tab moves through (indexes into `hits.targets`): those of the frame's readable
 // controls, in drawing order. While a discount modal is drawn, its own alone: the page under it
 // cannot be reached.

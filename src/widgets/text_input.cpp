@@ -202,7 +202,7 @@ void DrawInputBlock(DrawingSurface& surface, WidgetState& widgets, const Resolve
   // frame that blinks it draws, and, as wide as the line, the system caret that magnifiers and
   // readers follow.
   const RectF line{caret_x, std::min(y + 8, y + h - 8), caret_x, std::max(y + 8, y + h - 8)};
-  WantFrameAt(schedule, NextTickOnGrid(now, kCaretBlinkMs), Inflated(line, kAntialiasMargin));
+  ScheduleChange(schedule, NextTickOnGrid(now, kCaretBlinkMs), Inflated(line, kAntialiasMargin));
   input.caret_box = RectF{line.left - kCaretWidth / 2, line.top, line.right + kCaretWidth / 2, line.bottom};
 }
 

@@ -105,7 +105,7 @@ void PurchaseInvariants::AfterFrame(Simulation& sim, const DrawnFrame& frame) {
   if (frame.page == Page::kOrder) {
     // What is drawn, and what a reader hears of it (the download link is read out with its button).
     std::vector<std::string> shown = frame.texts;
-    for (const AccessibleObject& object : program->context().hits.reading.objects) {
+    for (const AccessibleObject& object : program->context().hits.accessible_tree.objects) {
       shown.push_back(object.name);
       shown.push_back(object.value);
     }

@@ -149,7 +149,7 @@ void SimProgram::PopupRelease(const std::string& dropdown, int32_t x, int32_t y)
 
 void SimProgram::Timer(Tick now) {
   OnTick(ui_, now);
-  const FrameRegion due = RegionDue(context_, session_, now, cursor_);
+  const FrameRegion due = StaleRegion(context_, session_, now, cursor_);
   if (!IsNothing(due)) asked_ = UnionOf(asked_, due, surface_.Size());
 }
 

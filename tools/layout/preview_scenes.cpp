@@ -13,7 +13,7 @@
 #include "purchase/discount_offer.h"
 #include "purchase/page_flow.h"
 #include "purchase/submit_purchase.h"
-#include "purchase/user_actions.h"
+#include "purchase/toast.h"
 #include "session/price_text.h"
 #include "shop/product_config_loader.h"
 #include "shop/product_config_reader.h"

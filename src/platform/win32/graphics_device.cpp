@@ -209,7 +209,7 @@ bool FrameVisible(HWND window) {
   return !device.target || !(device.target->CheckWindowState() & D2D1_WINDOW_STATE_OCCLUDED);
 }
 
-bool TickFrameDue(HWND window, Tick now) {
+bool TickMayAskForFrame(HWND window, Tick now) {
   if (!FrameVisible(window)) return false;
   GraphicsDevice& device = Device();
   if (!device.occluded) return true;
@@ -227,7 +227,7 @@ FrameRegion RegionOfPixels(HWND window, const RECT& pixels) {
   RECT client = {};
   GetClientRect(window, &client);
   RECT covered = {};
-  if (IntersectRect(&covered, &pixels, &client) && EqualRect(&covered, &client)) return FrameRegion{true, {}};
+  if (IntersectRect(&covered, &pixels, &client) && EqualRect(&covered, &client)) return kWholeWindow;
   const float scale = TargetDpi(Device()) / 96.0f;
   return FrameRegion{false, RectF{pixels.left / scale, pixels.top / scale, pixels.right / scale,
                                   pixels.bottom / scale}};
@@ -260,7 +260,7 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, cons
   if (!device.target) return;
   const FrameRegion planned = device.context
                                   ? PlanFrame(*device.context, session, now, cursor, RegionOfPixels(window, painted))
-                                  : FrameRegion{true, {}};
+                                  : kWholeWindow;
   // The part is widened to whole pixels, and clipped without antialiasing: inside it every pixel
   // is drawn as a whole frame draws it, outside it the target keeps the frame before. The blocks
   // are chosen by the widened part, which is what gets cleared.

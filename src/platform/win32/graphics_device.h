@@ -39,7 +39,7 @@ bool FrameVisible(HWND window);
 // Whether the tick should ask for a frame: when one would be visible, except that after a frame
 // whose presentation was occluded only one probe frame is asked for every 500 ms, until a frame
 // presents again or the window is resized. Paints that arrive for other reasons are drawn.
-bool TickFrameDue(HWND window, Tick now);
+bool TickMayAskForFrame(HWND window, Tick now);
 
 // The part of the client area (physical pixels, widened to whole ones) that a frame region
 // covers.

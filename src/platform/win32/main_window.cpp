@@ -82,10 +82,11 @@ PointF CursorDip(const SessionState& session) {
                 static_cast<float>(PixelToDip(cursor.y, WindowDpi()))};
 }
 
-// Frames on demand: the part of the frame on screen that no longer shows the program as it is.
-FrameRegion NewFrameDue(const SessionState& session, Tick now) {
+// Frames on demand: the stale part of the window (StaleRegion at the cursor); the whole window
+// while there is no render context.
+FrameRegion StaleRegionOfWindow(const SessionState& session, Tick now) {
   const RenderContext* context = CurrentRenderContext();
-  return context ? RegionDue(*context, session, now, CursorDip(session)) : FrameRegion{true, {}};
+  return context ? StaleRegion(*context, session, now, CursorDip(session)) : kWholeWindow;
 }
 
 bool KeyHeld(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
@@ -194,8 +195,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM
       const Tick now = GetTickCount();
       UiContext ui = CurrentUi(session);
       OnTick(ui, now);
-      const FrameRegion due = NewFrameDue(session, now);
-      if (!IsNothing(due) && TickFrameDue(window, now)) InvalidateFrame(window, due);
+      const FrameRegion due = StaleRegionOfWindow(session, now);
+      if (!IsNothing(due) && TickMayAskForFrame(window, now)) InvalidateFrame(window, due);
       return 0;
     }
     case WM_MOUSEMOVE: {

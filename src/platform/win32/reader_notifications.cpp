@@ -37,7 +37,7 @@ void RaiseReaderEvents(HWND window, const PageHits& frame) {
 }
 
 void RaiseFocusRegained(HWND window, const PageHits& frame) {
-  const int32_t focused = FocusedObject(frame.reading);
-  const LONG child = focused < 0 ? CHILDID_SELF : static_cast<LONG>(frame.reading.objects[focused].id);
+  const int32_t focused = FocusedObject(frame.accessible_tree);
+  const LONG child = focused < 0 ? CHILDID_SELF : static_cast<LONG>(frame.accessible_tree.objects[focused].id);
   NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, child);
 }

@@ -119,7 +119,7 @@ struct DemoScene {
   std::vector<std::string> Lines() const {
     const std::string card = PublishedOrderDetails(shop.order_info).card_content;
     std::vector<std::string> lines;
-    for (const AccessibleObject& object : context.hits.reading.objects) {
+    for (const AccessibleObject& object : context.hits.accessible_tree.objects) {
       std::string line = Line(object);
       Replace(line, session.order_no, "{order_no}");
       Replace(line, card, "{card}");
@@ -143,10 +143,10 @@ struct DemoScene {
     for (int i = 0; i < 30; ++i) {
       HandleKey(ui, kKeyTab, false, false, kPreviewNow);
       Draw();
-      const int32_t focused = FocusedObject(context.hits.reading);
+      const int32_t focused = FocusedObject(context.hits.accessible_tree);
       if (focused < 0 || focused == first) break;
       if (first < 0) first = focused;
-      const AccessibleObject& object = context.hits.reading.objects[static_cast<size_t>(focused)];
+      const AccessibleObject& object = context.hits.accessible_tree.objects[static_cast<size_t>(focused)];
       names.push_back(std::string(RoleName(object.role)) + " " + object.name);
     }
     return names;

@@ -43,7 +43,7 @@ class PopupReadingTest : public FlowTest {
   // The objects under the combo box, in order.
   std::vector<AccessibleObject> RowsUnder(int32_t combo) const {
     std::vector<AccessibleObject> rows;
-    for (const AccessibleObject& object : context.hits.reading.objects) {
+    for (const AccessibleObject& object : context.hits.accessible_tree.objects) {
       if (object.parent == combo) rows.push_back(object);
     }
     return rows;
@@ -56,7 +56,7 @@ TEST_F(PopupReadingTest, ShowsTheListsRowsWhereThePopupDrawsThem) {
   OpenScrolled();
   const std::optional<PopupReading> list = PopupReadingOf(ui, "version");
   ASSERT_TRUE(list);
-  const AccessibleObject& combo = context.hits.reading.objects.at(static_cast<size_t>(list->combo));
+  const AccessibleObject& combo = context.hits.accessible_tree.objects.at(static_cast<size_t>(list->combo));
   EXPECT_EQ(combo.role, AccessRole::kComboBox);
   // The popup's client area begins where the frame placed the popup: below the box.
   const PopupPlacement& placed = host.popups.at("version").placement;
@@ -109,7 +109,7 @@ TEST_F(PopupReadingTest, ARowsDefaultActionChoosesItAndTheListGoes) {
   const std::optional<PopupReading> list = PopupReadingOf(ui, "version");
   ASSERT_TRUE(list);
   int32_t v5 = -1;
-  const std::vector<AccessibleObject>& objects = context.hits.reading.objects;
+  const std::vector<AccessibleObject>& objects = context.hits.accessible_tree.objects;
   for (size_t i = 0; i < objects.size(); ++i) {
     if (objects[i].parent == list->combo && objects[i].name == "V5") v5 = static_cast<int32_t>(i);
   }

@@ -72,7 +72,7 @@ class World : public flow_test::FlowTest {
 
   // The object of the last frame whose click target does `action`; -1 when none.
   int32_t ObjectOf(ClickAction action) const {
-    const std::vector<AccessibleObject>& objects = context.hits.reading.objects;
+    const std::vector<AccessibleObject>& objects = context.hits.accessible_tree.objects;
     for (size_t i = 0; i < objects.size(); ++i) {
       const int32_t target = objects[i].target;
       if (target >= 0 && context.hits.targets[static_cast<size_t>(target)].action == action) {
@@ -180,7 +180,7 @@ TEST(ReaderDefaultAction, DoesWhatAClickOnTheSameControlDoes) {
     mouse.Start();
     c.set_up(mouse);
     mouse.DrawFrame();
-    const RectF rect = mouse.context.hits.reading.objects[static_cast<size_t>(chosen)].rect;
+    const RectF rect = mouse.context.hits.accessible_tree.objects[static_cast<size_t>(chosen)].rect;
     mouse.ClickWithoutFrame(static_cast<int32_t>((rect.left + rect.right) / 2),
                             static_cast<int32_t>((rect.top + rect.bottom) / 2));
     mouse.DrawFrame();
@@ -198,7 +198,7 @@ TEST(ReaderDefaultAction, AListRowIsChosenAsAClickOnItChoosesIt) {
   ASSERT_TRUE(DoDefaultAction(w.ui, w.ObjectOf(ClickAction::kToggleDropdown), w.clock_now));
   w.DrawFrame();
   std::vector<int32_t> rows;
-  const std::vector<AccessibleObject>& objects = w.context.hits.reading.objects;
+  const std::vector<AccessibleObject>& objects = w.context.hits.accessible_tree.objects;
   for (size_t i = 0; i < objects.size(); ++i) {
     if (objects[i].role == AccessRole::kListItem) rows.push_back(static_cast<int32_t>(i));
   }
@@ -209,7 +209,7 @@ TEST(ReaderDefaultAction, AListRowIsChosenAsAClickOnItChoosesIt) {
   EXPECT_FALSE(IsDropdownOpen(w.widgets, "version"));
   w.DrawFrame();
   const int32_t combo = w.ObjectOf(ClickAction::kToggleDropdown);
-  EXPECT_EQ(w.context.hits.reading.objects[static_cast<size_t>(combo)].value, "Max");
+  EXPECT_EQ(w.context.hits.accessible_tree.objects[static_cast<size_t>(combo)].value, "Max");
 }
 
 TEST(ReaderDefaultAction, StaleOrActionlessObjectsDoNothing) {
@@ -218,7 +218,7 @@ TEST(ReaderDefaultAction, StaleOrActionlessObjectsDoNothing) {
   OnHome(w);
   w.DrawFrame();
   const std::string before = w.Effect();
-  const int32_t count = static_cast<int32_t>(w.context.hits.reading.objects.size());
+  const int32_t count = static_cast<int32_t>(w.context.hits.accessible_tree.objects.size());
   EXPECT_FALSE(DoDefaultAction(w.ui, -1, w.clock_now));
   EXPECT_FALSE(DoDefaultAction(w.ui, count, w.clock_now));
   EXPECT_FALSE(TakeFocus(w.ui, count));
@@ -238,7 +238,7 @@ TEST(ReaderFocus, TheReadersFocusIsTheKeyboardsFocus) {
   const int32_t submit = w.ObjectOf(ClickAction::kSubmit);
   ASSERT_TRUE(TakeFocus(w.ui, submit));
   w.DrawFrame();
-  EXPECT_EQ(FocusedObject(w.context.hits.reading), submit);
+  EXPECT_EQ(FocusedObject(w.context.hits.accessible_tree), submit);
   // Enter presses the focused button, as the reader's default action would.
   HandleKey(w.ui, kKeyReturn, false, false, w.clock_now);
   EXPECT_EQ(w.session.submit_state, SubmitState::kLookingUp);
@@ -252,10 +252,10 @@ TEST(ReaderFocus, TheReadersFocusIsTheKeyboardsFocus) {
   ASSERT_TRUE(TakeFocus(v.ui, phone));
   v.DrawFrame();
   EXPECT_EQ(v.widgets.focused_input, "phone");
-  EXPECT_EQ(v.context.hits.reading.objects[static_cast<size_t>(phone)].value, "13800138000");
+  EXPECT_EQ(v.context.hits.accessible_tree.objects[static_cast<size_t>(phone)].value, "13800138000");
   HandleKey(v.ui, kKeyTab, false, true, v.clock_now);
   v.DrawFrame();
-  EXPECT_EQ(FocusedObject(v.context.hits.reading), v.ObjectOf(ClickAction::kToggleDropdown));
+  EXPECT_EQ(FocusedObject(v.context.hits.accessible_tree), v.ObjectOf(ClickAction::kToggleDropdown));
 }
 
 }  // namespace

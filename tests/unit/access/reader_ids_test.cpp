@@ -13,7 +13,7 @@
 #include "fakes/fake_popup_host.h"
 #include "widgets/dropdown.h"
 #include "purchase/flow_fixture.h"
-#include "purchase/user_actions.h"
+#include "purchase/toast.h"
 
 namespace flow_test {
 namespace {
@@ -82,7 +82,7 @@ class ReaderIdsTest : public FlowTest {
     session.layout.home.blocks[0].options = {"月度版", "年度版", "终身版"};
   }
 
-  const AccessibleTree& Tree() const { return context.hits.reading; }
+  const AccessibleTree& Tree() const { return context.hits.accessible_tree; }
 
   std::vector<int32_t> IdsOfRole(AccessRole role) const {
     std::vector<int32_t> ids;

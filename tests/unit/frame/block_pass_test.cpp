@@ -292,7 +292,7 @@ TEST_F(FrameBlockPass, EveryNameOfAControlReadsAlike) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Draw(c.page, {c.block});
-    const std::vector<AccessibleObject>& objects = context.hits.reading.objects;
+    const std::vector<AccessibleObject>& objects = context.hits.accessible_tree.objects;
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].role, c.role);
     EXPECT_EQ(objects[0].name, c.reads);
@@ -313,7 +313,7 @@ TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
   surface.ClearCommands();
   Draw(Page::kHome, {button});
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kStrokeRect).empty());
-  EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
+  EXPECT_EQ(context.hits.accessible_tree.objects[0].states & kAccessFocused, kAccessFocused);
   context.widgets.focus_cues = true;
   surface.ClearCommands();
   Draw(Page::kHome, {button});
@@ -322,7 +322,7 @@ TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
   EXPECT_EQ(outlines[0].rect, (RectF{8, 18, 112, 62}));
   EXPECT_EQ(outlines[0].color, ParseHexColor("#1890ff", 100));
   EXPECT_EQ(outlines[0].stroke_width, 2);
-  EXPECT_EQ(context.hits.reading.objects[0].states & kAccessFocused, kAccessFocused);
+  EXPECT_EQ(context.hits.accessible_tree.objects[0].states & kAccessFocused, kAccessFocused);
 }
 
 // A dialog takes the focus on its first control as it shows. Once the buyer has used Tab, the
@@ -369,11 +369,11 @@ TEST_F(FrameBlockPass, ADialogThatTakesTheFocusAsksForTheWholeWindowAgain) {
   FocusInput(context.widgets, "phone");
   Draw(Page::kScan, {phone});
   EXPECT_TRUE(context.widgets.focused_input.empty()) << "the dialog took the focus";
-  EXPECT_FALSE(FrameWantedBy(context.shown.schedule, 1007));
-  EXPECT_TRUE(FrameWantedBy(context.shown.schedule, 1008));
-  EXPECT_EQ(AreaDueBy(context.shown.schedule, 1008), kWholeFrame);
+  EXPECT_FALSE(AnyChangeDueBy(context.shown.schedule, 1007));
+  EXPECT_TRUE(AnyChangeDueBy(context.shown.schedule, 1008));
+  EXPECT_EQ(AreaDueBy(context.shown.schedule, 1008), kWholeWindowArea);
   Draw(Page::kScan, {phone});
-  EXPECT_FALSE(FrameWanted(context.shown.schedule));
+  EXPECT_FALSE(AnyChangeScheduled(context.shown.schedule));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(FrameWidgets, WithoutPopupHostNoListIsShown) {
   Draw({Widget("dropdown", "version", 20)});
   EXPECT_EQ(surface.CommandsOfKind(DrawKind::kFillPath).size(), 1u);
   EXPECT_TRUE(context.widgets.dropdown_popups.empty());
-  for (const AccessibleObject& object : context.hits.reading.objects) {
+  for (const AccessibleObject& object : context.hits.accessible_tree.objects) {
     EXPECT_NE(object.role, AccessRole::kListItem) << "a list that is not drawn has no rows to read";
   }
 }
@@ -147,7 +147,7 @@ TEST_F(FrameWidgets, AListsRowsAreReadWhereItsPopupShowsThemInThatFrame) {
     Draw({list});
     ASSERT_EQ(context.widgets.dropdown_popups.at(c.id).scroll_top, c.first_shown);
     std::vector<int32_t> shown;
-    for (const AccessibleObject& row : context.hits.reading.objects) {
+    for (const AccessibleObject& row : context.hits.accessible_tree.objects) {
       if (row.role != AccessRole::kListItem) continue;
       if (!(row.states & kAccessOffscreen)) shown.push_back(row.option);
       if (row.option == c.first_shown) {

@@ -143,7 +143,7 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
     SCOPED_TRACE(c.state);
     Scene scene;
     EXPECT_TRUE(scene.DueAt(1000)) << "nothing drawn yet";
-    EXPECT_TRUE(RegionDue(scene.context, scene.session, 1000, kOffEveryTarget).whole);
+    EXPECT_TRUE(StaleRegion(scene.context, scene.session, 1000, kOffEveryTarget).whole);
     c.before_frame(scene);
     scene.DrawAt(1000);
     c.after_frame(scene);
@@ -155,7 +155,7 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
       EXPECT_FALSE(scene.DueAt(c.first_due - 1));
     }
     EXPECT_TRUE(scene.DueAt(c.first_due));
-    ExpectRegion(RegionDue(scene.context, scene.session, c.first_due, kOffEveryTarget), c.region);
+    ExpectRegion(StaleRegion(scene.context, scene.session, c.first_due, kOffEveryTarget), c.region);
   }
 }
 
@@ -172,7 +172,7 @@ TEST(FrameDue, TheSpinnersFramesAndTheCaretsShareThePageWithoutHoldingEachOtherB
   int spinner_frames = 0;
   std::vector<Tick> caret_frames;
   for (Tick now = 1016; now <= 3000; now += 16) {
-    const FrameRegion due = RegionDue(scene.context, scene.session, now, kOffEveryTarget);
+    const FrameRegion due = StaleRegion(scene.context, scene.session, now, kOffEveryTarget);
     if (IsNothing(due)) continue;
     ASSERT_FALSE(due.whole) << now;
     const bool spinner = RectsOverlap(due.area, kSpinnerSquare.area);

@@ -65,7 +65,7 @@ std::vector<std::string> Told(const Scene& scene, const std::vector<ReaderEvent>
   static const char* const kKinds[] = {"focus", "value", "name", "state", "show", "hide", "alert"};
   std::vector<std::string> told;
   for (const ReaderEvent& event : events) {
-    const AccessibleTree& tree = event.kind == ReaderEventKind::kHide ? scene.before : scene.context.hits.reading;
+    const AccessibleTree& tree = event.kind == ReaderEventKind::kHide ? scene.before : scene.context.hits.accessible_tree;
     const int32_t index = ObjectWithId(tree, event.object);
     const std::string name = event.object == kWindowReaderId ? "(window)"
                              : index < 0                     ? "(no such object)"
@@ -125,16 +125,17 @@ TEST(PartialFrameReading, APartialFrameTellsTheReaderWhatAWholeFrameWouldTell) {
     Scene whole;
     for (Scene* scene : {&partial, &whole}) {
       c.before(*scene);
-      scene->FrameAt(kFirstFrame, FrameRegion{true, {}});
+      scene->FrameAt(kFirstFrame, kWholeWindow);
       c.change(*scene);
     }
     const std::vector<ReaderEvent> partial_events = partial.FrameAt(c.at, c.asked);
     ASSERT_FALSE(partial.planned.whole) << "the case must draw a part";
-    const std::vector<ReaderEvent> whole_events = whole.FrameAt(c.at, FrameRegion{true, {}});
+    const std::vector<ReaderEvent> whole_events = whole.FrameAt(c.at, kWholeWindow);
 
     EXPECT_EQ(Told(partial, partial_events), c.told);
     EXPECT_EQ(Told(whole, whole_events), c.told);
-    EXPECT_TRUE(partial.context.hits.reading == whole.context.hits.reading) << "the tree a whole frame records";
+    EXPECT_TRUE(partial.context.hits.accessible_tree == whole.context.hits.accessible_tree)
+        << "the tree a whole frame records";
     ExpectSameTargets(partial.context.hits.targets, whole.context.hits.targets);
   }
 }
@@ -145,10 +146,10 @@ TEST(PartialFrameReading, TheEndOfAToastHidesItsAlertOnce) {
   Scene scene;
   scene.session.toast_message = "卡密已复制";
   scene.session.toast_message_until = kToastEnds;
-  scene.FrameAt(kFirstFrame, FrameRegion{true, {}});
+  scene.FrameAt(kFirstFrame, kWholeWindow);
   const auto alerts = [&] {
     int count = 0;
-    for (const AccessibleObject& object : scene.context.hits.reading.objects) {
+    for (const AccessibleObject& object : scene.context.hits.accessible_tree.objects) {
       count += object.role == AccessRole::kAlert ? 1 : 0;
     }
     return count;
@@ -159,7 +160,7 @@ TEST(PartialFrameReading, TheEndOfAToastHidesItsAlertOnce) {
   EXPECT_FALSE(scene.planned.whole);
   EXPECT_EQ(alerts(), 0);
   EXPECT_TRUE(Told(scene, scene.FrameAt(kToastEnds + 16, FrameRegion{false, {0, 0, 40, 40}})).empty());
-  EXPECT_TRUE(Told(scene, scene.FrameAt(kToastEnds + 32, FrameRegion{true, {}})).empty());
+  EXPECT_TRUE(Told(scene, scene.FrameAt(kToastEnds + 32, kWholeWindow)).empty());
 }
 
 }  // namespace

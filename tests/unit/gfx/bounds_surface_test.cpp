@@ -54,7 +54,7 @@ TEST(BoundsSurface, EachCallReachesItsShapeWithHalfItsStrokeAndTheMargin) {
       {"text that cannot be laid out: anywhere",
        [](std::string_view, const TextFormat&, float, float) { return std::optional<TextExtent>(); },
        [&format](DrawingSurface& s) { s.DrawTextInBox("?", format, RectF{100, 100, 200, 120}, kInk, {}); },
-       kWholeFrame},
+       kWholeWindowArea},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);

@@ -11,6 +11,7 @@
 #include "gfx/colors.h"
 #include "purchase/keyboard.h"
 #include "purchase/tick.h"
+#include "purchase/toast.h"
 #include "widgets/text_input.h"
 
 namespace {

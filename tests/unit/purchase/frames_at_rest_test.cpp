@@ -7,6 +7,7 @@
 #include "flow_fixture.h"
 #include "frame/compose_frame.h"
 #include "frame/frame_due.h"
+#include "purchase/toast.h"
 
 namespace flow_test {
 namespace {

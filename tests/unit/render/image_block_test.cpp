@@ -87,7 +87,7 @@ TEST_F(RenderImageBlock, SpinnerShowsTheLoadingFrameWhenThereIsOne) {
   EXPECT_EQ(surface_.commands()[0].bitmap, frame);
   EXPECT_EQ(surface_.commands()[0].rect, (RectF{10, 20, 110, 120}));
   EXPECT_TRUE(asked_.empty());  // never looked up as a picture name
-  EXPECT_TRUE(FrameWanted(schedule));
+  EXPECT_TRUE(AnyChangeScheduled(schedule));
   EXPECT_EQ(EarliestChangeAt(schedule), 1080u) << "the next frame when the animation's frame ends";
 }
 

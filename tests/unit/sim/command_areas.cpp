@@ -95,7 +95,7 @@ RectF InkExtent(const DrawCommand& c, DrawingSurface& measure) {
   const float half = c.stroke_width / 2;
   switch (c.kind) {
     case DrawKind::kClear:
-      return kWholeFrame;
+      return kWholeWindowArea;
     case DrawKind::kFillRect:
     case DrawKind::kFillRoundedRect:
     case DrawKind::kBitmap:
@@ -130,7 +130,7 @@ RectF InkExtent(const DrawCommand& c, DrawingSurface& measure) {
       const float width = c.rect.right - c.rect.left;
       const float height = c.rect.bottom - c.rect.top;
       const std::optional<TextExtent> extent = measure.MeasureText(c.text, c.format, width, height);
-      if (!extent) return kWholeFrame;
+      if (!extent) return kWholeWindowArea;
       const float past_x = std::max(0.0f, extent->width - width);
       const float past_y = std::max(0.0f, extent->height - height);
       return Inflated(

@@ -196,30 +196,33 @@ void FrameDifferential::CheckTree(const RenderContext& context, std::vector<Fram
                                (i < whole.targets.size() ? DescribeTarget(whole.targets[i]) : "none")});
     return;
   }
-  const size_t objects = std::max(program.reading.objects.size(), whole.reading.objects.size());
+  const size_t objects =
+      std::max(program.accessible_tree.objects.size(), whole.accessible_tree.objects.size());
   for (size_t i = 0; i < objects; ++i) {
-    const bool both = i < program.reading.objects.size() && i < whole.reading.objects.size();
-    if (both && program.reading.objects[i] == whole.reading.objects[i]) continue;
+    const bool both = i < program.accessible_tree.objects.size() && i < whole.accessible_tree.objects.size();
+    if (both && program.accessible_tree.objects[i] == whole.accessible_tree.objects[i]) continue;
     findings.push_back(
         {kRuleTreeAsWhole,
          "reader object " + std::to_string(i) + ": the frame has " +
-             (i < program.reading.objects.size() ? DescribeObject(program.reading.objects[i]) : "none") +
+             (i < program.accessible_tree.objects.size() ? DescribeObject(program.accessible_tree.objects[i])
+                                                         : "none") +
              ", the whole frame " +
-             (i < whole.reading.objects.size() ? DescribeObject(whole.reading.objects[i]) : "none")});
+             (i < whole.accessible_tree.objects.size() ? DescribeObject(whole.accessible_tree.objects[i])
+                                                       : "none")});
     return;
   }
 }
 
 void FrameDifferential::CheckReader(const RenderContext& context, const FrameStep& step,
                                     std::vector<FrameFinding>& findings) {
-  if (step.drawn) reader_.Hear(step.events, context.hits.reading);
-  const AccessibleTree& whole = whole_context_.hits.reading;
+  if (step.drawn) reader_.Hear(step.events, context.hits.accessible_tree);
+  const AccessibleTree& whole = whole_context_.hits.accessible_tree;
   const std::string difference = reader_.DifferenceFrom(whole);
   if (difference.empty()) return;
   findings.push_back({kRuleReaderTold, "after " + RegionText(step) + ": " + difference});
   // Reported once: from here on the reader is taken to know the frame.
   reader_.ReadAll(whole);
-  reader_.told = context.hits.reading;
+  reader_.told = context.hits.accessible_tree;
 }
 
 std::vector<FrameFinding> FrameDifferential::Check(RenderContext& context, SessionState& session,

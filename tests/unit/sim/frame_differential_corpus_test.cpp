@@ -20,7 +20,7 @@
 #include "layout_tool/demo_sample.h"
 #include "purchase/page_flow.h"
 #include "purchase/tick.h"
-#include "purchase/user_actions.h"
+#include "purchase/toast.h"
 #include "sim/differential_run.h"
 #include "widgets/key_codes.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "layout_tool/demo_sample.h"
-#include "purchase/user_actions.h"
+#include "purchase/toast.h"
 #include "sim/differential_run.h"
 #include "widgets/dropdown.h"
 #include "widgets/dropdown_list.h"

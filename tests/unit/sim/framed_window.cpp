@@ -32,7 +32,7 @@ void FramedWindow::MovePointer(PointF at) {
 
 void FramedWindow::Timer(Tick now) {
   OnTick(ui_, now);
-  const FrameRegion due = RegionDue(context_, *ui_.session, now, cursor_);
+  const FrameRegion due = StaleRegion(context_, *ui_.session, now, cursor_);
   // The system merges what was invalidated into one rectangle to paint.
   if (!IsNothing(due)) asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size()), surface_.Size());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's part in frames, played as the platform plays it: an input message asks for
-// the whole window, a tick runs the page flow and asks for the part RegionDue names, a task that
+// the whole window, a tick runs the page flow and asks for the part StaleRegion names, a task that
 // hands something over asks for the whole window, and a paint plans the frame, widens its part
 // to whole pixels, draws it, ends it (the widgets forget its press and release, it counts as
 // shown) and tells the reader what changed since the frame it was last told.

@@ -341,7 +341,7 @@ TEST_F(UiDropdownList, HoldingTheButtonOnTheTrackPagesEvery200Ms) {
   EXPECT_EQ(Popup().scroll_top, 10);
   Frame(20501);
   EXPECT_EQ(Popup().scroll_top, 15);  // at most the last ten
-  EXPECT_TRUE(FrameWantedBy(schedule, 20501 + kAnimationFrameMs)) << "held, it pages on without moving";
+  EXPECT_TRUE(AnyChangeDueBy(schedule, 20501 + kAnimationFrameMs)) << "held, it pages on without moving";
 
   PressAt(235, 100);  // above the thumb (246 .. 406): pages up
   Frame(20800);
@@ -350,7 +350,7 @@ TEST_F(UiDropdownList, HoldingTheButtonOnTheTrackPagesEvery200Ms) {
   ReleaseAt(235, 100);  // button up: no paging
   Frame(21200);
   EXPECT_EQ(Popup().scroll_top, 5);
-  EXPECT_FALSE(FrameWanted(schedule)) << "a list at rest asks for no frame";
+  EXPECT_FALSE(AnyChangeScheduled(schedule)) << "a list at rest asks for no frame";
 
   PressAt(231, 300);  // left of the column: not the track
   Frame(21600);

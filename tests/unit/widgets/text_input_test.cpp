@@ -573,7 +573,7 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   for (const auto& c : cases) {
     Draw(InputBlock(), c.now);
     EXPECT_EQ(Of(DrawKind::kLine).size(), c.shown ? 1u : 0u) << c.now;
-    EXPECT_TRUE(FrameWanted(schedule)) << c.now;
+    EXPECT_TRUE(AnyChangeScheduled(schedule)) << c.now;
     EXPECT_EQ(EarliestChangeAt(schedule), c.next_blink) << c.now;
   }
   // Typing does not restart the blink.
@@ -583,7 +583,7 @@ TEST_F(UiTextInputDrawing, CaretBlinksOnTheAbsoluteTick) {
   // Without the focus nothing blinks, and no frame is asked for.
   FocusInput(widgets, "");
   Draw(InputBlock(), 700);
-  EXPECT_FALSE(FrameWanted(schedule));
+  EXPECT_FALSE(AnyChangeScheduled(schedule));
 }
 
 // A field lower than the caret's margins (8 DIPs above and below) draws the caret from below

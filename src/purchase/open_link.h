@@ -1,23 +1,10 @@
 #pragma once
-// The small actions that several places share: the transient toast message, copying text to
-// the clipboard and opening a link in the browser.
+// Opening a link in the browser, with the way out when the shell cannot: the link goes to the
+// clipboard and a message box says so.
 
 #include <string>
 
 #include "purchase/ui_context.h"
-#include "session/session_state.h"
-
-class Desktop;
-
-inline constexpr uint32_t kToastDurationMs = 1500;
-inline constexpr const char* kNetworkErrorToast = "网络错误，请稍后再试";
-
-// Shows `text` as the toast message from `now` for kToastDurationMs; a new toast replaces the
-// old one at once.
-void ShowToast(SessionState& session, const std::string& text, Tick now);
-
-// Puts the text on the clipboard; false for an empty text or when the clipboard refused it.
-bool CopyToClipboard(Desktop& desktop, const std::string& text);
 
 // Whether a link may go to the shell: an absolute http:// or https:// address (scheme in any
 // letter case, as URLs allow) with a host, and without spaces, control characters or double
@@ -30,6 +17,3 @@ bool IsOpenableLink(const std::string& link);
 // message box on the main window tells the buyer to paste it into a browser (with the shell's
 // error code when the shell was asked).
 void OpenLink(UiContext& ui, const std::string& link);
-
-// The message boxes of the click actions belong to the main window.
-void ShowNotice(UiContext& ui, const std::string& text, bool warning);

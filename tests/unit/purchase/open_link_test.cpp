@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fakes/fake_desktop.h"
+#include "purchase/open_link.h"
 #include "purchase/ui_context.h"
-#include "purchase/user_actions.h"
 #include "session/session_state.h"
 
 namespace {
@@ -113,24 +113,6 @@ TEST(UiOpenLink, BusyClipboardStillShowsTheMessage) {
   OpenLink(a.ui, "javascript:void(0)");
   EXPECT_EQ(a.desktop.clipboard_writes.size(), 1u);
   EXPECT_EQ(a.desktop.boxes.size(), 1u);
-}
-
-TEST(UiUserActions, CopyToClipboard) {
-  FakeDesktop desktop;
-  EXPECT_FALSE(CopyToClipboard(desktop, ""));
-  EXPECT_TRUE(desktop.clipboard_writes.empty());
-  EXPECT_TRUE(CopyToClipboard(desktop, "卡密 123"));
-  EXPECT_EQ(desktop.clipboard, "卡密 123");
-  desktop.clipboard_busy = true;
-  EXPECT_FALSE(CopyToClipboard(desktop, "x"));
-}
-
-TEST(UiUserActions, ToastReplacesTheOldOne) {
-  SessionState session;
-  ShowToast(session, "一", 1000);
-  ShowToast(session, "二", 1200);
-  EXPECT_EQ(session.toast_message, "二");
-  EXPECT_EQ(session.toast_message_until, 2700u);
 }
 
 }  // namespace

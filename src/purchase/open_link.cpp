@@ -1,9 +1,9 @@
-#include "purchase/user_actions.h"
+#include "purchase/open_link.h"
 
 #include <cstddef>
-#include <mutex>
 
 #include "base/desktop.h"
+#include "purchase/desktop_requests.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ size_t SchemeLength(const std::string& link) {
 
 }  // namespace
 
-void ShowToast(SessionState& session, const std::string& text, Tick now) {
-  session.toast_message = text;
-  session.toast_message_until = now + kToastDurationMs;
-}
-
-bool CopyToClipboard(Desktop& desktop, const std::string& text) {
-  if (text.empty()) return false;
-  return desktop.SetClipboardText(text);
-}
-
 bool IsOpenableLink(const std::string& link) {
   const size_t scheme = SchemeLength(link);
   if (scheme == 0 || scheme >= link.size()) return false;
@@ -45,15 +35,6 @@ bool IsOpenableLink(const std::string& link) {
     if (byte <= 0x20 || byte == 0x7F || c == '"') return false;
   }
   return true;
-}
-
-void ShowNotice(UiContext& ui, const std::string& text, bool warning) {
-  MessageBoxRequest request;
-  request.text = text;
-  request.caption = "提示";
-  request.icon = warning ? MessageIcon::kWarning : MessageIcon::kInformation;
-  request.owner = ui.session->main_window;
-  ui.desktop->ShowMessageBox(request);
 }
 
 void OpenLink(UiContext& ui, const std::string& link) {
