@@ -3,14 +3,19 @@
 //
 //   purchase_simulation SEED [--write-input FILE]  replays one seed and prints all its events; the
 //                                                  fuzz input that replays it goes to FILE
-//   purchase_simulation --seeds FIRST-LAST [--regressions FILE] [--jobs N]
+//   purchase_simulation --seeds FIRST-LAST [--regressions FILE] [--differential FIRST-LAST] [--jobs N]
 //   purchase_simulation --minutes M [--jobs N]     fresh seeds for M minutes
 //   --actions N                                    buyer actions a run (120 unless told)
+//   --differential FIRST-LAST | all                the seeds whose frames the frame differential
+//                                                  checks too (it composes a whole frame for each
+//                                                  frame drawn, so it runs on a part of the seeds);
+//                                                  a replayed seed and the regression seeds always
 //
 // The exit code is 1 when a rule broke, 2 for a wrong command line.
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +31,15 @@
 #include "schedule.h"
 
 namespace {
+
+// The seeds of a range "FIRST-LAST".
+bool ReadRange(const char* text, uint64_t* first, uint64_t* last) {
+  unsigned long long from = 0, to = 0;
+  if (std::sscanf(text, "%llu-%llu", &from, &to) != 2 || to < from) return false;
+  *first = from;
+  *last = to;
+  return true;
+}
 
 CheckedRun RunSeed(uint64_t seed, const SimOptions& options) {
   SeededSchedule schedule(seed);
@@ -68,7 +82,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: purchase_simulation SEED [--write-input FILE] | --seeds FIRST-LAST [--regressions FILE] |"
                " --minutes M"
-               "  [--jobs N] [--actions N]\n");
+               "  [--differential FIRST-LAST|all] [--jobs N] [--actions N]\n");
   return 2;
 }
 
@@ -76,6 +90,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::vector<uint64_t> seeds;
+  std::vector<uint64_t> regressions;
+  uint64_t differential_first = 1;  // the seeds the frame differential checks: none unless told
+  uint64_t differential_last = 0;
   std::optional<uint64_t> replay;
   std::string input_file;
   double minutes = 0;
@@ -85,11 +102,18 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--seeds" && has_value) {
-      unsigned long long first = 0, last = 0;
-      if (std::sscanf(argv[++i], "%llu-%llu", &first, &last) != 2 || last < first) return Usage();
-      for (unsigned long long seed = first; seed <= last; ++seed) seeds.push_back(seed);
+      uint64_t first = 0, last = 0;
+      if (!ReadRange(argv[++i], &first, &last)) return Usage();
+      for (uint64_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    } else if (arg == "--differential" && has_value) {
+      if (std::string(argv[++i]) == "all") {
+        differential_first = 0;
+        differential_last = UINT64_MAX;
+      } else if (!ReadRange(argv[i], &differential_first, &differential_last)) {
+        return Usage();
+      }
     } else if (arg == "--regressions" && has_value) {
-      if (!ReadSeeds(argv[++i], seeds)) {
+      if (!ReadSeeds(argv[++i], regressions)) {
         std::fprintf(stderr, "purchase_simulation: cannot read %s\n", argv[i]);
         return 2;
       }
@@ -110,6 +134,7 @@ int main(int argc, char** argv) {
 
   if (replay) {
     options.trace = true;
+    options.frame_differential = true;
     const CheckedRun outcome =
         input_file.empty() ? RunSeed(*replay, options) : RunSeedWritingInput(*replay, options, input_file);
     if (outcome.failure) {
@@ -121,6 +146,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(outcome.steps));
     return 0;
   }
+  const size_t ranged = seeds.size();
+  seeds.insert(seeds.end(), regressions.begin(), regressions.end());
   if (seeds.empty() && minutes <= 0) return Usage();
 
   // Fresh seeds, from the machine's entropy, when running for a time.
@@ -132,6 +159,7 @@ int main(int argc, char** argv) {
   std::atomic<uint64_t> frames{0};
   std::atomic<uint64_t> whole_frames{0};
   std::atomic<size_t> runs{0};
+  std::atomic<size_t> differential_runs{0};
   std::atomic<size_t> failures{0};
   std::mutex output;
   std::vector<std::atomic<uint64_t>> heartbeats(jobs);
@@ -152,6 +180,8 @@ int main(int argc, char** argv) {
         if (at >= seeds.size()) return;
         seed = seeds[at];
       }
+      const bool regression = minutes <= 0 && at >= ranged;
+      mine.frame_differential = regression || (seed >= differential_first && seed <= differential_last);
       current[index] = seed;
       running[index] = true;
       const CheckedRun outcome = RunSeed(seed, mine);
@@ -160,6 +190,7 @@ int main(int argc, char** argv) {
       frames += outcome.frames;
       whole_frames += outcome.whole_frames;
       ++runs;
+      differential_runs += mine.frame_differential;
       if (outcome.failure) {
         ++failures;
         std::lock_guard<std::mutex> hold(output);
@@ -195,9 +226,9 @@ int main(int argc, char** argv) {
   watchdog.join();
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("purchase simulation: %zu seeds, %llu steps (%.1f simulated hours), %llu frames (%llu whole) in %.1f s"
-              " on %u threads: %.1f seeds/s, %.0f steps/s; %zu broken\n",
-              runs.load(), static_cast<unsigned long long>(steps.load()), steps * 16.0 / 3600000,
+  std::printf("purchase simulation: %zu seeds (%zu with the frame differential), %llu steps (%.1f simulated hours),"
+              " %llu frames (%llu whole) in %.1f s on %u threads: %.1f seeds/s, %.0f steps/s; %zu broken\n",
+              runs.load(), differential_runs.load(), static_cast<unsigned long long>(steps.load()), steps * 16.0 / 3600000,
               static_cast<unsigned long long>(frames.load()), static_cast<unsigned long long>(whole_frames.load()),
               seconds, jobs, runs / seconds, steps / seconds, failures.load());
   return failures > 0 ? 1 : 0;

@@ -118,6 +118,36 @@ void PurchaseInvariants::AfterFrame(Simulation& sim, const DrawnFrame& frame) {
   }
 }
 
+void PurchaseInvariants::AfterCall(Simulation& sim) {
+  SimProgram* program = sim.program();
+  if (!program) return;
+  if (program->id() != program_) NewProgram(*program);
+  const SessionState& s = program->session();
+  ScanView now;
+  now.seen = true;
+  now.on_scan = s.page == Page::kScan;
+  now.modal = s.modal_visible;
+  now.expired = s.qr_expired;
+  now.channel = s.pay_channel;
+  // On the scan page only a switch changes the channel; a new order without a switch and with
+  // no offer open (whose acceptance is a new order too) is a refresh.
+  const bool stayed = scan_.seen && scan_.on_scan && now.on_scan;
+  const bool switched = stayed && now.channel != scan_.channel;
+  const bool refreshed = stayed && !scan_.modal && scan_.expired && !now.expired && s.order_creating;
+  if (switched || refreshed) {
+    const char* what = switched ? "a switch to " : "a refresh of the expired code of ";
+    const std::string detail = std::string(what) + (switched ? now.channel : s.order_no);
+    if (switched_ && sim.now() - last_switch_at_ < kRefreshDebounceMs) {
+      sim.Fail("switch-debounce", detail + " " + std::to_string(sim.now() - last_switch_at_) +
+                                      " ms after the last switch or refresh (at least " +
+                                      std::to_string(kRefreshDebounceMs) + " ms)");
+    }
+    switched_ = true;
+    last_switch_at_ = sim.now();
+  }
+  scan_ = std::move(now);
+}
+
 void PurchaseInvariants::AfterAsk(Simulation& sim, const SimExchange& exchange) {
   SimProgram* program = sim.program();
   if (!program) return;

@@ -35,6 +35,12 @@
 //                               command line's watchdog, or the fuzzer's time-out, under this name).
 //   flow-combination            The page, the submit state and the modal are in a combination
 //                               the flow allows.
+//   switch-debounce             On the scan page, a channel switch or a refresh of an expired
+//                               code that starts a new order comes kRefreshDebounceMs (500 ms)
+//                               or more after the last one of this program run (the two share
+//                               one debounce; an attempt that only shows the cool-down toast
+//                               counts in the program but is not seen here, so the bound holds
+//                               between those seen all the more).
 
 #include <cstdint>
 #include <map>
@@ -62,6 +68,7 @@ constexpr uint32_t PaidShowsBoundMs(uint32_t orders) {
 class PurchaseInvariants final : public SimObserver {
  public:
   void AfterFrame(Simulation& sim, const DrawnFrame& frame) override;
+  void AfterCall(Simulation& sim) override;
   void AfterAsk(Simulation& sim, const SimExchange& exchange) override;
   void BeforeAnswer(Simulation& sim, const SimExchange& exchange) override;
   void AfterAnswer(Simulation& sim, const SimExchange& exchange) override;
@@ -128,4 +135,16 @@ class PurchaseInvariants final : public SimObserver {
   bool stale_ = false;
   std::string before_;
   size_t clipboard_checked_ = 0;
+  // The scan page as the last call of the core left it, and the last new order a switch or a
+  // refresh started.
+  struct ScanView {
+    bool seen = false;
+    bool on_scan = false;
+    bool modal = false;
+    bool expired = false;
+    std::string channel;
+  };
+  ScanView scan_;
+  bool switched_ = false;
+  Tick last_switch_at_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "sim_program.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -41,25 +40,10 @@ void ApplyProductSetup(const ProductSetup& product, SessionState& session) {
   session.pay_channel = ChoosePayChannel(config);
 }
 
-// The part of the window a frame draws, widened to whole pixels at 96 dpi as the platform
-// widens it; the whole window when that covers it.
-FrameRegion InWholePixels(const FrameRegion& planned, SizeF client) {
-  if (planned.whole) return planned;
-  RectF area{std::floor(planned.area.left), std::floor(planned.area.top), std::ceil(planned.area.right),
-             std::ceil(planned.area.bottom)};
-  area.left = std::max(area.left, 0.0f);
-  area.top = std::max(area.top, 0.0f);
-  area.right = std::min(area.right, client.width);
-  area.bottom = std::min(area.bottom, client.height);
-  if (area.left <= 0 && area.top <= 0 && area.right >= client.width && area.bottom >= client.height) {
-    return FrameRegion{true, {}};
-  }
-  return FrameRegion{false, area};
-}
-
 }  // namespace
 
-SimProgram::SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tasks, FakeDesktop& desktop)
+SimProgram::SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tasks, FakeDesktop& desktop,
+                       bool keep_paint_state)
     : id_(id), desktop_(desktop), transport_(tasks), windows_destroyed_before_(desktop.destroyed_windows.size()) {
   std::string error;
   if (!LoadPreviewProduct(DemoProductReply(), session_, error)) {
@@ -74,7 +58,6 @@ SimProgram::SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tas
   shop_.transport = &transport_;
   shop_.pictures = &pictures_;
   shop_.tick = &SimulatedTick;
-  shop_.request_repaint = [this] { repaint_asked_ = true; };
   shop_.start_thread = [&tasks](std::function<void()> body) { tasks.Start(std::move(body)); };
 
   context_.surface = &surface_;
@@ -89,6 +72,9 @@ SimProgram::SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tas
   ui_.desktop = &desktop_;
   ui_.widgets = &context_.widgets;
   ui_.hits = &context_.hits;
+  // The shop's requests for a frame (a task's, in its turn) go to the window.
+  window_ = std::make_unique<FramedWindow>(ui_, context_, surface_);
+  window_->KeepPaintState(keep_paint_state);
 }
 
 void SimProgram::DestroyWindow() {
@@ -96,10 +82,7 @@ void SimProgram::DestroyWindow() {
   CloseOpenLists(context_.widgets, &popups_);
 }
 
-void SimProgram::MouseMove(PointF at) {
-  cursor_ = at;
-  if (PointerChangesFrame(context_, at)) Invalidate();
-}
+void SimProgram::MouseMove(PointF at) { window_->MovePointer(at); }
 
 void SimProgram::Press(int32_t x, int32_t y) {
   MouseMove(PointF{static_cast<float>(x), static_cast<float>(y)});
@@ -147,25 +130,7 @@ void SimProgram::PopupRelease(const std::string& dropdown, int32_t x, int32_t y)
   Invalidate();
 }
 
-void SimProgram::Timer(Tick now) {
-  OnTick(ui_, now);
-  const FrameRegion due = StaleRegion(context_, session_, now, cursor_);
-  if (!IsNothing(due)) asked_ = UnionOf(asked_, due, surface_.Size());
-}
-
-bool SimProgram::FrameAsked() const { return repaint_asked_ || !IsNothing(asked_); }
-
-FrameRegion SimProgram::Paint(Tick now) {
-  const FrameRegion asked = repaint_asked_ ? FrameRegion{true, {}} : asked_;
-  asked_ = FrameRegion{};
-  repaint_asked_ = false;
-  const FrameRegion region = InWholePixels(PlanFrame(context_, session_, now, cursor_, asked), surface_.Size());
-  surface_.ClearCommands();
-  ComposeFrame(context_, session_, now, cursor_, region);
-  EndFrame(context_.widgets);
-  FramePresented(context_, FramePresentation::kShown);
-  return region;
-}
+void SimProgram::Timer(Tick now) { window_->Timer(now); }
 
 bool SimProgram::QrBlock(BlockBox* box) const {
   for (const ResolvedBlock& resolved : context_.shown.page.blocks) {

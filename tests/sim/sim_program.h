@@ -4,9 +4,10 @@
 // product and layout loaded as start-up loads them, a recording surface for its frames, and the
 // window procedure's part: each message becomes the same calls of the core the Win32 window
 // makes, and a frame is drawn when the window was asked for one, planned and ended as the
-// platform's frame bracket does.
+// platform's frame bracket does (FramedWindow, which the frame differential's tests play too).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fakes/fake_desktop.h"
@@ -20,6 +21,7 @@
 #include "purchase/ui_context.h"
 #include "session/session_state.h"
 #include "shop/shop_context.h"
+#include "sim/framed_window.h"
 #include "task_threads.h"
 
 // What a seed makes of the demo shop's product.
@@ -35,7 +37,10 @@ struct ProductSetup {
 
 class SimProgram {
  public:
-  SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tasks, FakeDesktop& desktop);
+  // `keep_paint_state`: each frame's step keeps what its paint began with, for the frame
+  // differential.
+  SimProgram(int32_t id, const ProductSetup& product, TaskThreads& tasks, FakeDesktop& desktop,
+             bool keep_paint_state);
   SimProgram(const SimProgram&) = delete;
   SimProgram& operator=(const SimProgram&) = delete;
 
@@ -49,7 +54,7 @@ class SimProgram {
   const RecordingSurface& surface() const { return surface_; }
   FakePopupHost& popups() { return popups_; }
   UiContext& ui() { return ui_; }
-  PointF cursor() const { return cursor_; }
+  PointF cursor() const { return window_->cursor(); }
   bool window_open() const { return window_open_; }
   // Exchanges the user interface thread asked for itself (it must never wait on the network).
   int32_t exchanges_by_user_interface() const { return transport_.asked_by_user_interface; }
@@ -66,15 +71,16 @@ class SimProgram {
   void Timer(Tick now);                                   // WM_TIMER
 
   // Whether the window was asked for a frame that has not been drawn.
-  bool FrameAsked() const;
+  bool FrameAsked() const { return window_->FrameAsked(); }
   // WM_PAINT: the frame the window was asked for, drawn into the recording surface (its
-  // commands are the frame's alone), and what it drew.
-  FrameRegion Paint(Tick now);
+  // commands are the frame's alone): what it drew, what it was drawn from and what the reader
+  // was told.
+  FrameStep Paint(Tick now) { return window_->Paint(now); }
   // The QR block of the page on screen, when it has one.
   bool QrBlock(BlockBox* box) const;
 
  private:
-  void Invalidate() { asked_ = FrameRegion{true, {}}; }
+  void Invalidate() { window_->Invalidate(); }
   void DestroyWindow();
 
   int32_t id_;
@@ -88,9 +94,7 @@ class SimProgram {
   RenderContext context_;
   ShopContext shop_;
   UiContext ui_;
-  FrameRegion asked_{true, {}};  // the window starts with all of it to draw
-  bool repaint_asked_ = false;   // a task asked for a whole frame (in its turn)
-  PointF cursor_{-100, -100};
+  std::unique_ptr<FramedWindow> window_;
   bool window_open_ = true;
   size_t windows_destroyed_before_;
 };

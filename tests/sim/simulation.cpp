@@ -267,6 +267,7 @@ std::string Simulation::Describe(const SimExchange& exchange) const {
 
 void Simulation::AfterMessage() {
   CollectQuestions();
+  for (SimObserver* observer : observers_) observer->AfterCall(*this);
   if (program_ && !program_->window_open()) EndProgram();
 }
 
@@ -291,7 +292,7 @@ void Simulation::EndProgram() {
 
 void Simulation::Relaunch() {
   if (program_) return;
-  program_ = std::make_unique<SimProgram>(next_program_++, product_, tasks_, desktop_);
+  program_ = std::make_unique<SimProgram>(next_program_++, product_, tasks_, desktop_, options_.frame_differential);
   Log("program " + std::to_string(program_->id()) + " starts");
 }
 
@@ -300,7 +301,9 @@ void Simulation::PaintIfAsked() {
   DrawnFrame frame;
   frame.program = program_->id();
   frame.at = clock_.now;
-  frame.region = program_->Paint(clock_.now);
+  const FrameStep step = program_->Paint(clock_.now);
+  frame.region = step.region;
+  frame.step = &step;
   ++frames_;
   whole_frames_ += frame.region.whole;
   frame.page = program_->context().hits.page;

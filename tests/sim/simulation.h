@@ -58,6 +58,8 @@ struct DrawnFrame {
   int32_t program = 0;
   Tick at = 0;
   FrameRegion region;
+  // What the frame drew, what it was drawn from and what the reader was told after it.
+  const FrameStep* step = nullptr;
   Page page = Page::kHome;
   ScreenCode code;                 // whole frames of the scan page
   std::vector<std::string> texts;  // whole frames
@@ -67,6 +69,8 @@ class SimObserver {
  public:
   virtual ~SimObserver() = default;
   virtual void AfterFrame(Simulation&, const DrawnFrame&) {}
+  // After each call of the core: a window message handled, or the tick.
+  virtual void AfterCall(Simulation&) {}
   // A request has just been asked (its answer is scheduled).
   virtual void AfterAsk(Simulation&, const SimExchange&) {}
   // Around the moment an answer reaches its task.
@@ -90,6 +94,7 @@ struct SimOptions {
   uint32_t settle_ms = 90000;         // the time it is given to settle
   size_t event_lines = 50;            // events a failure prints
   bool trace = false;                 // print every event as it happens
+  bool frame_differential = false;    // every frame drawn is also held against a whole frame
   std::atomic<uint64_t>* heartbeat = nullptr;  // counted up every step, for a watchdog
 };
 

@@ -45,8 +45,10 @@ FrameStep FramedWindow::Paint(Tick now) {
   const FrameRegion asked = asked_;
   asked_ = FrameRegion{};
   SessionState& session = *ui_.session;
-  step.widgets = context_.widgets;
-  step.shown = context_.shown;
+  if (keep_paint_state_) {
+    step.widgets = context_.widgets;
+    step.shown = context_.shown;
+  }
   step.region = InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size());
   surface_.ClearCommands();
   ComposeFrame(context_, session, now, cursor_, step.region);

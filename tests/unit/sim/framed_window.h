@@ -29,11 +29,16 @@ class FramedWindow {
   void MovePointer(PointF at);
   // WM_TIMER.
   void Timer(Tick now);
+  // Whether a frame was asked for and not drawn yet.
+  bool FrameAsked() const { return !IsNothing(asked_); }
   // WM_PAINT when a frame was asked for (drawn into the surface, whose commands are then the
   // frame's alone); otherwise a step that draws nothing.
   FrameStep Paint(Tick now);
 
   PointF cursor() const { return cursor_; }
+  // Whether a frame's step keeps the widget state and shown frame its paint began with, for the
+  // frame differential (a copy of both every frame; a run that does not check frames skips it).
+  void KeepPaintState(bool keep) { keep_paint_state_ = keep; }
 
  private:
   UiContext& ui_;
@@ -42,4 +47,5 @@ class FramedWindow {
   FrameRegion asked_{true, {}};  // the window starts with all of it to draw
   PointF cursor_{-100, -100};
   ToldReading told_;
+  bool keep_paint_state_ = true;
 };
