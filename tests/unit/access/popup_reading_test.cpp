@@ -16,6 +16,7 @@
 #include "gfx/colors.h"
 #include "ui/dropdown.h"
 #include "ui/flow_fixture.h"
+#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(PopupReadingTest, NothingForAnotherListOrAnotherPage) {
   OpenScrolled();
   EXPECT_FALSE(PopupReadingOf(ui, "other"));
   EXPECT_FALSE(PopupReadingOf(ui, ""));
-  session.page = Page::kScan;  // before a frame shows that page
+  ReachPage(session, Page::kScan);  // before a frame shows that page
   EXPECT_FALSE(PopupReadingOf(ui, "version"));
 }
 
