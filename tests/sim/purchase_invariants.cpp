@@ -327,6 +327,7 @@ void PurchaseInvariants::CheckFlow(Simulation& sim, const SessionState& s) {
   if (s.page() == Page::kScan && s.order_creating() && s.qr_matrix_size > 0) wrong = "a code while a new order is made";
   if (s.lookup_progress < 0 || s.lookup_progress > 100) wrong = "a progress out of 0..100";
   if (s.offered_level < 0 || s.offered_level > 2) wrong = "an offer level out of 0..2";
+  if (s.refused_moves != 0) wrong = "a step that asked for a move the flow does not make";
   if (!wrong.empty()) {
     sim.Fail("flow-combination", wrong + " on the " + PageName(s.page()) + " page (submit state " +
                                      std::to_string(static_cast<int>(s.submit_state())) + ", modal phase " +

@@ -34,7 +34,7 @@
 //                               and never sleeps (and a run whose steps stop is stopped by the
 //                               command line's watchdog, or the fuzzer's time-out, under this name).
 //   flow-combination            The page, the submit state and the modal are in a combination
-//                               the flow allows.
+//                               the flow allows, and no step asked for a move it does not make.
 
 #include <cstdint>
 #include <map>
