@@ -13,31 +13,6 @@ bool OnScanPage(const PurchaseState& s) {
 
 }  // namespace
 
-const char* PurchaseMoveName(PurchaseMove move) {
-  switch (move) {
-    case PurchaseMove::kStartLookup: return "start lookup";
-    case PurchaseMove::kRefuseSubmit: return "refuse submit";
-    case PurchaseMove::kEndError: return "end error";
-    case PurchaseMove::kFindNoOrder: return "find no order";
-    case PurchaseMove::kOpenFoundOrder: return "open found order";
-    case PurchaseMove::kEnterScan: return "enter scan";
-    case PurchaseMove::kOrderCreated: return "order created";
-    case PurchaseMove::kCreationFailed: return "creation failed";
-    case PurchaseMove::kRefreshFailed: return "refresh failed";
-    case PurchaseMove::kCodeExpired: return "code expired";
-    case PurchaseMove::kReplaceOrder: return "replace order";
-    case PurchaseMove::kTakePaid: return "take paid";
-    case PurchaseMove::kOffer: return "offer";
-    case PurchaseMove::kOfferOpened: return "offer opened";
-    case PurchaseMove::kCloseOffer: return "close offer";
-    case PurchaseMove::kSwitchOffer: return "switch offer";
-    case PurchaseMove::kOpenQueuedOffer: return "open queued offer";
-    case PurchaseMove::kHideOffer: return "hide offer";
-    case PurchaseMove::kReturnHome: return "return home";
-  }
-  return "?";
-}
-
 std::optional<PurchaseState> Apply(const PurchaseState& from, PurchaseMove move) {
   PurchaseState to = from;
   // Each move: where it is made from, and what it changes.

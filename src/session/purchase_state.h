@@ -53,29 +53,26 @@ enum class PurchaseMove {
   kReplaceOrder,    // none, shown or expired -> creating (a channel, a discount, a fresh code)
   kTakePaid,        // any order phase but paid -> the order page, paid; the offer is left to hide
   // The discount offer, on the scan page of an unpaid order
-  kOffer,           // hidden -> opening
-  kOfferOpened,     // opening -> shown
-  kCloseOffer,      // shown -> closing (accepted, or rejected with another offer queued)
-  kSwitchOffer,     // closing -> switching to the queued offer
-  kOpenQueuedOffer, // switching -> opening
-  kHideOffer,       // any phase but hidden -> hidden, on any page (the page was left, or paid)
+  kOffer,            // hidden -> opening
+  kOfferOpened,      // opening -> shown
+  kCloseOffer,       // shown -> closing (accepted, or rejected with another offer queued)
+  kSwitchOffer,      // closing -> switching to the queued offer
+  kOpenQueuedOffer,  // switching -> opening
+  kHideOffer,        // any phase but hidden -> hidden, on any page (the page was left, or paid)
   // From anywhere
-  kReturnHome,      // -> the home page, idle, no order, no offer
+  kReturnHome,  // -> the home page, idle, no order, no offer
 };
 
-// Every move, for tests and messages that go through them all.
+// Every move, in the order above.
 inline constexpr PurchaseMove kAllPurchaseMoves[] = {
-    PurchaseMove::kStartLookup,  PurchaseMove::kRefuseSubmit,   PurchaseMove::kEndError,
-    PurchaseMove::kFindNoOrder,  PurchaseMove::kOpenFoundOrder, PurchaseMove::kEnterScan,
-    PurchaseMove::kOrderCreated, PurchaseMove::kCreationFailed, PurchaseMove::kRefreshFailed,
-    PurchaseMove::kCodeExpired,  PurchaseMove::kReplaceOrder,   PurchaseMove::kTakePaid,
-    PurchaseMove::kOffer,        PurchaseMove::kOfferOpened,    PurchaseMove::kCloseOffer,
+    PurchaseMove::kStartLookup,  PurchaseMove::kRefuseSubmit,    PurchaseMove::kEndError,
+    PurchaseMove::kFindNoOrder,  PurchaseMove::kOpenFoundOrder,  PurchaseMove::kEnterScan,
+    PurchaseMove::kOrderCreated, PurchaseMove::kCreationFailed,  PurchaseMove::kRefreshFailed,
+    PurchaseMove::kCodeExpired,  PurchaseMove::kReplaceOrder,    PurchaseMove::kTakePaid,
+    PurchaseMove::kOffer,        PurchaseMove::kOfferOpened,     PurchaseMove::kCloseOffer,
     PurchaseMove::kSwitchOffer,  PurchaseMove::kOpenQueuedOffer, PurchaseMove::kHideOffer,
     PurchaseMove::kReturnHome,
 };
-
-// The name of the move as written above ("kTakePaid" -> "take paid"), for refusals and tests.
-const char* PurchaseMoveName(PurchaseMove move);
 
 class PurchaseState {
  public:

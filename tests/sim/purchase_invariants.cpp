@@ -72,7 +72,8 @@ std::set<std::string> PurchaseInvariants::Rotation(const SimProgram& program, Ti
     if (Valid(code, now) && code.phone == s.phone) orders.insert(order_no);
   }
   for (const WatchedOrder& watched : s.watched_orders) orders.insert(watched.order_no);
-  if (s.page() == Page::kScan && !s.order_no.empty() && !s.qr_expired() && !s.order_creating()) orders.insert(s.order_no);
+  if (s.page() == Page::kScan && !s.order_no.empty() && !s.qr_expired() && !s.order_creating())
+    orders.insert(s.order_no);
   return orders;
 }
 
@@ -318,13 +319,16 @@ void PurchaseInvariants::CheckAsking(Simulation& sim, SimProgram& program) {
 void PurchaseInvariants::CheckFlow(Simulation& sim, const SessionState& s) {
   std::string wrong;
   if (s.submit_state() != SubmitState::kIdle && s.page() != Page::kHome) wrong = "a submit under way";
-  if (s.modal_visible() != (s.modal_phase() != ModalPhase::kHidden)) wrong = "modal_visible and modal_phase disagree";
+  if (s.modal_visible() != (s.modal_phase() != ModalPhase::kHidden))
+    wrong = "modal_visible and modal_phase disagree";
   if (s.modal_visible() && (s.page() != Page::kScan || s.paid())) wrong = "a discount modal";
-  if (s.modal_visible() && !s.layout.scan.modals.count(s.active_modal_id)) wrong = "a modal the page does not define";
+  if (s.modal_visible() && !s.layout.scan.modals.count(s.active_modal_id))
+    wrong = "a modal the page does not define";
   if (s.paid() && s.page() != Page::kOrder) wrong = "a paid order";
   if (s.page() == Page::kOrder && s.order_no.empty()) wrong = "no order";
   if (s.order_creating() && s.page() != Page::kScan) wrong = "an order being created";
-  if (s.page() == Page::kScan && s.order_creating() && s.qr_matrix_size > 0) wrong = "a code while a new order is made";
+  if (s.page() == Page::kScan && s.order_creating() && s.qr_matrix_size > 0)
+    wrong = "a code while a new order is made";
   if (s.lookup_progress < 0 || s.lookup_progress > 100) wrong = "a progress out of 0..100";
   if (s.offered_level < 0 || s.offered_level > 2) wrong = "an offer level out of 0..2";
   if (s.refused_moves != 0) wrong = "a step that asked for a move the flow does not make";

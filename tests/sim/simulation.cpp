@@ -161,7 +161,8 @@ void Simulation::LogFlowChanges() {
   if (!program_) return;
   const SessionState& s = program_->session();
   std::string flow = std::string("page ") + kPages[static_cast<int>(s.page())];
-  if (s.submit_state() != SubmitState::kIdle) flow += std::string(", ") + kSubmit[static_cast<int>(s.submit_state())];
+  if (s.submit_state() != SubmitState::kIdle)
+    flow += std::string(", ") + kSubmit[static_cast<int>(s.submit_state())];
   if (!s.order_no.empty()) flow += ", order " + s.order_no + (s.qr_expired() ? " (expired)" : "");
   if (s.order_creating()) flow += ", creating";
   if (s.modal_visible()) flow += ", offer " + s.active_modal_id;

@@ -145,7 +145,8 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
 
 bool OpenPaidOrder(SceneShop& shop, const std::string& order_info_reply, std::string& error) {
   // As a payment is taken over on the scan page: the paid order's page asks for its details.
-  MovePurchase(*shop.ui.session, {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder, PurchaseMove::kEnterScan});
+  MovePurchase(*shop.ui.session,
+               {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder, PurchaseMove::kEnterScan});
   shop.transport.Answer(order_info_reply);
   TakePaidOrder(shop.ui, OrderNoOf(order_info_reply));
   if (!PublishedOrderDetails(shop.context.order_info).loaded) {

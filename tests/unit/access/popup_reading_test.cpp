@@ -14,9 +14,9 @@
 #include "access/reader_geometry.h"
 #include "fakes/fake_popup_host.h"
 #include "gfx/colors.h"
+#include "session/purchase_paths.h"
 #include "ui/dropdown.h"
 #include "ui/flow_fixture.h"
-#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes/delivered_details.h"
+#include "session/purchase_paths.h"
 #include "ui/flow_fixture.h"
 #include "layout/discount_modal.h"
 #include "ui/discount_offer.h"
@@ -18,7 +19,6 @@
 #include "ui/keyboard.h"
 #include "ui/page_flow.h"
 #include "ui/text_input.h"
-#include "session/purchase_paths.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "session/purchase_paths.h"
 #include "ui/keyboard_focus.h"
 #include "ui/text_input.h"
-#include "session/purchase_paths.h"
 
 namespace {
 

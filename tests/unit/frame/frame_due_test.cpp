@@ -14,9 +14,9 @@
 #include "images/image_store.h"
 #include "images/remote_pictures.h"
 #include "images/runtime_pictures.h"
+#include "session/purchase_paths.h"
 #include "ui/text_input.h"
 #include "ui/widget_state.h"
-#include "session/purchase_paths.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
       {"the pause between two modals", [](Scene& s) { s.ShowModal(ModalPhase::kSwitching); }, nothing, 1008,
        kWhole},
       {"a step moves the modal on", [](Scene& s) { s.ShowModal(ModalPhase::kShown); },
-       [](Scene& s) { ReachPurchase(s.session, Page::kScan, OrderPhase::kNone, ModalPhase::kClosing); }, 1000, kWhole},
+       [](Scene& s) { ReachPurchase(s.session, Page::kScan, OrderPhase::kNone, ModalPhase::kClosing); }, 1000,
+       kWhole},
       {"the page changes", nothing, [](Scene& s) { ReachPage(s.session, Page::kOrder); }, 1000, kWhole},
   };
   for (const auto& c : cases) {

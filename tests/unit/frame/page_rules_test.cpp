@@ -1,10 +1,11 @@
 #include "frame/page_rules.h"
-#include "session/purchase_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "session/purchase_paths.h"
 
 namespace {
 

@@ -46,11 +46,13 @@ std::vector<PurchaseState> ReachablePurchaseStates() {
   return states;
 }
 
-std::optional<std::vector<PurchaseMove>> PurchasePath(const PurchaseState& from, Page page, SubmitState submit,
-                                                      OrderPhase order, ModalPhase offer) {
+std::optional<std::vector<PurchaseMove>> PurchasePath(const PurchaseState& from, Page page,
+                                                      SubmitState submit, OrderPhase order,
+                                                      ModalPhase offer) {
   for (const Path& path : PathsFrom(from)) {
     const PurchaseState& s = path.state;
-    if (s.page() == page && s.submit() == submit && s.order() == order && s.offer() == offer) return path.moves;
+    if (s.page() == page && s.submit() == submit && s.order() == order && s.offer() == offer)
+      return path.moves;
   }
   return std::nullopt;
 }

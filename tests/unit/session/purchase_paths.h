@@ -11,8 +11,8 @@
 std::vector<PurchaseState> ReachablePurchaseStates();
 
 // The fewest moves from `from` to the state with these phases; nothing when the flow never gets there.
-std::optional<std::vector<PurchaseMove>> PurchasePath(const PurchaseState& from, Page page, SubmitState submit,
-                                                      OrderPhase order, ModalPhase offer);
+std::optional<std::vector<PurchaseMove>> PurchasePath(const PurchaseState& from, Page page,
+                                                      SubmitState submit, OrderPhase order, ModalPhase offer);
 
 // Moves the session's purchase to the state with these phases from where it stands; fails the
 // test when the flow never gets there.

@@ -26,11 +26,56 @@ struct Phases {
   friend bool operator==(const Phases&, const Phases&) = default;
 };
 
+// The move as the failures name it.
+const char* MoveName(PurchaseMove move) {
+  switch (move) {
+    case PurchaseMove::kStartLookup:
+      return "start lookup";
+    case PurchaseMove::kRefuseSubmit:
+      return "refuse submit";
+    case PurchaseMove::kEndError:
+      return "end error";
+    case PurchaseMove::kFindNoOrder:
+      return "find no order";
+    case PurchaseMove::kOpenFoundOrder:
+      return "open found order";
+    case PurchaseMove::kEnterScan:
+      return "enter scan";
+    case PurchaseMove::kOrderCreated:
+      return "order created";
+    case PurchaseMove::kCreationFailed:
+      return "creation failed";
+    case PurchaseMove::kRefreshFailed:
+      return "refresh failed";
+    case PurchaseMove::kCodeExpired:
+      return "code expired";
+    case PurchaseMove::kReplaceOrder:
+      return "replace order";
+    case PurchaseMove::kTakePaid:
+      return "take paid";
+    case PurchaseMove::kOffer:
+      return "offer";
+    case PurchaseMove::kOfferOpened:
+      return "offer opened";
+    case PurchaseMove::kCloseOffer:
+      return "close offer";
+    case PurchaseMove::kSwitchOffer:
+      return "switch offer";
+    case PurchaseMove::kOpenQueuedOffer:
+      return "open queued offer";
+    case PurchaseMove::kHideOffer:
+      return "hide offer";
+    case PurchaseMove::kReturnHome:
+      return "return home";
+  }
+  return "?";
+}
+
 Phases PhasesOf(const PurchaseState& s) { return Phases{s.page(), s.submit(), s.order(), s.offer()}; }
 
 std::ostream& operator<<(std::ostream& out, const Phases& p) {
-  return out << "{page " << static_cast<int>(p.page) << ", submit " << static_cast<int>(p.submit) << ", order "
-             << static_cast<int>(p.order) << ", offer " << static_cast<int>(p.offer) << "}";
+  return out << "{page " << static_cast<int>(p.page) << ", submit " << static_cast<int>(p.submit)
+             << ", order " << static_cast<int>(p.order) << ", offer " << static_cast<int>(p.offer) << "}";
 }
 
 constexpr ModalPhase kAllOffers[] = {ModalPhase::kHidden, ModalPhase::kOpening, ModalPhase::kShown,
@@ -45,11 +90,13 @@ std::vector<Phases> ListedStates() {
        {SubmitState::kIdle, SubmitState::kLookingUp, SubmitState::kShowingError, SubmitState::kOpeningScan}) {
     states.push_back({Page::kHome, submit, OrderPhase::kNone, ModalPhase::kHidden});
   }
-  for (OrderPhase order : {OrderPhase::kNone, OrderPhase::kCreating, OrderPhase::kShown, OrderPhase::kExpired}) {
+  for (OrderPhase order :
+       {OrderPhase::kNone, OrderPhase::kCreating, OrderPhase::kShown, OrderPhase::kExpired}) {
     for (ModalPhase offer : kAllOffers) states.push_back({Page::kScan, SubmitState::kIdle, order, offer});
   }
   states.push_back({Page::kOrder, SubmitState::kIdle, OrderPhase::kShown, ModalPhase::kHidden});
-  for (ModalPhase offer : kAllOffers) states.push_back({Page::kOrder, SubmitState::kIdle, OrderPhase::kPaid, offer});
+  for (ModalPhase offer : kAllOffers)
+    states.push_back({Page::kOrder, SubmitState::kIdle, OrderPhase::kPaid, offer});
   return states;
 }
 
@@ -81,63 +128,112 @@ constexpr std::nullopt_t kAny = std::nullopt;
 const Legal kLegal[] = {
     // The home page's submit
     {M::kStartLookup, kHome, SubmitState::kIdle, kAny, kAny,
-     [](Phases p) { return Phases{p.page, SubmitState::kLookingUp, p.order, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, SubmitState::kLookingUp, p.order, p.offer};
+     }},
     {M::kRefuseSubmit, kHome, kAny, kAny, kAny,
-     [](Phases p) { return Phases{p.page, SubmitState::kShowingError, p.order, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, SubmitState::kShowingError, p.order, p.offer};
+     }},
     {M::kEndError, kHome, SubmitState::kShowingError, kAny, kAny,
-     [](Phases p) { return Phases{p.page, SubmitState::kIdle, p.order, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, SubmitState::kIdle, p.order, p.offer};
+     }},
     {M::kFindNoOrder, kHome, SubmitState::kLookingUp, kAny, kAny,
-     [](Phases p) { return Phases{p.page, SubmitState::kOpeningScan, p.order, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, SubmitState::kOpeningScan, p.order, p.offer};
+     }},
     {M::kOpenFoundOrder, kHome, SubmitState::kLookingUp, kAny, kAny,
-     [](Phases) { return Phases{Page::kOrder, SubmitState::kIdle, OrderPhase::kShown, ModalPhase::kHidden}; }},
+     [](Phases) {
+       return Phases{Page::kOrder, SubmitState::kIdle, OrderPhase::kShown, ModalPhase::kHidden};
+     }},
     {M::kEnterScan, kHome, SubmitState::kOpeningScan, kAny, kAny,
-     [](Phases) { return Phases{Page::kScan, SubmitState::kIdle, OrderPhase::kCreating, ModalPhase::kHidden}; }},
+     [](Phases) {
+       return Phases{Page::kScan, SubmitState::kIdle, OrderPhase::kCreating, ModalPhase::kHidden};
+     }},
     // The scan page's order, whatever the offer does
     {M::kOrderCreated, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kShown, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kShown, p.offer};
+     }},
     {M::kCreationFailed, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kNone, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kNone, p.offer};
+     }},
     {M::kRefreshFailed, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer};
+     }},
     {M::kCodeExpired, kScan, kAny, OrderPhase::kShown, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer};
+     }},
     {M::kReplaceOrder, kScan, kAny, OrderPhase::kNone, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
+     }},
     {M::kReplaceOrder, kScan, kAny, OrderPhase::kShown, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
+     }},
     {M::kReplaceOrder, kScan, kAny, OrderPhase::kExpired, kAny,
-     [](Phases p) { return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
+     }},
     {M::kTakePaid, kScan, kAny, kAny, kAny,
-     [](Phases p) { return Phases{Page::kOrder, p.submit, OrderPhase::kPaid, p.offer}; }},
+     [](Phases p) {
+       return Phases{Page::kOrder, p.submit, OrderPhase::kPaid, p.offer};
+     }},
     // The offer, on the scan page
     {M::kOffer, kScan, kAny, kAny, ModalPhase::kHidden,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kOpening}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kOpening};
+     }},
     {M::kOfferOpened, kScan, kAny, kAny, ModalPhase::kOpening,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kShown}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kShown};
+     }},
     {M::kCloseOffer, kScan, kAny, kAny, ModalPhase::kShown,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kClosing}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kClosing};
+     }},
     {M::kSwitchOffer, kScan, kAny, kAny, ModalPhase::kClosing,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kSwitching}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kSwitching};
+     }},
     {M::kOpenQueuedOffer, kScan, kAny, kAny, ModalPhase::kSwitching,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kOpening}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kOpening};
+     }},
     // An offer on screen hides on any page (the paid order's page too)
     {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kOpening,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kHidden}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
+     }},
     {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kShown,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kHidden}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
+     }},
     {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kClosing,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kHidden}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
+     }},
     {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kSwitching,
-     [](Phases p) { return Phases{p.page, p.submit, p.order, ModalPhase::kHidden}; }},
+     [](Phases p) {
+       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
+     }},
     // Back home from anywhere
     {M::kReturnHome, kAny, kAny, kAny, kAny,
-     [](Phases) { return Phases{Page::kHome, SubmitState::kIdle, OrderPhase::kNone, ModalPhase::kHidden}; }},
+     [](Phases) {
+       return Phases{Page::kHome, SubmitState::kIdle, OrderPhase::kNone, ModalPhase::kHidden};
+     }},
 };
 
 TEST(PurchaseMoves, TheFlowReachesExactlyTheListedStates) {
   std::vector<Phases> reached;
   for (const PurchaseState& state : ReachablePurchaseStates()) reached.push_back(PhasesOf(state));
-  EXPECT_EQ(reached.front(), (Phases{Page::kHome, SubmitState::kIdle, OrderPhase::kNone, ModalPhase::kHidden}));
+  EXPECT_EQ(reached.front(),
+            (Phases{Page::kHome, SubmitState::kIdle, OrderPhase::kNone, ModalPhase::kHidden}));
   const std::vector<Phases> listed = ListedStates();
   for (const Phases& p : listed) {
     EXPECT_EQ(std::count(reached.begin(), reached.end(), p), 1) << "listed " << p;
@@ -152,7 +248,7 @@ TEST(PurchaseMoves, EveryMoveFromEveryStateIsTheTablesOrRefused) {
   for (const PurchaseState& from : ReachablePurchaseStates()) {
     const Phases p = PhasesOf(from);
     for (const PurchaseMove move : kAllPurchaseMoves) {
-      SCOPED_TRACE(testing::Message() << PurchaseMoveName(move) << " from " << p);
+      SCOPED_TRACE(testing::Message() << MoveName(move) << " from " << p);
       const Legal* legal = nullptr;
       for (size_t i = 0; i < std::size(kLegal); ++i) {
         if (kLegal[i].move != move || !From(kLegal[i], p)) continue;
@@ -170,7 +266,7 @@ TEST(PurchaseMoves, EveryMoveFromEveryStateIsTheTablesOrRefused) {
     }
   }
   for (size_t i = 0; i < std::size(kLegal); ++i) {
-    EXPECT_GT(used[i], 0) << "row " << i << " (" << PurchaseMoveName(kLegal[i].move) << ") is made from no state";
+    EXPECT_GT(used[i], 0) << "row " << i << " (" << MoveName(kLegal[i].move) << ") is made from no state";
   }
 }
 

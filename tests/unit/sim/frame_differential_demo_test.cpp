@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "layout_tool/demo_sample.h"
+#include "session/purchase_paths.h"
 #include "sim/differential_run.h"
 #include "ui/dropdown.h"
 #include "ui/dropdown_list.h"
 #include "ui/key_codes.h"
 #include "ui/user_actions.h"
-#include "session/purchase_paths.h"
 
 namespace frame_differential_test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "fakes/delivered_details.h"
 #include "flow_fixture.h"
-#include "ui/click_actions.h"
 #include "session/purchase_paths.h"
+#include "ui/click_actions.h"
 
 namespace flow_test {
 namespace {

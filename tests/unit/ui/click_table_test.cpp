@@ -9,8 +9,8 @@
 
 #include "fakes/delivered_details.h"
 #include "flow_fixture.h"
-#include "ui/text_input.h"
 #include "session/purchase_paths.h"
+#include "ui/text_input.h"
 
 namespace flow_test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "session/purchase_paths.h"
 #include "ui/discount_offer.h"
 #include "ui/tick.h"
-#include "session/purchase_paths.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(UiCloseRequest, SecondRequestPassesThroughOnce) {
 
   EXPECT_EQ(HandleCloseRequest(session, 20000, stamp, offer.Fn()), CloseRequestDecision::kOffer);
   EXPECT_EQ(stamp, 20000u);
-  ReachPurchase(session, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);  // the modal is up: requests do nothing
+  // The modal is up: requests do nothing.
+  ReachPurchase(session, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);
   EXPECT_EQ(HandleCloseRequest(session, 21000, stamp, offer.Fn()), CloseRequestDecision::kIgnore);
   ReachPurchase(session, Page::kScan, OrderPhase::kNone);  // accepted or rejected
   EXPECT_EQ(HandleCloseRequest(session, 24999, stamp, offer.Fn()), CloseRequestDecision::kProceed);

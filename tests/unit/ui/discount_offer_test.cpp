@@ -9,10 +9,10 @@
 #include "flow_fixture.h"
 #include "gfx/colors.h"
 #include "frame/page_rules.h"
+#include "session/purchase_paths.h"
 #include "ui/keyboard.h"
 #include "ui/text_input.h"
 #include "ui/tick.h"
-#include "session/purchase_paths.h"
 
 namespace {
 
@@ -25,6 +25,15 @@ DiscountModal Modal(const std::string& id) {
   modal.primary_button.text = "OK";
   modal.secondary_button.text = "No";
   return modal;
+}
+
+// The page as the flow leaves it, or the page of an order paid here.
+void ReachPageOf(SessionState& s, Page page, bool paid) {
+  if (paid) {
+    ReachPurchase(s, page, OrderPhase::kPaid);
+  } else {
+    ReachPage(s, page);
+  }
 }
 
 // A bare session on the scan page with both modals defined.
@@ -111,7 +120,7 @@ TEST(UiTryOfferDiscount, WhenAndWhichLevel) {
   for (const auto& c : cases) {
     SessionState s;
     ScanSession(s, "99.00", c.first, c.second);
-    ReachPurchase(s, c.page, c.paid ? OrderPhase::kPaid : c.page == Page::kOrder ? OrderPhase::kShown : OrderPhase::kNone);
+    ReachPageOf(s, c.page, c.paid);
     s.offered_level = c.offered_before;
     EXPECT_EQ(TryOfferDiscount(s, 7000), c.offered) << c.name;
     EXPECT_EQ(s.modal_visible(), c.offered) << c.name;
@@ -391,8 +400,7 @@ TEST_F(UiDiscountFlow, NoOfferOffTheScanPageOrAfterPayment) {
     bool paid;
   } cases[] = {{"home", Page::kHome, false}, {"order", Page::kOrder, false}, {"paid", Page::kOrder, true}};
   for (const auto& c : cases) {
-    ReachPurchase(session, c.page,
-                  c.paid ? OrderPhase::kPaid : c.page == Page::kOrder ? OrderPhase::kShown : OrderPhase::kNone);
+    ReachPageOf(session, c.page, c.paid);
     for (CloseRequestPath path : {CloseRequestPath::kSysCommand, CloseRequestPath::kCloseMessage}) {
       EXPECT_EQ(CloseBy(path), CloseRequestDecision::kProceed) << c.name;
     }

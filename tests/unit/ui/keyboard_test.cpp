@@ -11,9 +11,9 @@
 #include "fakes/fake_popup_host.h"
 #include "flow_fixture.h"
 #include "gfx/colors.h"
+#include "session/purchase_paths.h"
 #include "ui/dropdown.h"
 #include "ui/text_input.h"
-#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "flow_fixture.h"
-#include "ui/page_flow.h"
 #include "session/purchase_paths.h"
+#include "ui/page_flow.h"
 
 namespace flow_test {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(UiPageFlow, NoOrderFoundOpensScanPageAfterTheScanDelay) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 999);
-  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);  // the answer is in, but the animation runs its length
+  // The answer is in, but the animation runs its length.
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
 
   TickAt(start + 1000);
   EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
@@ -847,7 +848,7 @@ TEST_F(UiPageFlow, FailedRefreshLeavesTheOldCodeExpiredAndRetryable) {
   TickAt(clock_now + 16);
   EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.order_no, "W1");  // the order number is not lost
-  EXPECT_TRUE(session.qr_expired());    // the refresh button is there again
+  EXPECT_TRUE(session.qr_expired());  // the refresh button is there again
   EXPECT_EQ(session.qr_matrix_size, 0);
   const int polls = Count("check_pay");
   RunUntil(clock_now + 10000);

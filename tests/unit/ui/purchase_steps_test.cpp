@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "flow_fixture.h"
-#include "ui/page_flow.h"
 #include "session/purchase_paths.h"
+#include "ui/page_flow.h"
 
 namespace flow_test {
 namespace {
@@ -38,7 +38,8 @@ struct StepRow {
 void Nothing(FlowTest&, SessionState&) {}
 
 void ExpireTheCode(FlowTest&, SessionState& s) {
-  ReachPurchase(s, Page::kScan, OrderPhase::kExpired);  // as StepQrExpiry leaves it once the lifetime has passed
+  // As StepQrExpiry leaves it once the lifetime has passed.
+  ReachPurchase(s, Page::kScan, OrderPhase::kExpired);
 }
 
 std::string NameOf(const testing::TestParamInfo<StepRow>& info) { return info.param.name; }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "flow_fixture.h"
-#include "ui/submit_purchase.h"
 #include "session/purchase_paths.h"
+#include "ui/submit_purchase.h"
 
 namespace flow_test {
 namespace {
