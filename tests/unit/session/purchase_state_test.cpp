@@ -100,15 +100,20 @@ std::vector<Phases> ListedStates() {
   return states;
 }
 
-// One legal move: the states it is made from (an unset part matches any) and what it changes
-// (an unset part stays as it was).
+// Some parts of a state: an unset one is any (where a move is made from) or unchanged (what it
+// leaves).
+struct Parts {
+  std::optional<Page> page = std::nullopt;
+  std::optional<SubmitState> submit = std::nullopt;
+  std::optional<OrderPhase> order = std::nullopt;
+  std::optional<ModalPhase> offer = std::nullopt;
+};
+
+// One legal move: the states it is made from, and what it changes.
 struct Legal {
   PurchaseMove move;
-  std::optional<Page> page;
-  std::optional<SubmitState> submit;
-  std::optional<OrderPhase> order;
-  std::optional<ModalPhase> offer;
-  Phases (*to)(Phases);
+  Parts from;
+  Parts to;
 };
 
 template <typename T>
@@ -117,117 +122,57 @@ bool Matches(const std::optional<T>& wanted, T value) {
 }
 
 bool From(const Legal& legal, const Phases& p) {
-  return Matches(legal.page, p.page) && Matches(legal.submit, p.submit) && Matches(legal.order, p.order) &&
-         Matches(legal.offer, p.offer);
+  const Parts& f = legal.from;
+  return Matches(f.page, p.page) && Matches(f.submit, p.submit) && Matches(f.order, p.order) &&
+         Matches(f.offer, p.offer);
+}
+
+Phases To(const Legal& legal, const Phases& p) {
+  const Parts& t = legal.to;
+  return Phases{t.page.value_or(p.page), t.submit.value_or(p.submit), t.order.value_or(p.order),
+                t.offer.value_or(p.offer)};
 }
 
 using M = PurchaseMove;
-constexpr Page kHome = Page::kHome, kScan = Page::kScan;
+using S = SubmitState;
+using O = OrderPhase;
+using F = ModalPhase;  // the offer
 constexpr std::nullopt_t kAny = std::nullopt;
+constexpr Page kHome = Page::kHome, kScan = Page::kScan, kOrder = Page::kOrder;
 
+// clang-format off
 const Legal kLegal[] = {
     // The home page's submit
-    {M::kStartLookup, kHome, SubmitState::kIdle, kAny, kAny,
-     [](Phases p) {
-       return Phases{p.page, SubmitState::kLookingUp, p.order, p.offer};
-     }},
-    {M::kRefuseSubmit, kHome, kAny, kAny, kAny,
-     [](Phases p) {
-       return Phases{p.page, SubmitState::kShowingError, p.order, p.offer};
-     }},
-    {M::kEndError, kHome, SubmitState::kShowingError, kAny, kAny,
-     [](Phases p) {
-       return Phases{p.page, SubmitState::kIdle, p.order, p.offer};
-     }},
-    {M::kFindNoOrder, kHome, SubmitState::kLookingUp, kAny, kAny,
-     [](Phases p) {
-       return Phases{p.page, SubmitState::kOpeningScan, p.order, p.offer};
-     }},
-    {M::kOpenFoundOrder, kHome, SubmitState::kLookingUp, kAny, kAny,
-     [](Phases) {
-       return Phases{Page::kOrder, SubmitState::kIdle, OrderPhase::kShown, ModalPhase::kHidden};
-     }},
-    {M::kEnterScan, kHome, SubmitState::kOpeningScan, kAny, kAny,
-     [](Phases) {
-       return Phases{Page::kScan, SubmitState::kIdle, OrderPhase::kCreating, ModalPhase::kHidden};
-     }},
+    {M::kStartLookup,     {kHome, S::kIdle},                {kAny, S::kLookingUp}},
+    {M::kRefuseSubmit,    {kHome},                          {kAny, S::kShowingError}},
+    {M::kEndError,        {kHome, S::kShowingError},        {kAny, S::kIdle}},
+    {M::kFindNoOrder,     {kHome, S::kLookingUp},           {kAny, S::kOpeningScan}},
+    {M::kOpenFoundOrder,  {kHome, S::kLookingUp},           {kOrder, S::kIdle, O::kShown}},
+    {M::kEnterScan,       {kHome, S::kOpeningScan},         {kScan, S::kIdle, O::kCreating}},
     // The scan page's order, whatever the offer does
-    {M::kOrderCreated, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kShown, p.offer};
-     }},
-    {M::kCreationFailed, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kNone, p.offer};
-     }},
-    {M::kRefreshFailed, kScan, kAny, OrderPhase::kCreating, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer};
-     }},
-    {M::kCodeExpired, kScan, kAny, OrderPhase::kShown, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kExpired, p.offer};
-     }},
-    {M::kReplaceOrder, kScan, kAny, OrderPhase::kNone, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
-     }},
-    {M::kReplaceOrder, kScan, kAny, OrderPhase::kShown, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
-     }},
-    {M::kReplaceOrder, kScan, kAny, OrderPhase::kExpired, kAny,
-     [](Phases p) {
-       return Phases{p.page, p.submit, OrderPhase::kCreating, p.offer};
-     }},
-    {M::kTakePaid, kScan, kAny, kAny, kAny,
-     [](Phases p) {
-       return Phases{Page::kOrder, p.submit, OrderPhase::kPaid, p.offer};
-     }},
+    {M::kOrderCreated,    {kScan, kAny, O::kCreating},      {kAny, kAny, O::kShown}},
+    {M::kCreationFailed,  {kScan, kAny, O::kCreating},      {kAny, kAny, O::kNone}},
+    {M::kRefreshFailed,   {kScan, kAny, O::kCreating},      {kAny, kAny, O::kExpired}},
+    {M::kCodeExpired,     {kScan, kAny, O::kShown},         {kAny, kAny, O::kExpired}},
+    {M::kReplaceOrder,    {kScan, kAny, O::kNone},          {kAny, kAny, O::kCreating}},
+    {M::kReplaceOrder,    {kScan, kAny, O::kShown},         {kAny, kAny, O::kCreating}},
+    {M::kReplaceOrder,    {kScan, kAny, O::kExpired},       {kAny, kAny, O::kCreating}},
+    {M::kTakePaid,        {kScan},                          {kOrder, kAny, O::kPaid}},
     // The offer, on the scan page
-    {M::kOffer, kScan, kAny, kAny, ModalPhase::kHidden,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kOpening};
-     }},
-    {M::kOfferOpened, kScan, kAny, kAny, ModalPhase::kOpening,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kShown};
-     }},
-    {M::kCloseOffer, kScan, kAny, kAny, ModalPhase::kShown,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kClosing};
-     }},
-    {M::kSwitchOffer, kScan, kAny, kAny, ModalPhase::kClosing,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kSwitching};
-     }},
-    {M::kOpenQueuedOffer, kScan, kAny, kAny, ModalPhase::kSwitching,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kOpening};
-     }},
+    {M::kOffer,           {kScan, kAny, kAny, F::kHidden},    {kAny, kAny, kAny, F::kOpening}},
+    {M::kOfferOpened,     {kScan, kAny, kAny, F::kOpening},   {kAny, kAny, kAny, F::kShown}},
+    {M::kCloseOffer,      {kScan, kAny, kAny, F::kShown},     {kAny, kAny, kAny, F::kClosing}},
+    {M::kSwitchOffer,     {kScan, kAny, kAny, F::kClosing},   {kAny, kAny, kAny, F::kSwitching}},
+    {M::kOpenQueuedOffer, {kScan, kAny, kAny, F::kSwitching}, {kAny, kAny, kAny, F::kOpening}},
     // An offer on screen hides on any page (the paid order's page too)
-    {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kOpening,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
-     }},
-    {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kShown,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
-     }},
-    {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kClosing,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
-     }},
-    {M::kHideOffer, kAny, kAny, kAny, ModalPhase::kSwitching,
-     [](Phases p) {
-       return Phases{p.page, p.submit, p.order, ModalPhase::kHidden};
-     }},
+    {M::kHideOffer,       {kAny, kAny, kAny, F::kOpening},    {kAny, kAny, kAny, F::kHidden}},
+    {M::kHideOffer,       {kAny, kAny, kAny, F::kShown},      {kAny, kAny, kAny, F::kHidden}},
+    {M::kHideOffer,       {kAny, kAny, kAny, F::kClosing},    {kAny, kAny, kAny, F::kHidden}},
+    {M::kHideOffer,       {kAny, kAny, kAny, F::kSwitching},  {kAny, kAny, kAny, F::kHidden}},
     // Back home from anywhere
-    {M::kReturnHome, kAny, kAny, kAny, kAny,
-     [](Phases) {
-       return Phases{Page::kHome, SubmitState::kIdle, OrderPhase::kNone, ModalPhase::kHidden};
-     }},
+    {M::kReturnHome,      {},                               {kHome, S::kIdle, O::kNone, F::kHidden}},
 };
+// clang-format on
 
 TEST(PurchaseMoves, TheFlowReachesExactlyTheListedStates) {
   std::vector<Phases> reached;
@@ -262,7 +207,7 @@ TEST(PurchaseMoves, EveryMoveFromEveryStateIsTheTablesOrRefused) {
         continue;
       }
       ASSERT_TRUE(to.has_value()) << "refused";
-      EXPECT_EQ(PhasesOf(*to), legal->to(p));
+      EXPECT_EQ(PhasesOf(*to), To(*legal, p));
     }
   }
   for (size_t i = 0; i < std::size(kLegal); ++i) {
