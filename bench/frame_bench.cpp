@@ -121,7 +121,13 @@ struct DemoFrame {
     PreparePages(session.layout, PosterTexts{config.exe_home_poster_title, config.exe_home_poster_subtitle,
                                              config.exe_home_poster_desc});
 
-    session.page = page;
+    // The page as a buyer reaches it: the scan page with its code shown, the order page of an
+    // order the lookup found.
+    if (page == Page::kScan) {
+      MovePurchase(session, {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder, PurchaseMove::kEnterScan,
+                             PurchaseMove::kOrderCreated});
+    }
+    if (page == Page::kOrder) MovePurchase(session, {PurchaseMove::kStartLookup, PurchaseMove::kOpenFoundOrder});
     session.selected_version_name = "年度版";
     session.selected_version_price = "99.00";
     session.phone = "13800138000";

@@ -23,7 +23,7 @@ const std::string* ListOf(const UiContext& ui, const AccessibleTree& tree, const
 }  // namespace
 
 const AccessibleTree* ReadableFrame(const UiContext& ui) {
-  if (!ui.widgets || !ui.hits || !ui.session || ui.hits->page != ui.session->page) return nullptr;
+  if (!ui.widgets || !ui.hits || !ui.session || ui.hits->page != ui.session->page()) return nullptr;
   return &ui.hits->accessible_tree;
 }
 

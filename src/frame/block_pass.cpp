@@ -71,10 +71,10 @@ struct BlockPainterInputs {
 // What lies over the QR picture: the expiry veil and the hint, the loading veil, or the hint.
 void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const SessionState& session,
                     HitList& hits) {
-  if (session.qr_expired) {
+  if (session.qr_expired()) {
     DrawQrExpired(surface, block, hits);
     DrawScanHint(surface, block, session.pay_channel);
-  } else if (session.order_creating) {
+  } else if (session.order_creating()) {
     DrawQrLoading(surface, block);
   } else {
     DrawScanHint(surface, block, session.pay_channel);
@@ -84,13 +84,13 @@ void DrawQrOverlays(DrawingSurface& surface, const LayoutBlock& block, const Ses
 // The discount modal on show, when the page defines it.
 void DrawActiveModal(RenderContext& context, const SessionState& session, const FramePage& page,
                      const FrameInputs& inputs, HitList& hits) {
-  if (!session.modal_visible || !page.modals) return;
+  if (!session.modal_visible() || !page.modals) return;
   const auto found = page.modals->find(session.active_modal_id);
   if (found == page.modals->end()) return;
   const PointerInput pointer{inputs.cursor, context.widgets.button_held};
   hits.accessible_owner = "modal:" + session.active_modal_id;
   // The fades and the pause between two modals are drawn frame by frame.
-  if (session.modal_phase != ModalPhase::kShown && session.modal_phase != ModalPhase::kHidden) {
+  if (session.modal_phase() != ModalPhase::kShown && session.modal_phase() != ModalPhase::kHidden) {
     ScheduleChange(context.shown.schedule, NextTickOnGrid(inputs.now, kAnimationFrameMs), kWholeWindowArea);
   }
   DrawDiscountModal(*context.surface, found->second, DiscountModalInputsOf(session, inputs.now, pointer), hits);
@@ -193,7 +193,7 @@ const std::vector<const ResolvedBlock*>& DrawPageBlocks(RenderContext& context, 
   hits.accessible_tree.objects.clear();
   hits.accessible_parent = -1;
   hits.accessible_owner.clear();
-  hits.page = session.page;
+  hits.page = session.page();
 
   for (const size_t index : page.drawing_order) {
     const ResolvedBlock& resolved = page.blocks[index];

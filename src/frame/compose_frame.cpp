@@ -10,7 +10,7 @@ namespace {
 bool KeepPageCurrent(RenderContext& context, SessionState& session) {
   ShownFrame& shown = context.shown;
   const DrawnFlow& flow = session;
-  const bool details_changed = session.page == Page::kOrder && context.order_info &&
+  const bool details_changed = session.page() == Page::kOrder && context.order_info &&
                                RefreshOrderDetails(*context.order_info, shown.details);
   if (!shown.drawn || details_changed || flow != shown.flow) {
     shown.page = PrepareFramePage(session, shown.details);

@@ -67,9 +67,9 @@ void RecordBlockReading(HitList& hits, const ResolvedBlock& resolved, const Sess
       AccessibleObject code;
       code.role = AccessRole::kGraphic;
       code.name = QrCodeName(session);
-      if (session.qr_expired) {
+      if (session.qr_expired()) {
         code.value = "二维码已失效";
-      } else if (session.order_creating) {
+      } else if (session.order_creating()) {
         code.value = "二维码加载中...";
       }
       code.rect = BoxRect(block);

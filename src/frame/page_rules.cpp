@@ -186,7 +186,7 @@ std::vector<ResolvedBlock> ResolvePage(const std::vector<LayoutBlock>& blocks, P
 
 FramePage PrepareFramePage(const SessionState& session, const OrderDetails& details) {
   FramePage frame;
-  frame.page = session.page;
+  frame.page = session.page();
   const LayoutPage& stored = StoredPage(session.layout, frame.page);
   frame.blocks = ResolvePage(stored.blocks, frame.page, QrCodeAvailable(session));
   frame.modals = &stored.modals;
@@ -199,7 +199,7 @@ FramePage PrepareFramePage(const SessionState& session, const OrderDetails& deta
       break;
     case Page::kHome:
       frame.progress = session.lookup_progress;
-      ApplyHomeRules(frame.blocks, session.submit_state);
+      ApplyHomeRules(frame.blocks, session.submit_state());
       break;
   }
   ApplyVisibleWhen(frame.blocks, session.config.show_service_button_non_order);

@@ -173,7 +173,7 @@ void DrawBadge(DrawingSurface& surface, const ModalDrawContext& context, const M
 
 DiscountModalInputs DiscountModalInputsOf(const SessionState& session, Tick now, PointerInput pointer) {
   DiscountModalInputs inputs;
-  inputs.phase = session.modal_phase;
+  inputs.phase = session.modal_phase();
   inputs.phase_since = session.modal_phase_since;
   inputs.now = now;
   inputs.offered_level = session.offered_level;

@@ -105,13 +105,13 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
   // Every release is recorded, whatever the click turns out to mean.
   if (ui.widgets) OnMouseUp(*ui.widgets, x, y);
   // A discount modal over the page takes every click, whatever lies under it.
-  if (s.modal_visible) {
+  if (s.modal_visible()) {
     ModalClick(ui, x, y, now);
     return;
   }
   // The targets belong to the page they were drawn for; until a frame shows the new page there
   // is nothing on screen to click. The page-only actions look at the page as it is by then.
-  if (!ui.hits || ui.hits->page != s.page) return;
+  if (!ui.hits || ui.hits->page != s.page()) return;
   const HitList& hits = *ui.hits;
   // A link that cannot be opened shows a message box, whose message loop may draw frames and
   // re-create the graphics device, and with it the widgets and targets read here. So a button's
@@ -139,15 +139,15 @@ void HandleClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
         ReturnToHome(ui);
         break;
       case ClickAction::kSubmit:
-        if (s.page == Page::kHome && s.submit_state == SubmitState::kIdle) SubmitPurchase(ui, now);
+        if (s.page() == Page::kHome && s.submit_state() == SubmitState::kIdle) SubmitPurchase(ui, now);
         break;
       case ClickAction::kPlainButton:
         break;
       case ClickAction::kRefreshQr:
-        if (s.page == Page::kScan) RefreshExpiredCode(ui, now);
+        if (s.page() == Page::kScan) RefreshExpiredCode(ui, now);
         break;
       case ClickAction::kPayChannel:
-        if (s.page == Page::kScan && !target->payload.empty()) SelectPayChannel(ui, target->payload, now);
+        if (s.page() == Page::kScan && !target->payload.empty()) SelectPayChannel(ui, target->payload, now);
         break;
       // The fields below take these; the modal's targets are drawn only while it is visible.
       case ClickAction::kFocusInput:

@@ -20,29 +20,23 @@ const DiscountModal* ScanModal(const SessionState& s, const std::string& id) {
   return found == s.layout.scan.modals.end() ? nullptr : &found->second;
 }
 
-void SetPhase(SessionState& s, ModalPhase phase, Tick now) {
-  s.modal_phase = phase;
+void MoveOffer(SessionState& s, PurchaseMove move, Tick now) {
+  MovePurchase(s, move);
   s.modal_phase_since = now;
 }
 
 void HideModal(SessionState& s) {
-  s.modal_phase = ModalPhase::kHidden;
-  s.modal_visible = false;
+  MovePurchase(s, PurchaseMove::kHideOffer);
   s.active_modal_id.clear();
-}
-
-void OpenPrepared(SessionState& s, Tick now) {
-  s.modal_visible = true;
-  SetPhase(s, ModalPhase::kOpening, now);
 }
 
 // The discounted order replaces the one on screen, whose QR code goes with it.
 void AcceptDiscount(UiContext& ui, int32_t level, Tick now) {
   SessionState& s = *ui.session;
-  if ((level != 1 && level != 2) || s.order_creating) return;
+  if ((level != 1 && level != 2) || s.order_creating()) return;
   s.order_discount_level = level;
   ReplaceOrder(ui, OrderReplacement::kAcceptedDiscount);
-  SetPhase(s, ModalPhase::kClosing, now);
+  MoveOffer(s, PurchaseMove::kCloseOffer, now);
   s.next_modal_id.clear();
   s.next_modal_level = 0;
 }
@@ -83,8 +77,8 @@ void ActOnOutside(UiContext& ui, const std::string& action, int32_t next_level, 
 
 bool TryOfferDiscount(SessionState& session, Tick now) {
   SessionState& s = session;
-  if (s.page != Page::kScan || s.paid) return false;
-  if (s.modal_phase != ModalPhase::kHidden) return true;
+  if (s.page() != Page::kScan || s.paid()) return false;
+  if (s.modal_phase() != ModalPhase::kHidden) return true;
   const bool first = s.config.discount_amount_1 > 0;
   const bool second = s.config.discount_amount_2 > 0;
   int32_t level = 0;
@@ -94,7 +88,7 @@ bool TryOfferDiscount(SessionState& session, Tick now) {
     level = second ? 2 : first ? 1 : 0;
   }
   if (level == 0 || !PrepareDiscountModal(s, level)) return false;
-  OpenPrepared(s, now);
+  MoveOffer(s, PurchaseMove::kOffer, now);
   return true;
 }
 
@@ -120,7 +114,7 @@ bool QueueDiscountModal(SessionState& session, int32_t level, Tick now) {
   if ((level != 1 && level != 2) || !(DiscountAmount(session.config, level) > 0)) return false;
   session.next_modal_level = level;
   session.next_modal_id = ModalIdOf(level);
-  SetPhase(session, ModalPhase::kClosing, now);
+  MoveOffer(session, PurchaseMove::kCloseOffer, now);
   return true;
 }
 
@@ -128,21 +122,21 @@ void StepModal(SessionState& session, Tick now) {
   SessionState& s = session;
   // An offer belongs to the scan page of an unpaid order: a payment made meanwhile (the code is
   // still there under the layer) takes the buyer on, and nothing must be left over that page.
-  if (s.modal_phase != ModalPhase::kHidden && (s.page != Page::kScan || s.paid)) {
+  if (s.modal_phase() != ModalPhase::kHidden && (s.page() != Page::kScan || s.paid())) {
     HideModal(s);
     s.next_modal_id.clear();
     s.next_modal_level = 0;
     return;
   }
   const uint32_t elapsed = ModalPhaseElapsed(s.modal_phase_since, now);
-  switch (s.modal_phase) {
+  switch (s.modal_phase()) {
     case ModalPhase::kOpening:
-      if (elapsed >= kModalOpeningMs) SetPhase(s, ModalPhase::kShown, now);
+      if (elapsed >= kModalOpeningMs) MoveOffer(s, PurchaseMove::kOfferOpened, now);
       return;
     case ModalPhase::kClosing:
       if (elapsed < kModalClosingMs) return;
       if (!s.next_modal_id.empty()) {
-        SetPhase(s, ModalPhase::kSwitching, now);
+        MoveOffer(s, PurchaseMove::kSwitchOffer, now);
       } else {
         HideModal(s);
       }
@@ -153,7 +147,7 @@ void StepModal(SessionState& session, Tick now) {
       s.next_modal_id.clear();
       s.next_modal_level = 0;
       if (PrepareDiscountModal(s, level)) {
-        OpenPrepared(s, now);
+        MoveOffer(s, PurchaseMove::kOpenQueuedOffer, now);
       } else {
         HideModal(s);
       }
@@ -167,9 +161,9 @@ void StepModal(SessionState& session, Tick now) {
 
 void ModalClick(UiContext& ui, int32_t x, int32_t y, Tick now) {
   SessionState& s = *ui.session;
-  if (s.modal_phase != ModalPhase::kShown) return;
+  if (s.modal_phase() != ModalPhase::kShown) return;
   // What the buyer can click is what the last frame drew over this page.
-  if (!ui.hits || ui.hits->page != s.page) return;
+  if (!ui.hits || ui.hits->page != s.page()) return;
   const HitList& hits = *ui.hits;
   const DiscountModal* defined = ScanModal(s, s.active_modal_id);
   const DiscountModal defaults;

@@ -59,7 +59,7 @@ bool ListKey(WidgetState& widgets, const std::string& id, uint32_t key) {
 bool HomeKey(UiContext& ui, const HitList& hits, uint32_t key, Tick now) {
   WidgetState& widgets = *ui.widgets;
   if (key == kKeyReturn) {
-    if (ui.session->submit_state == SubmitState::kIdle && HasTarget(hits, ClickAction::kSubmit)) {
+    if (ui.session->submit_state() == SubmitState::kIdle && HasTarget(hits, ClickAction::kSubmit)) {
       SubmitPurchase(ui, now);
     }
     return true;
@@ -91,14 +91,14 @@ bool FocusedInputDrawn(const WidgetState& widgets, const HitList& hits) {
 // The targets of the last frame when it shows the page the buyer is on; null otherwise.
 const PageHits* KeyTargets(const UiContext& ui) {
   if (!ui.widgets || !ui.hits) return nullptr;
-  return ui.hits->page == ui.session->page ? ui.hits : nullptr;
+  return ui.hits->page == ui.session->page() ? ui.hits : nullptr;
 }
 
 // The widgets when the focused input is on screen and no discount modal lies over it; null
 // otherwise.
 WidgetState* OnScreenInputWidgets(const UiContext& ui) {
   const HitList* hits = KeyTargets(ui);
-  if (!hits || ui.session->modal_visible) return nullptr;
+  if (!hits || ui.session->modal_visible()) return nullptr;
   return FocusedInputDrawn(*ui.widgets, *hits) ? ui.widgets : nullptr;
 }
 
@@ -122,7 +122,7 @@ void HandleKey(UiContext& ui, uint32_t key, bool ctrl, bool shift, Tick now) {
   const PageHits* hits = KeyTargets(ui);
   if (!hits) return;
   WidgetState& widgets = *ui.widgets;
-  const bool modal = ui.session->modal_visible;
+  const bool modal = ui.session->modal_visible();
   if (!modal) {
     if (const std::string* open = OpenDrawnList(widgets, *hits)) {
       const std::string id = *open;

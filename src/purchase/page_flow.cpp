@@ -20,16 +20,15 @@ float EasedLookupProgress(uint32_t elapsed, uint32_t animation_ms) {
   return static_cast<float>((1.0 - rest * rest * rest) * kLookupProgressCeiling);
 }
 
-void SetSubmitState(SessionState& s, SubmitState state, Tick now) {
-  s.submit_state = state;
+void MoveSubmit(SessionState& s, PurchaseMove move, Tick now) {
+  MovePurchase(s, move);
   s.submit_state_since = now;
 }
 
 // A lookup found a paid order of the phone: its page opens and asks for its details.
 void OpenFoundOrder(UiContext& ui, const std::string& found) {
   SessionState& s = *ui.session;
-  s.page = Page::kOrder;
-  s.submit_state = SubmitState::kIdle;
+  MovePurchase(s, PurchaseMove::kOpenFoundOrder);
   s.order_no = found;
   s.watched_orders.clear();  // an order page ends the watch
   StartOrderInfo(*ui.shop, s.order_no, s.phone);
@@ -59,7 +58,7 @@ void StepLookup(UiContext& ui, Tick now) {
   if ((done && elapsed >= animation_ms) || elapsed >= kLookupTimeoutMs) {
     // A lookup that answers after the time-out is not looked at again.
     s.lookup_progress = 100;
-    SetSubmitState(s, SubmitState::kOpeningScan, now);
+    MoveSubmit(s, PurchaseMove::kFindNoOrder, now);
   }
 }
 
@@ -68,8 +67,8 @@ void StepLookup(UiContext& ui, Tick now) {
 // was never shown is not watched). Watches end after one check past their code's lifetime, on
 // an order page, and with the process.
 void WatchShownOrder(SessionState& s) {
-  if (s.page != Page::kScan || s.paid) return;
-  if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired) return;
+  if (s.page() != Page::kScan || s.paid()) return;
+  if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired()) return;
   for (const WatchedOrder& w : s.watched_orders) {
     if (w.order_no == s.order_no) return;
   }
@@ -101,12 +100,12 @@ void StartSessionOrder(UiContext& ui) {
   StartCreateOrder(*ui.shop, s.phone, s.selected_version_id, s.pay_channel, s.order_discount_level);
 }
 
-// The scan page waits for a new order: no code is shown or valid until it arrives.
-void AskForNewOrder(UiContext& ui) {
+// The scan page waits for a new order (`move` makes it the one being created): no code is shown
+// or valid until it arrives.
+void AskForNewOrder(UiContext& ui, PurchaseMove move) {
   SessionState& s = *ui.session;
-  s.qr_expired = false;
+  MovePurchase(s, move);
   s.qr_shown_at = 0;
-  s.order_creating = true;
   DropShownQrCode(ui);
   StartSessionOrder(ui);
 }
@@ -148,7 +147,7 @@ NextCheck NextOrderToCheck(SessionState& s, Tick now) {
   };
   // The order on screen while its code shows: an expired order kept there while its fresh code
   // is made is not.
-  if (!s.order_no.empty() && !s.qr_expired && !s.order_creating) consider(s.order_no, s.last_pay_poll_at);
+  if (!s.order_no.empty() && !s.qr_expired() && !s.order_creating()) consider(s.order_no, s.last_pay_poll_at);
   for (WatchedOrder& w : s.watched_orders) consider(w.order_no, w.last_asked_at);
   return next;
 }
@@ -171,12 +170,12 @@ uint32_t QrLifetimeMs(const ProductConfig& config, const std::string& channel) {
 void StepSubmit(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   const uint32_t elapsed = now - s.submit_state_since;
-  switch (s.submit_state) {
+  switch (s.submit_state()) {
     case SubmitState::kLookingUp:
       StepLookup(ui, now);
       break;
     case SubmitState::kShowingError:
-      if (elapsed >= s.error_display_ms) s.submit_state = SubmitState::kIdle;
+      if (elapsed >= s.error_display_ms) MovePurchase(s, PurchaseMove::kEndError);
       break;
     case SubmitState::kOpeningScan:
       if (elapsed >= s.scan_delay_ms) EnterScanPage(ui);
@@ -191,17 +190,16 @@ void StepOrderCreated(UiContext& ui, Tick now) {
   std::optional<CreatedOrder> created = ui.shop->create.Take();
   if (!created) return;
   // Only the scan page waits for a new order; a paid order or another page is left alone.
-  if (s.page != Page::kScan || s.paid) return;
+  if (s.page() != Page::kScan || s.paid()) return;
   const bool ok = !created->order_no.empty();
-  s.order_creating = false;
   if (ok) {
+    MovePurchase(s, PurchaseMove::kOrderCreated);
     s.order_no = std::move(created->order_no);
     s.qrcode_url = std::move(created->qrcode_url);
     s.qrcode_image_url = std::move(created->qrcode_image_url);
     s.qr_matrix_size = created->qr_matrix_size;
     s.qr_matrix = std::move(created->qr_matrix);
     s.qr_shown_at = now;
-    s.qr_expired = false;
     s.qr_lifetime_ms = QrLifetimeMs(s.config, s.pay_channel);
     if (s.qr_matrix_size <= 0 || s.qr_matrix.empty()) {
       StartQrPictureDownload(*ui.shop, s.qrcode_url, s.qrcode_image_url);
@@ -210,7 +208,7 @@ void StepOrderCreated(UiContext& ui, Tick now) {
   // A failed creation leaves the scan page without a QR code; the buyer may switch the channel
   // or go back. Only a refresh keeps the order it replaces, whose code has run out: it shows as
   // expired again, so it is not polled and the buyer can ask for a new code once more.
-  if (!ok && !s.order_no.empty()) s.qr_expired = true;
+  if (!ok) MovePurchase(s, s.order_no.empty() ? PurchaseMove::kCreationFailed : PurchaseMove::kRefreshFailed);
   if (!s.pending_channel.empty()) {
     const std::string pending = s.pending_channel;
     s.pending_channel.clear();
@@ -220,7 +218,7 @@ void StepOrderCreated(UiContext& ui, Tick now) {
 
 void StepPaymentPoll(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != Page::kScan || s.paid) return;
+  if (s.page() != Page::kScan || s.paid()) return;
   if (const std::optional<int32_t> status = ui.shop->pay_check.Take()) {
     // The answer is about the order the check asked about, which may have been replaced since.
     if (*status == 1 && !s.pay_check_order_no.empty()) {
@@ -241,16 +239,16 @@ void StepPaymentPoll(UiContext& ui, Tick now) {
 
 void StepQrExpiry(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != Page::kScan || s.qr_shown_at == 0 || s.qr_expired) return;
+  if (s.page() != Page::kScan || s.qr_shown_at == 0 || s.qr_expired()) return;
   if (now - s.qr_shown_at < s.qr_lifetime_ms) return;
   // Its order is asked about once more, by the watch, for a payment made in its last moments.
   WatchShownOrder(s);
-  s.qr_expired = true;
+  MovePurchase(s, PurchaseMove::kCodeExpired);
 }
 
 void StepOrderPage(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page != Page::kOrder) return;
+  if (s.page() != Page::kOrder) return;
   const std::optional<std::string> refund = TakeRefundNotice(ui.shop->order_info);
   if (refund) {
     const std::string& notice = *refund;
@@ -267,13 +265,10 @@ void StepOrderPage(UiContext& ui, Tick now) {
 
 void EnterScanPage(UiContext& ui) {
   SessionState& s = *ui.session;
-  s.page = Page::kScan;
-  s.paid = false;
   s.qrcode_image_url.clear();
   s.order_no.clear();
   s.pending_channel.clear();
-  s.submit_state = SubmitState::kIdle;
-  AskForNewOrder(ui);
+  AskForNewOrder(ui, PurchaseMove::kEnterScan);
 }
 
 void ReplaceOrder(UiContext& ui, OrderReplacement reason) {
@@ -282,13 +277,13 @@ void ReplaceOrder(UiContext& ui, OrderReplacement reason) {
     WatchShownOrder(s);
     s.order_no.clear();
   }
-  AskForNewOrder(ui);
+  AskForNewOrder(ui, PurchaseMove::kReplaceOrder);
 }
 
 void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
   SessionState& s = *ui.session;
   if (channel != "wechat" && channel != "alipay") return;
-  if (s.order_creating) {
+  if (s.order_creating()) {
     s.pending_channel = channel;
     return;
   }
@@ -305,7 +300,7 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
 
 void RefreshExpiredCode(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (!s.qr_expired || s.order_creating) return;
+  if (!s.qr_expired() || s.order_creating()) return;
   if (now - s.last_refresh_at < kRefreshDebounceMs) return;
   s.last_refresh_at = now;
   if (PhoneCoolingDown(ui.shop->cooldowns, s.phone, now)) {
@@ -318,10 +313,8 @@ void RefreshExpiredCode(UiContext& ui, Tick now) {
 void TakePaidOrder(UiContext& ui, const std::string& paid_order_no) {
   SessionState& s = *ui.session;
   s.order_no = paid_order_no;
-  s.paid = true;
+  MovePurchase(s, PurchaseMove::kTakePaid);
   s.watched_orders.clear();
-  s.page = Page::kOrder;
-  s.order_creating = false;
   s.pending_channel.clear();
   DiscardOrderCreation(*ui.shop);
   DropShownQrCode(ui);

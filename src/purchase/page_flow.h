@@ -108,20 +108,14 @@ void ResetToHome(SessionState& s, DropQrPicture drop_qr_picture) {
   s.qrcode_url.clear();
   s.qrcode_image_url.clear();
   s.qr_shown_at = 0;
-  s.qr_expired = false;
-  s.paid = false;
-  s.order_creating = false;
   s.order_discount_level = 0;
-  s.modal_visible = false;
-  s.modal_phase = ModalPhase::kHidden;
   s.active_modal_id.clear();
   s.next_modal_id.clear();
   s.next_modal_level = 0;
   s.offered_level = 0;
   drop_qr_picture();
   s.pending_channel.clear();
-  s.page = Page::kHome;
-  s.submit_state = SubmitState::kIdle;
+  MovePurchase(s, PurchaseMove::kReturnHome);
 }
 
 // Back to the home page: ResetToHome with the runtime QR picture dropped, and the creation,

@@ -24,7 +24,7 @@ void TakeSelectedVersion(std::optional<int32_t> chosen_option, SessionState& s) 
 }
 
 void ShowSubmitError(SessionState& s, Tick now) {
-  s.submit_state = SubmitState::kShowingError;
+  MovePurchase(s, PurchaseMove::kRefuseSubmit);
   s.submit_state_since = now;
 }
 
@@ -67,7 +67,7 @@ void SubmitPurchase(UiContext& ui, Tick now) {
   s.lookup_progress_ms = LookupProgressDuration(s.layout.home);
   s.submit_state_since = now;
   s.lookup_progress = 0;
-  s.submit_state = SubmitState::kLookingUp;
+  MovePurchase(s, PurchaseMove::kStartLookup);
   // A lookup that cannot start never answers; the page flow's time-out then goes on without it.
   StartOrderLookup(*ui.shop, phone);
 }

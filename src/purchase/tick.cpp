@@ -14,7 +14,7 @@ void OnTick(UiContext& ui, Tick now) {
 
 CloseRequestDecision HandleCloseRequest(SessionState& session, Tick now, Tick& stamp,
                                         const TryOfferDiscountFn& try_offer_discount) {
-  if (session.modal_phase != ModalPhase::kHidden) return CloseRequestDecision::kIgnore;
+  if (session.modal_phase() != ModalPhase::kHidden) return CloseRequestDecision::kIgnore;
   if (stamp != 0 && now - stamp < kClosePassThroughMs) {
     stamp = 0;
     return CloseRequestDecision::kProceed;

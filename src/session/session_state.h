@@ -4,32 +4,15 @@
 // (shop/shop_context.h), never through this record.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "layout/layout_block.h"
-#include "session/purchase_page.h"
 #include "session/product_config.h"
+#include "session/purchase_state.h"
 
 using Tick = uint32_t;  // millisecond tick count, compared by unsigned subtraction
-
-// Where the home page's submit stands.
-enum class SubmitState {
-  kIdle,          // waiting for the buyer
-  kLookingUp,     // the order lookup by phone runs, with its progress
-  kShowingError,  // a refused submit shows its error for a moment
-  kOpeningScan,   // no paid order: the scan page opens after the scan delay
-};
-
-// Where the discount modal stands. Clicks count only while it is shown; a close request of
-// the window is swallowed in every phase but hidden.
-enum class ModalPhase {
-  kHidden,
-  kOpening,    // fading in
-  kShown,      // takes clicks
-  kClosing,    // fading out
-  kSwitching,  // a pause with the dimming layer alone before the queued modal opens
-};
 
 // The process and its product, written at start-up before the window takes input; read-only
 // afterwards.
@@ -64,27 +47,32 @@ struct DrawnFlow {
   std::string phone;
   int32_t order_discount_level = 0;
 
+  // Where the purchase stands: the page, the submit, the order's and the offer's phase. The
+  // steps change it by their moves (MovePurchase below); the readers below tell what it means.
+  PurchaseState purchase;
+  Page page() const { return purchase.page(); }
+  SubmitState submit_state() const { return purchase.submit(); }
+  bool order_creating() const { return purchase.order() == OrderPhase::kCreating; }
+  bool qr_expired() const { return purchase.order() == OrderPhase::kExpired; }
+  bool paid() const { return purchase.order() == OrderPhase::kPaid; }
+  ModalPhase modal_phase() const { return purchase.offer(); }
+  bool modal_visible() const { return purchase.offer() != ModalPhase::kHidden; }
+
   // Page and submit flow
-  Page page = Page::kHome;
-  SubmitState submit_state = SubmitState::kIdle;
   float lookup_progress = 0;
 
   // Current order and payment QR code
-  bool order_creating = false;
   std::string order_no;
   std::string qrcode_url;
   std::string qrcode_image_url;
   int32_t qr_matrix_size = 0;
   std::string qr_matrix;
-  bool qr_expired = false;
 
   // The toast message
   std::string toast_message;
   Tick toast_message_until = 0;
 
   // The discount offer on screen
-  bool modal_visible = false;
-  ModalPhase modal_phase = ModalPhase::kHidden;
   Tick modal_phase_since = 0;
   std::string active_modal_id;
   int32_t offered_level = 0;
@@ -118,7 +106,6 @@ struct FlowState : DrawnFlow {
   // Payment
   std::string pay_check_order_no;  // the order the last check started asked about
   Tick last_pay_poll_at = 0;
-  bool paid = false;
   std::vector<WatchedOrder> watched_orders;  // oldest first
 
   // Discount offers
@@ -130,7 +117,16 @@ struct FlowState : DrawnFlow {
   // The double click that copies the phone or order number
   std::string copy_click_id;
   Tick copy_click_at = 0;
+
+  // The moves asked for that the purchase refused (none, as long as the steps are right).
+  uint32_t refused_moves = 0;
 };
+
+// Makes `move` when the purchase allows it from where it stands (true). A refused move changes
+// nothing but the count of refusals; a debug build stops on it.
+bool MovePurchase(FlowState& s, PurchaseMove move);
+// The moves one after the other, as a scene or a test sets the purchase up; true when all were made.
+bool MovePurchase(FlowState& s, std::initializer_list<PurchaseMove> moves);
 
 
 // The details of the order on the order page, as order_info delivered them.

@@ -69,11 +69,11 @@ void Buyer::Plan(Simulation& sim) {
     return;
   }
   const SessionState& session = program->session();
-  if (session.modal_visible) {
+  if (session.modal_visible()) {
     PlanModal(sim);
     return;
   }
-  switch (session.page) {
+  switch (session.page()) {
     case Page::kHome:
       PlanHome(sim);
       return;

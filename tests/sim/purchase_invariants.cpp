@@ -50,7 +50,7 @@ void PurchaseInvariants::NewProgram(SimProgram& program) {
 
 void PurchaseInvariants::NoteTakeOver(SimProgram& program) {
   const SessionState& s = program.session();
-  if (s.page != Page::kScan || s.paid || s.order_no.empty() || s.qr_shown_at == 0) return;
+  if (s.page() != Page::kScan || s.paid() || s.order_no.empty() || s.qr_shown_at == 0) return;
   if (codes_.count(s.order_no)) return;
   Code code;
   code.phone = s.phone;
@@ -62,7 +62,7 @@ void PurchaseInvariants::NoteTakeOver(SimProgram& program) {
 
 bool PurchaseInvariants::Watched(const SimProgram& program, const Code& code, Tick now) const {
   const SessionState& s = program.session();
-  return s.page == Page::kScan && !s.paid && code.drawn && Valid(code, now) && code.phone == s.phone;
+  return s.page() == Page::kScan && !s.paid() && code.drawn && Valid(code, now) && code.phone == s.phone;
 }
 
 std::set<std::string> PurchaseInvariants::Rotation(const SimProgram& program, Tick now) const {
@@ -72,7 +72,8 @@ std::set<std::string> PurchaseInvariants::Rotation(const SimProgram& program, Ti
     if (Valid(code, now) && code.phone == s.phone) orders.insert(order_no);
   }
   for (const WatchedOrder& watched : s.watched_orders) orders.insert(watched.order_no);
-  if (s.page == Page::kScan && !s.order_no.empty() && !s.qr_expired && !s.order_creating) orders.insert(s.order_no);
+  if (s.page() == Page::kScan && !s.order_no.empty() && !s.qr_expired() && !s.order_creating())
+    orders.insert(s.order_no);
   return orders;
 }
 
@@ -125,15 +126,15 @@ void PurchaseInvariants::AfterCall(Simulation& sim) {
   const SessionState& s = program->session();
   ScanView now;
   now.seen = true;
-  now.on_scan = s.page == Page::kScan;
-  now.modal = s.modal_visible;
-  now.expired = s.qr_expired;
+  now.on_scan = s.page() == Page::kScan;
+  now.modal = s.modal_visible();
+  now.expired = s.qr_expired();
   now.channel = s.pay_channel;
   // On the scan page only a switch changes the channel; a new order without a switch and with
   // no offer open (whose acceptance is a new order too) is a refresh.
   const bool stayed = scan_.seen && scan_.on_scan && now.on_scan;
   const bool switched = stayed && now.channel != scan_.channel;
-  const bool refreshed = stayed && !scan_.modal && scan_.expired && !now.expired && s.order_creating;
+  const bool refreshed = stayed && !scan_.modal && scan_.expired && !now.expired && s.order_creating();
   if (switched || refreshed) {
     const char* what = switched ? "a switch to " : "a refresh of the expired code of ";
     const std::string detail = std::string(what) + (switched ? now.channel : s.order_no);
@@ -302,8 +303,8 @@ void PurchaseInvariants::CheckPromises(Simulation& sim, SimProgram& program) {
     const auto code = codes_.find(promise->order_no);
     // Kept: its order page shows. Given up: another paid order's page shows (the program shows
     // one), the buyer went back, the number changed.
-    if (s.page != Page::kScan || code == codes_.end() || code->second.phone != s.phone) {
-      if (s.page == Page::kOrder && s.order_no == promise->order_no) {
+    if (s.page() != Page::kScan || code == codes_.end() || code->second.phone != s.phone) {
+      if (s.page() == Page::kOrder && s.order_no == promise->order_no) {
         sim.Log("rule: the payment of " + promise->order_no + " opened its order page after " +
                 Ms(now - promise->paid_at));
       }
@@ -347,20 +348,24 @@ void PurchaseInvariants::CheckAsking(Simulation& sim, SimProgram& program) {
 
 void PurchaseInvariants::CheckFlow(Simulation& sim, const SessionState& s) {
   std::string wrong;
-  if (s.submit_state != SubmitState::kIdle && s.page != Page::kHome) wrong = "a submit under way";
-  if (s.modal_visible != (s.modal_phase != ModalPhase::kHidden)) wrong = "modal_visible and modal_phase disagree";
-  if (s.modal_visible && (s.page != Page::kScan || s.paid)) wrong = "a discount modal";
-  if (s.modal_visible && !s.layout.scan.modals.count(s.active_modal_id)) wrong = "a modal the page does not define";
-  if (s.paid && s.page != Page::kOrder) wrong = "a paid order";
-  if (s.page == Page::kOrder && s.order_no.empty()) wrong = "no order";
-  if (s.order_creating && s.page != Page::kScan) wrong = "an order being created";
-  if (s.page == Page::kScan && s.order_creating && s.qr_matrix_size > 0) wrong = "a code while a new order is made";
+  if (s.submit_state() != SubmitState::kIdle && s.page() != Page::kHome) wrong = "a submit under way";
+  if (s.modal_visible() != (s.modal_phase() != ModalPhase::kHidden))
+    wrong = "modal_visible and modal_phase disagree";
+  if (s.modal_visible() && (s.page() != Page::kScan || s.paid())) wrong = "a discount modal";
+  if (s.modal_visible() && !s.layout.scan.modals.count(s.active_modal_id))
+    wrong = "a modal the page does not define";
+  if (s.paid() && s.page() != Page::kOrder) wrong = "a paid order";
+  if (s.page() == Page::kOrder && s.order_no.empty()) wrong = "no order";
+  if (s.order_creating() && s.page() != Page::kScan) wrong = "an order being created";
+  if (s.page() == Page::kScan && s.order_creating() && s.qr_matrix_size > 0)
+    wrong = "a code while a new order is made";
   if (s.lookup_progress < 0 || s.lookup_progress > 100) wrong = "a progress out of 0..100";
   if (s.offered_level < 0 || s.offered_level > 2) wrong = "an offer level out of 0..2";
+  if (s.refused_moves != 0) wrong = "a step that asked for a move the flow does not make";
   if (!wrong.empty()) {
-    sim.Fail("flow-combination", wrong + " on the " + PageName(s.page) + " page (submit state " +
-                                     std::to_string(static_cast<int>(s.submit_state)) + ", modal phase " +
-                                     std::to_string(static_cast<int>(s.modal_phase)) + ")");
+    sim.Fail("flow-combination", wrong + " on the " + PageName(s.page()) + " page (submit state " +
+                                     std::to_string(static_cast<int>(s.submit_state())) + ", modal phase " +
+                                     std::to_string(static_cast<int>(s.modal_phase())) + ")");
   }
 }
 
@@ -396,8 +401,8 @@ void PurchaseInvariants::AfterStep(Simulation& sim) {
   CheckCopies(sim, s);
   // What the program no longer waits for: the creations once the scan page is left (or paid),
   // the details once the buyer is back home.
-  if (s.page != Page::kScan || s.paid) creations_left_upto_ = newest_create_;
-  if (s.page == Page::kHome) details_left_upto_ = newest_details_;
+  if (s.page() != Page::kScan || s.paid()) creations_left_upto_ = newest_create_;
+  if (s.page() == Page::kHome) details_left_upto_ = newest_details_;
   // A number changed by a new submit ends the watch of the orders made for the old one.
   for (auto code = codes_.begin(); code != codes_.end();) {
     code = code->second.phone != s.phone ? codes_.erase(code) : std::next(code);
@@ -409,7 +414,7 @@ void PurchaseInvariants::AfterStep(Simulation& sim) {
   }
   CheckPromises(sim, *program);
   CheckAsking(sim, *program);
-  if (s.page == Page::kOrder) {
+  if (s.page() == Page::kOrder) {
     const ShopOrder* order = sim.shop().Find(s.order_no);
     if (!order || !order->paid) sim.Fail("order-page-is-paid", "the order page shows '" + s.order_no + "', not paid");
     if (visit_order_ != s.order_no) {

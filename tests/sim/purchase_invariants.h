@@ -34,7 +34,7 @@
 //                               and never sleeps (and a run whose steps stop is stopped by the
 //                               command line's watchdog, or the fuzzer's time-out, under this name).
 //   flow-combination            The page, the submit state and the modal are in a combination
-//                               the flow allows.
+//                               the flow allows, and no step asked for a move it does not make.
 //   switch-debounce             On the scan page, a channel switch or a refresh of an expired
 //                               code that starts a new order comes kRefreshDebounceMs (500 ms)
 //                               or more after the last one of this program run (the two share

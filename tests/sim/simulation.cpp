@@ -160,11 +160,12 @@ void Simulation::LogFlowChanges() {
   static constexpr const char* kSubmit[] = {"idle", "looking up", "showing an error", "opening the scan page"};
   if (!program_) return;
   const SessionState& s = program_->session();
-  std::string flow = std::string("page ") + kPages[static_cast<int>(s.page)];
-  if (s.submit_state != SubmitState::kIdle) flow += std::string(", ") + kSubmit[static_cast<int>(s.submit_state)];
-  if (!s.order_no.empty()) flow += ", order " + s.order_no + (s.qr_expired ? " (expired)" : "");
-  if (s.order_creating) flow += ", creating";
-  if (s.modal_visible) flow += ", offer " + s.active_modal_id;
+  std::string flow = std::string("page ") + kPages[static_cast<int>(s.page())];
+  if (s.submit_state() != SubmitState::kIdle)
+    flow += std::string(", ") + kSubmit[static_cast<int>(s.submit_state())];
+  if (!s.order_no.empty()) flow += ", order " + s.order_no + (s.qr_expired() ? " (expired)" : "");
+  if (s.order_creating()) flow += ", creating";
+  if (s.modal_visible()) flow += ", offer " + s.active_modal_id;
   if (!s.watched_orders.empty()) flow += ", " + std::to_string(s.watched_orders.size()) + " watched";
   if (flow != logged_flow_) Log(flow);
   logged_flow_ = std::move(flow);

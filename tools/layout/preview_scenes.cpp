@@ -133,6 +133,7 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
   // that found no order, and the next step takes the new order over.
   s.pay_channel = channel;
   shop.transport.Answer(reply->second);
+  MovePurchase(s, {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder});
   EnterScanPage(shop.ui);
   StepOrderCreated(shop.ui, kPreviewNow);
   if (s.order_no.empty()) {
@@ -143,7 +144,9 @@ bool OpenScanOrder(SceneShop& shop, SessionState& s, const PreviewSample& sample
 }
 
 bool OpenPaidOrder(SceneShop& shop, const std::string& order_info_reply, std::string& error) {
-  // As a payment is taken over: the paid order's page asks for its details.
+  // As a payment is taken over on the scan page: the paid order's page asks for its details.
+  MovePurchase(*shop.ui.session,
+               {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder, PurchaseMove::kEnterScan});
   shop.transport.Answer(order_info_reply);
   TakePaidOrder(shop.ui, OrderNoOf(order_info_reply));
   if (!PublishedOrderDetails(shop.context.order_info).loaded) {
@@ -282,7 +285,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
       return true;
     case SceneState::kPhoneError:
       TypeIntoHomeInputs(s, widgets, sample.phone.substr(0, 7));
-      s.submit_state = SubmitState::kShowingError;
+      MovePurchase(s, PurchaseMove::kRefuseSubmit);
       s.submit_state_since = now;
       return true;
     case SceneState::kLookingUp:
@@ -290,7 +293,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
       TypeIntoHomeInputs(s, widgets, sample.phone);
       s.phone = sample.phone;
       s.lookup_progress_ms = LookupProgressDuration(s.layout.home);
-      s.submit_state = SubmitState::kLookingUp;
+      MovePurchase(s, PurchaseMove::kStartLookup);
       s.submit_state_since = now - LookupAnimationMs(s.lookup_progress_ms) / 2;
       StepSubmit(shop.ui, now);
       return true;
@@ -298,7 +301,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
       TypeIntoHomeInputs(s, widgets, sample.phone);
       s.phone = sample.phone;
       s.lookup_progress = 100;
-      s.submit_state = SubmitState::kOpeningScan;
+      MovePurchase(s, {PurchaseMove::kStartLookup, PurchaseMove::kFindNoOrder});
       s.submit_state_since = now;
       return true;
     case SceneState::kToastMessage:
@@ -321,8 +324,7 @@ bool SetUpScene(const PreviewSample& sample, const std::string& product_reply, c
         return false;
       }
       // Shown, its fade-in over.
-      s.modal_visible = true;
-      s.modal_phase = ModalPhase::kShown;
+      MovePurchase(s, {PurchaseMove::kOffer, PurchaseMove::kOfferOpened});
       s.modal_phase_since = now - 10000;
       return true;
     }

@@ -141,7 +141,7 @@ TEST(CaretReadingFocus, NoneWithoutAFocusedFieldOnThePageShown) {
          w.widgets.inputs["phone"].text = "13800138000";
          HandleKey(w.ui, kKeyReturn, false, false, w.clock_now);
          w.RunUntil(w.clock_now + 2500);
-         ASSERT_EQ(w.session.page, Page::kScan);
+         ASSERT_EQ(w.session.page(), Page::kScan);
          EXPECT_EQ(w.widgets.focused_input, "phone");  // the field keeps the focus it had
          EXPECT_FALSE(CaretNow(w.ui)) << "not even before a frame shows the new page";
        }},

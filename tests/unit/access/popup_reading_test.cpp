@@ -15,6 +15,7 @@
 #include "fakes/fake_popup_host.h"
 #include "gfx/colors.h"
 #include "purchase/flow_fixture.h"
+#include "session/purchase_paths.h"
 #include "widgets/dropdown.h"
 
 namespace flow_test {
@@ -127,7 +128,7 @@ TEST_F(PopupReadingTest, NothingForAnotherListOrAnotherPage) {
   OpenScrolled();
   EXPECT_FALSE(PopupReadingOf(ui, "other"));
   EXPECT_FALSE(PopupReadingOf(ui, ""));
-  session.page = Page::kScan;  // before a frame shows that page
+  ReachPage(session, Page::kScan);  // before a frame shows that page
   EXPECT_FALSE(PopupReadingOf(ui, "version"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "fakes/delivered_details.h"
 #include "fakes/fake_popup_host.h"
+#include "session/purchase_paths.h"
 #include "layout/discount_modal.h"
 #include "purchase/discount_offer.h"
 #include "purchase/flow_fixture.h"
@@ -54,8 +55,8 @@ class World : public flow_test::FlowTest {
 
   // What the buyer and the shop can tell happened.
   std::string Effect() const {
-    std::string effect = "page " + std::to_string(static_cast<int>(session.page));
-    effect += " | submit " + std::to_string(static_cast<int>(session.submit_state));
+    std::string effect = "page " + std::to_string(static_cast<int>(session.page()));
+    effect += " | submit " + std::to_string(static_cast<int>(session.submit_state()));
     effect += " | channel " + session.pay_channel + session.pending_channel;
     effect += " | clipboard " + desktop.clipboard;
     for (const std::string& url : desktop.opened_urls) effect += " | opened " + url;
@@ -64,7 +65,7 @@ class World : public flow_test::FlowTest {
     for (const auto& [id, state] : widgets.dropdowns) {
       effect += " | list " + id + (state.open ? " open " : " closed ") + std::to_string(state.selected);
     }
-    effect += " | modal " + std::to_string(static_cast<int>(session.modal_phase));
+    effect += " | modal " + std::to_string(static_cast<int>(session.modal_phase()));
     effect += " | destroyed " + std::to_string(desktop.destroyed_windows.size());
     for (const std::string& action : Actions()) effect += " | asked " + action;
     return effect;
@@ -112,12 +113,12 @@ void OnScan(World& w) {
 
 void OnExpiredScan(World& w) {
   OnScan(w);
-  w.session.qr_expired = true;
+  ReachPurchase(w.session, Page::kScan, OrderPhase::kExpired);
   w.Reply("create_order", flow_test::CreatedReply("A2"));
 }
 
 void OnOrder(World& w) {
-  w.session.page = Page::kOrder;
+  ReachPage(w.session, Page::kOrder);
   w.session.layout.order.blocks = {Block("info_table", "info", 300, 100, 400, 250)};
   w.session.layout.order.blocks.push_back(Block("copy_card_button", "card", 10, 400, 100, 30));
   w.session.layout.order.blocks.back().content = "复制卡密";
@@ -223,10 +224,10 @@ TEST(ReaderDefaultAction, StaleOrActionlessObjectsDoNothing) {
   EXPECT_FALSE(DoDefaultAction(w.ui, count, w.clock_now));
   EXPECT_FALSE(TakeFocus(w.ui, count));
   // A frame of another page is not acted on before a frame shows the page.
-  w.session.page = Page::kScan;
+  ReachPage(w.session, Page::kScan);
   EXPECT_EQ(ReadableFrame(w.ui), nullptr);
   EXPECT_FALSE(DoDefaultAction(w.ui, w.ObjectOf(ClickAction::kSubmit), w.clock_now));
-  w.session.page = Page::kHome;
+  ReachPage(w.session, Page::kHome);
   EXPECT_EQ(w.Effect(), before);
 }
 
@@ -241,7 +242,7 @@ TEST(ReaderFocus, TheReadersFocusIsTheKeyboardsFocus) {
   EXPECT_EQ(FocusedObject(w.context.hits.accessible_tree), submit);
   // Enter presses the focused button, as the reader's default action would.
   HandleKey(w.ui, kKeyReturn, false, false, w.clock_now);
-  EXPECT_EQ(w.session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(w.session.submit_state(), SubmitState::kLookingUp);
 
   // Shift+Tab from the phone field reaches what lies before it; the field's value is its digits.
   World v;

@@ -10,6 +10,7 @@
 #include "gfx/colors.h"
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
+#include "session/purchase_paths.h"
 #include "widgets/keyboard_focus.h"
 #include "widgets/text_input.h"
 
@@ -211,7 +212,7 @@ TEST_F(FrameBlockPass, ButtonsFollowTheCursor) {
 
 // A whole frame: the page rules feed the painters.
 TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   session.selected_version_price = "99.00";
   session.order_discount_level = 1;
   session.config.discount_amount_1 = 30;
@@ -237,7 +238,7 @@ TEST_F(FrameBlockPass, ComposeFrameDrawsTheAdaptedCopy) {
   ComposeFrame(context, session, 1000, PointF{});
   EXPECT_TRUE(surface.CommandsOfKind(DrawKind::kFillRect).empty());
 
-  session.page = Page::kHome;
+  ReachPage(session, Page::kHome);
   surface.ClearCommands();
   ComposeFrame(context, session, 1000, PointF{});
   EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"home"}));
@@ -248,7 +249,7 @@ TEST_F(FrameBlockPass, ScanSpinnerTurnsWithTheFrameTick) {
   LayoutBlock spinner = Block("loading_gif");
   spinner.w = 40;
   spinner.h = 40;
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   session.layout.scan.blocks = {spinner};
   ComposeFrame(context, session, 0, PointF{});
   const std::vector<DrawCommand> at_0 = surface.CommandsOfKind(DrawKind::kStrokePath);
@@ -330,9 +331,8 @@ TEST_F(FrameBlockPass, TheFocusedButtonIsOutlined) {
 // shown without a fade), so a frame of the same state must draw the same outline.
 TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
   session.layout.scan.modals["offer"] = DiscountModal{};
-  session.modal_visible = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);
   session.active_modal_id = "offer";
-  session.modal_phase = ModalPhase::kShown;
   context.widgets.focus_cues = true;
   page.modals = &session.layout.scan.modals;
   const auto outlines = [&] {
@@ -360,9 +360,8 @@ TEST_F(FrameBlockPass, ADialogOutlinesTheFocusItTakesInTheFrameThatShowsIt) {
 // without it. Then nothing more.
 TEST_F(FrameBlockPass, ADialogThatTakesTheFocusAsksForTheWholeWindowAgain) {
   session.layout.scan.modals["offer"] = DiscountModal{};
-  session.modal_visible = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);
   session.active_modal_id = "offer";
-  session.modal_phase = ModalPhase::kShown;
   page.modals = &session.layout.scan.modals;
   LayoutBlock phone = Block("phone_input", "");
   phone.id = "phone";

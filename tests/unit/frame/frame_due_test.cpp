@@ -14,6 +14,7 @@
 #include "images/image_store.h"
 #include "images/remote_pictures.h"
 #include "images/runtime_pictures.h"
+#include "session/purchase_paths.h"
 #include "widgets/text_input.h"
 #include "widgets/widget_state.h"
 
@@ -57,11 +58,9 @@ struct Scene {
   bool DueAt(Tick now, PointF cursor = kOffEveryTarget) const { return FrameDue(context, session, now, cursor); }
 
   void ShowModal(ModalPhase phase) {
-    session.page = Page::kScan;
+    ReachPurchase(session, Page::kScan, OrderPhase::kNone, phase);
     session.layout.scan.blocks.clear();
-    session.modal_visible = true;
     session.active_modal_id = "offer";
-    session.modal_phase = phase;
     session.modal_phase_since = 1000;
   }
 
@@ -106,9 +105,9 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
       {"at rest", nothing, nothing, 0, {}},
       {"the caret blinks every 500 ms", [](Scene& s) { FocusInput(s.context.widgets, "phone"); }, nothing, 1500,
        kCaretBox},
-      {"the spinner turns 30 times a second", [](Scene& s) { s.session.page = Page::kScan; }, nothing, 1023,
+      {"the spinner turns 30 times a second", [](Scene& s) { ReachPage(s.session, Page::kScan); }, nothing, 1023,
        kSpinnerSquare},
-      {"the lookup progress moves", [](Scene& s) { s.session.submit_state = SubmitState::kLookingUp; },
+      {"the lookup progress moves", [](Scene& s) { ReachSubmit(s.session, SubmitState::kLookingUp); },
        [](Scene& s) { s.session.lookup_progress = 0.25f; }, 1000, kProgressBar},
       {"the toast is shown", nothing,
        [](Scene& s) {
@@ -122,7 +121,8 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
          s.session.toast_message_until = 3000;
        },
        nothing, 3000, kToastBox},
-      {"the QR code expires", nothing, [](Scene& s) { s.session.qr_expired = true; }, 1000, kWhole},
+      {"the QR code expires", [](Scene& s) { ReachPurchase(s.session, Page::kScan, OrderPhase::kShown); },
+       [](Scene& s) { ReachPurchase(s.session, Page::kScan, OrderPhase::kExpired); }, 1000, kWhole},
       {"a modal opens", [](Scene& s) { s.ShowModal(ModalPhase::kOpening); }, nothing, 1008, kWhole},
       {"a modal shown takes the focus, and the whole window is drawn again",
        [](Scene& s) { s.ShowModal(ModalPhase::kShown); }, nothing, 1008, kWhole},
@@ -136,8 +136,9 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
       {"the pause between two modals", [](Scene& s) { s.ShowModal(ModalPhase::kSwitching); }, nothing, 1008,
        kWhole},
       {"a step moves the modal on", [](Scene& s) { s.ShowModal(ModalPhase::kShown); },
-       [](Scene& s) { s.session.modal_phase = ModalPhase::kClosing; }, 1000, kWhole},
-      {"the page changes", nothing, [](Scene& s) { s.session.page = Page::kOrder; }, 1000, kWhole},
+       [](Scene& s) { ReachPurchase(s.session, Page::kScan, OrderPhase::kNone, ModalPhase::kClosing); }, 1000,
+       kWhole},
+      {"the page changes", nothing, [](Scene& s) { ReachPage(s.session, Page::kOrder); }, 1000, kWhole},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
@@ -164,7 +165,7 @@ TEST(FrameDue, OnlyWhatChangesWhatAFrameShowsAsksForOneAndOnlyWhereItChanged) {
 // caret back, and no frame draws more than what moved.
 TEST(FrameDue, TheSpinnersFramesAndTheCaretsShareThePageWithoutHoldingEachOtherBack) {
   Scene scene;
-  scene.session.page = Page::kScan;
+  ReachPage(scene.session, Page::kScan);
   scene.session.layout.scan.blocks.push_back(Block("phone_input", "phone", 10, 200));
   FocusInput(scene.context.widgets, "phone");
   scene.DrawAt(1000);
@@ -196,7 +197,7 @@ TEST(FrameDue, APartialFrameDrawsOnlyTheBlocksInItsPartAndKeepsTheTargets) {
   RecordingSurface surface;
   Scene scene;
   scene.context.surface = &surface;
-  scene.session.page = Page::kScan;
+  ReachPage(scene.session, Page::kScan);
   scene.session.layout.scan.blocks.push_back(Block("phone_input", "phone", 10, 200));
   scene.session.layout.scan.blocks.push_back(Block("button", "back", 10, 300));
   scene.DrawAt(1000);
@@ -261,13 +262,13 @@ TEST_F(FrameDueTest, ThePointerRedrawsOnlyWhenItCrossesATargetOrDrags) {
 // A frame presented while the window could not be seen is not a shown frame: what it carried
 // is drawn again, and only a frame that reaches the screen ends that.
 TEST_F(FrameDueTest, AnOccludedFrameStaysDueUntilAFrameIsShown) {
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   session.layout.scan.blocks.clear();
   DrawAt(1000);
   FramePresented(context, FramePresentation::kShown);
   ASSERT_FALSE(DueAt(1000));
 
-  session.page = Page::kOrder;  // the order was paid while the screen was locked
+  ReachPage(session, Page::kOrder);  // the order was paid while the screen was locked
   ASSERT_TRUE(DueAt(1016));
   DrawAt(1016);
   FramePresented(context, FramePresentation::kOccluded);
@@ -279,7 +280,7 @@ TEST_F(FrameDueTest, AnOccludedFrameStaysDueUntilAFrameIsShown) {
 
   DrawAt(2016);  // unlocked: this one is seen
   FramePresented(context, FramePresentation::kShown);
-  EXPECT_EQ(context.shown.flow.page, Page::kOrder);
+  EXPECT_EQ(context.shown.flow.page(), Page::kOrder);
   for (Tick now : {2016u, 100000u}) EXPECT_FALSE(DueAt(now)) << now;
 }
 
@@ -353,7 +354,7 @@ TEST(FrameDue, AFailedPictureIsAskedForAgainWhenItsWaitEnds) {
 // A frame that draws the same page again does not adapt it again, and one whose inputs
 // changed does.
 TEST_F(FrameDueTest, TheAdaptedPageIsKeptWhileItsInputsHold) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   LayoutBlock card = Block("card_content_text", "card_content_text", 10, 300);
   card.content = "卡密：{{card_content}}";
   session.layout.order.blocks = {card};

@@ -14,6 +14,7 @@
 #include "gfx/draw_test_support.h"
 #include "gfx/recording_surface.h"
 #include "images/runtime_pictures.h"
+#include "session/purchase_paths.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ TEST_F(FrameOverlayDispatch, QrBlockOverlaysFollowTheOrderState) {
   Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"请使用 支付宝 扫码"}));
 
-  session.order_creating = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kCreating);
   Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码加载中..."}));
 
-  session.qr_expired = true;  // expiry wins over creation
+  ReachPurchase(session, Page::kScan, OrderPhase::kExpired);  // its fresh code could not be made
   Draw(Page::kScan, {qr});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"二维码已失效", "点击刷新", "请使用 支付宝 扫码"}));
   ASSERT_EQ(context.hits.targets.size(), 1u);
@@ -221,7 +222,7 @@ TEST_F(FrameOverlayDispatch, OrderPanelOnTheOrderPageOnly) {
 
 // The frame reads the order details for the panel as order_info delivered them.
 TEST_F(FrameOverlayDispatch, ComposedOrderPageShowsTheCardContent) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   EditDeliveredDetails(order_info, [](OrderDetails& d) {
     d.loaded = true;
     d.is_card_order = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "session/purchase_paths.h"
+
 namespace {
 
 LayoutBlock Block(const std::string& type, const std::string& content = "", const std::string& id = "") {
@@ -21,7 +23,7 @@ LayoutBlock Block(const std::string& type, const std::string& content = "", cons
 struct ScanSession {
   SessionState session;
   ScanSession() {
-    session.page = Page::kScan;
+    ReachPage(session, Page::kScan);
     session.selected_version_name = "专业版";
     session.selected_version_price = "99.00";
     session.phone = "13800138000";
@@ -62,7 +64,7 @@ TEST(FramePageRules, EachPageShowsItsStoredPage) {
       {Page::kOrder, "order", &session.layout.order},
   };
   for (const auto& c : cases) {
-    session.page = c.page;
+    ReachPage(session, c.page);
     const FramePage frame = PrepareFramePage(session, OrderDetails{});
     EXPECT_EQ(frame.page, c.page);
     ASSERT_EQ(frame.blocks.size(), 1u);
@@ -207,7 +209,7 @@ TEST(FramePageRules, ScanPictureSourcesFollowTheQrCode) {
 struct OrderSession {
   SessionState session;
   explicit OrderSession(bool loaded, bool card, const std::string& card_content) {
-    session.page = Page::kOrder;
+    ReachPage(session, Page::kOrder);
     session.phone = "13800138000";
     session.order_no = "SO777";
     session.selected_version_name = "专业版";
@@ -388,7 +390,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
   for (const auto& c : cases) {
     for (Page page : {Page::kHome, Page::kScan, Page::kOrder}) {
       SessionState session;
-      session.page = page;
+      ReachPage(session, page);
       session.config.show_service_button_non_order = c.setting;
       LayoutBlock block = Block("service_button", "客服");
       block.visible = c.document_visible;
@@ -406,7 +408,7 @@ TEST(FramePageRules, VisibleWhenNamesTheServiceSetting) {
 
 TEST(FramePageRules, TheStoredPageIsNeverChanged) {
   SessionState session;
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   session.order_no = "SO1";
   LayoutBlock order_no = Block("order_no_text");
   LayoutBlock mark = Block("payment_icon");

@@ -183,7 +183,7 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
     ASSERT_TRUE(drawn.set_up) << drawn.error;
     JsonDoc created = ParseJson(DemoSample().created.at("wechat"));
     const std::string order_no = JsonMember(JsonMember(created.get(), "data"), "order_no")->valuestring;
-    EXPECT_EQ(drawn.session.page, Page::kScan);
+    EXPECT_EQ(drawn.session.page(), Page::kScan);
     EXPECT_EQ(drawn.session.order_no, order_no);
     EXPECT_EQ(drawn.session.pay_channel, "wechat");
     EXPECT_GT(drawn.session.qr_matrix_size, 20);
@@ -202,8 +202,8 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
     ASSERT_TRUE(drawn.set_up) << drawn.error;
     const bool card = std::string(name) == "order-card";
     const std::string& info = card ? DemoSample().card_order : DemoSample().download_order;
-    EXPECT_EQ(drawn.session.page, Page::kOrder);
-    EXPECT_TRUE(drawn.session.paid);
+    EXPECT_EQ(drawn.session.page(), Page::kOrder);
+    EXPECT_TRUE(drawn.session.paid());
     EXPECT_EQ(drawn.session.order_no, Field(info, "data", "order", "order_no"));
     EXPECT_EQ(drawn.context.shown.details.is_card_order, card) << name;
     if (card) {
@@ -214,7 +214,7 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
   {
     DrawnScene drawn(reply, Named(scenes, "home-progress"));
     ASSERT_TRUE(drawn.set_up) << drawn.error;
-    EXPECT_EQ(drawn.session.submit_state, SubmitState::kLookingUp);
+    EXPECT_EQ(drawn.session.submit_state(), SubmitState::kLookingUp);
     EXPECT_GT(drawn.session.lookup_progress, 0);
     EXPECT_LT(drawn.session.lookup_progress, 90);
     EXPECT_TRUE(drawn.DrewText("13800138000"));
@@ -222,7 +222,7 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
   {
     DrawnScene drawn(reply, Named(scenes, "home-phone-error"));
     ASSERT_TRUE(drawn.set_up) << drawn.error;
-    EXPECT_EQ(drawn.session.submit_state, SubmitState::kShowingError);
+    EXPECT_EQ(drawn.session.submit_state(), SubmitState::kShowingError);
     EXPECT_TRUE(drawn.DrewText("1380013"));
     EXPECT_FALSE(drawn.DrewText("13800138000"));
   }
@@ -253,8 +253,8 @@ TEST(PreviewScenes, EachSceneIsInTheStateTheProgramWouldReach) {
                                     {"modal-second_discount_modal", "14.90"}}) {
     DrawnScene drawn(reply, Named(scenes, name));
     ASSERT_TRUE(drawn.set_up) << drawn.error;
-    EXPECT_TRUE(drawn.session.modal_visible);
-    EXPECT_EQ(drawn.session.modal_phase, ModalPhase::kShown);
+    EXPECT_TRUE(drawn.session.modal_visible());
+    EXPECT_EQ(drawn.session.modal_phase(), ModalPhase::kShown);
     EXPECT_TRUE(drawn.DrewText(price)) << name;
   }
 }

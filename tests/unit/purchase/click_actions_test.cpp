@@ -7,6 +7,7 @@
 #include "fakes/delivered_details.h"
 #include "flow_fixture.h"
 #include "purchase/click_actions.h"
+#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {
@@ -73,7 +74,7 @@ TEST(UiClickHit, TargetEdgesBelongToItAndAnEmptyOneIsNeverHit) {
 }
 
 TEST_F(UiClick, EveryReleaseIsRecorded) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   PlaceOrderPanel(session);
   widgets.button_held = true;
   const PointF at = CentreOf(ClickAction::kCopyDownload);
@@ -108,7 +109,7 @@ TEST_F(UiClick, OrderLinks) {
     FakeDesktop fresh;
     ui.desktop = &fresh;
     session.toast_message.clear();
-    session.page = Page::kOrder;
+    ReachPage(session, Page::kOrder);
     session.config.service_url = c.service_url;
     SetDetails(shop.order_info, c.download_link, "");
     session.layout.order.blocks.clear();
@@ -124,15 +125,15 @@ TEST_F(UiClick, OrderLinks) {
 TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndWhereItIsOnTop) {
   PlaceOrderPanel(session);
   SetDetails(shop.order_info, "http://dl.test/f.zip", "");
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   const PointF download = CentreOf(ClickAction::kDownload);
   // The order page's targets are gone once another page is drawn.
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   Click(static_cast<int32_t>(download.x), static_cast<int32_t>(download.y));
   EXPECT_TRUE(desktop.opened_urls.empty());
 
   // A phone text under the panel's button: the button takes the click.
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   LayoutBlock phone_text =
       ButtonBlock("phone_text", static_cast<int32_t>(download.x) - 5, static_cast<int32_t>(download.y) - 5);
   phone_text.z_index = -1;
@@ -150,7 +151,7 @@ TEST_F(UiClick, OrderPanelActsOnlyOnTheOrderPageAndWhereItIsOnTop) {
 }
 
 TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   session.phone = "13800138000";
   session.order_no = "N42";
   const Tick t = clock_now;
@@ -180,7 +181,7 @@ TEST_F(UiClick, CopyNeedsTwoClicksWithin500ms) {
 }
 
 TEST_F(UiClick, CopyOfAnEmptyValueShowsNothing) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   session.order_no = "";
   Click(20, 335);
   clock_now += 100;
@@ -190,7 +191,7 @@ TEST_F(UiClick, CopyOfAnEmptyValueShowsNothing) {
 }
 
 TEST_F(UiClick, CopyTextWithoutIdStillNeedsTwoClicks) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   session.phone = "13800138000";
   session.layout.order.blocks[0].id = "";
   Click(20, 305);
@@ -205,7 +206,7 @@ TEST_F(UiClick, CopyTextWithoutIdStillNeedsTwoClicks) {
 }
 
 TEST_F(UiClick, CopyClickKeepsTheInputFocus) {
-  session.page = Page::kOrder;
+  ReachPage(session, Page::kOrder);
   widgets.focused_input = "phone";
   Click(20, 305);
   EXPECT_EQ(widgets.focused_input, "phone");
@@ -236,7 +237,7 @@ TEST_F(UiClick, OrderPageButtons) {
     FakeDesktop fresh;
     ui.desktop = &fresh;
     session.toast_message.clear();
-    session.page = Page::kOrder;
+    ReachPage(session, Page::kOrder);
     session.layout.order.blocks = {ButtonBlock(c.type, 10, 400)};
     SetDetails(shop.order_info, c.download, c.card);
     {
@@ -280,7 +281,7 @@ TEST_F(UiClick, LinkButtons) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.page) << " " << c.type << " " << c.action);
     FakeDesktop fresh;
     ui.desktop = &fresh;
-    session.page = c.page;
+    ReachPage(session, c.page);
     session.config.service_url = c.service_url;
     LayoutBlock block = ButtonBlock(c.type, 600, 500);
     block.action = c.action;
@@ -299,7 +300,7 @@ TEST_F(UiClick, LinkButtons) {
     } else {
       EXPECT_TRUE(fresh.boxes.empty());
     }
-    EXPECT_EQ(session.page, c.page_after);
+    EXPECT_EQ(session.page(), c.page_after);
   }
 }
 
@@ -367,7 +368,7 @@ TEST_F(UiClick, NothingOfTheFrameIsTouchedAfterAMessageBox) {
     FakeDesktop fresh;
     fresh.open_result = OpenUrlResult{false, 2};
     ui.desktop = &fresh;
-    session.page = c.page;
+    ReachPage(session, c.page);
     session.config.service_url = c.service_url;
     SetDetails(shop.order_info, c.download_link, "");
     EditDeliveredDetails(shop.order_info, [](OrderDetails& d) {
@@ -409,7 +410,7 @@ TEST_F(UiClick, BackButtonResetsTheOrder) {
   session.layout.scan.blocks.push_back(selector);
   const int creates = Count("create_order");
   Click(kBackX, kBackY);
-  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.page(), Page::kHome);
   EXPECT_EQ(session.order_no, "");
   EXPECT_EQ(session.order_discount_level, 0);
   EXPECT_EQ(session.pending_channel, "");
@@ -425,19 +426,18 @@ TEST_F(UiClick, SubmitActsOnlyOnAnIdleHomePage) {
   session.layout.scan.blocks.push_back(session.layout.home.blocks[2]);
   session.layout.order.blocks.push_back(session.layout.home.blocks[2]);
   for (Page page : {Page::kScan, Page::kOrder}) {
-    session.page = page;
+    ReachPage(session, page);
     Click(kSubmitX, kSubmitY);
-    EXPECT_EQ(session.submit_state, SubmitState::kIdle) << static_cast<int>(page);
+    EXPECT_EQ(session.submit_state(), SubmitState::kIdle) << static_cast<int>(page);
   }
-  session.page = Page::kHome;
-  session.submit_state = SubmitState::kOpeningScan;
+  ReachSubmit(session, SubmitState::kOpeningScan);
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   EXPECT_TRUE(held.empty());
 
-  session.submit_state = SubmitState::kIdle;
+  ReachSubmit(session, SubmitState::kIdle);
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   // The second click of a double click is absorbed (the state is no longer idle).
   clock_now += 200;
   Click(kSubmitX, kSubmitY);
@@ -490,20 +490,20 @@ TEST_F(UiClick, QrRefresh) {
   Click(400, 260);  // not expired: nothing
   EXPECT_EQ(Count("create_order"), creates);
 
-  session.qr_expired = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kExpired);
   Click(460, 260);  // beside the button
   EXPECT_EQ(Count("create_order"), creates);
 
   hold_tasks = true;
   Click(400, 260);
-  EXPECT_FALSE(session.qr_expired);
-  EXPECT_TRUE(session.order_creating);
+  EXPECT_FALSE(session.qr_expired());
+  EXPECT_TRUE(session.order_creating());
   EXPECT_EQ(session.qr_shown_at, 0u);
   EXPECT_EQ(session.qr_matrix_size, 0);  // the expired code is gone
   EXPECT_EQ(session.order_no, "W1");     // kept until the new order arrives
   EXPECT_EQ(held.size(), 1u);
 
-  session.qr_expired = true;  // while the order is being created, a refresh does nothing
+  // While the order is being created there is no expired code to refresh: a click there does nothing.
   clock_now += 1000;
   Click(400, 260);
   EXPECT_EQ(held.size(), 1u);
@@ -514,12 +514,12 @@ TEST_F(UiClick, QrRefresh) {
   EXPECT_EQ(session.qr_shown_at, clock_now);
 
   // Debounce: a refresh within 500 ms of the last one does nothing.
-  session.qr_expired = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kExpired);
   session.last_refresh_at = clock_now;
   clock_now += 499;
   Click(400, 260);
   EXPECT_EQ(Count("create_order"), creates + 1);
-  EXPECT_TRUE(session.qr_expired);
+  EXPECT_TRUE(session.qr_expired());
   clock_now += 1;
   Click(400, 260);
   EXPECT_EQ(Count("create_order"), creates + 2);
@@ -527,14 +527,14 @@ TEST_F(UiClick, QrRefresh) {
 
 TEST_F(UiClick, QrRefreshWithPhoneOnCoolDownShowsAToast) {
   ReachScanPage("W1");
-  session.qr_expired = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kExpired);
   BlockPhone(shop.cooldowns, session.phone, clock_now);
   clock_now += 1000;
   const int creates = Count("create_order");
   Click(400, 260);
   EXPECT_EQ(Toast(session), "网络错误，请稍后再试");
-  EXPECT_TRUE(session.qr_expired);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_TRUE(session.qr_expired());
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(Count("create_order"), creates);
   EXPECT_EQ(session.last_refresh_at, clock_now);
 }
@@ -557,10 +557,10 @@ TEST_F(UiClick, PaymentMethods) {
   // After a page change and before the next frame, the scan page's targets act no more.
   TickAt(clock_now + 16);  // the new order is taken over
   clock_now += 1000;
-  session.page = Page::kHome;
+  ReachPage(session, Page::kHome);
   ClickWithoutFrame(650, 120);
   EXPECT_EQ(session.pay_channel, "alipay");
-  session.page = Page::kScan;
+  ReachPurchase(session, Page::kScan, OrderPhase::kShown);
   ClickWithoutFrame(650, 120);  // the frame's page again
   EXPECT_EQ(session.pay_channel, "wechat");
 }
@@ -584,7 +584,7 @@ TEST_F(UiClick, WithoutWidgetsTheWidgetStepsAreSkipped) {
   EXPECT_EQ(widgets.focused_input, "");
   EXPECT_FALSE(widgets.mouse_up_pending);
   Click(kSubmitX, kSubmitY);
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);  // the number cannot be read
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);  // the number cannot be read
 }
 
 }  // namespace

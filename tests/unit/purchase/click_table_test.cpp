@@ -9,6 +9,7 @@
 
 #include "fakes/delivered_details.h"
 #include "flow_fixture.h"
+#include "session/purchase_paths.h"
 #include "widgets/text_input.h"
 
 namespace flow_test {
@@ -103,9 +104,9 @@ using UiClickTable = FlowTest;
 
 Effect Observed(const SessionState& session, Page page_before, const FakeDesktop& desktop,
                 const WidgetState& widgets) {
-  if (session.submit_state != SubmitState::kIdle) return Effect::kSubmits;
+  if (session.submit_state() != SubmitState::kIdle) return Effect::kSubmits;
   if (!desktop.opened_urls.empty()) return Effect::kOpensLink;
-  if (session.page != page_before) return Effect::kGoesHome;
+  if (session.page() != page_before) return Effect::kGoesHome;
   if (widgets.focused_input == "target") return Effect::kFocuses;
   auto list = widgets.dropdowns.find("target");
   if (list != widgets.dropdowns.end() && list->second.open) return Effect::kOpensList;
@@ -118,8 +119,7 @@ TEST_F(UiClickTable, EveryKindAndAliasActsAsItIsDrawn) {
     SCOPED_TRACE(testing::Message() << c.type << " / " << c.render_as << " on page " << static_cast<int>(c.page));
     FakeDesktop fresh;
     ui.desktop = &fresh;
-    session.page = c.page;
-    session.submit_state = SubmitState::kIdle;
+    ReachPage(session, c.page);
     widgets.focused_input.clear();
     widgets.dropdowns.clear();
     LayoutBlock block;
@@ -190,14 +190,14 @@ const ButtonCase kButtonCases[] = {
 constexpr const char* kBlockLink = "https://block.test";
 
 Effect ObservedButton(const SessionState& session, Page page_before, const FakeDesktop& desktop) {
-  if (session.submit_state != SubmitState::kIdle) return Effect::kSubmits;
+  if (session.submit_state() != SubmitState::kIdle) return Effect::kSubmits;
   for (const std::string& url : desktop.opened_urls) {
     if (url == kBlockLink) return Effect::kOpensLink;
   }
   // Whatever the order page's actions do: open the download or service link, copy, or say
   // what is missing.
   if (!desktop.opened_urls.empty() || !desktop.clipboard_writes.empty()) return Effect::kOrderAction;
-  if (session.page != page_before) return Effect::kGoesHome;
+  if (session.page() != page_before) return Effect::kGoesHome;
   return Effect::kNothing;
 }
 
@@ -213,8 +213,7 @@ TEST_F(UiClickTable, ButtonRulesInTheirOrder) {
     SCOPED_TRACE(testing::Message() << c.type << " / " << c.action << " on page " << static_cast<int>(c.page));
     FakeDesktop fresh;
     ui.desktop = &fresh;
-    session.page = c.page;
-    session.submit_state = SubmitState::kIdle;
+    ReachPage(session, c.page);
     {
       // The card button shows on a card order, the download buttons on the others.
       EditDeliveredDetails(shop.order_info,

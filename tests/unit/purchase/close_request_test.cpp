@@ -4,6 +4,7 @@
 
 #include "purchase/discount_offer.h"
 #include "purchase/tick.h"
+#include "session/purchase_paths.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(UiCloseRequest, SingleRequests) {
   };
   for (const auto& c : cases) {
     SessionState session;
-    session.modal_phase = c.modal_phase;
+    ReachPurchase(session, Page::kScan, OrderPhase::kNone, c.modal_phase);
     ScriptedOffer offer{c.offer, {}};
     Tick stamp = c.stamp;
     EXPECT_EQ(HandleCloseRequest(session, c.now, stamp, offer.Fn()), c.decision) << c.name;
@@ -68,9 +69,10 @@ TEST(UiCloseRequest, SecondRequestPassesThroughOnce) {
 
   EXPECT_EQ(HandleCloseRequest(session, 20000, stamp, offer.Fn()), CloseRequestDecision::kOffer);
   EXPECT_EQ(stamp, 20000u);
-  session.modal_phase = ModalPhase::kShown;  // the modal is up: requests do nothing
+  // The modal is up: requests do nothing.
+  ReachPurchase(session, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);
   EXPECT_EQ(HandleCloseRequest(session, 21000, stamp, offer.Fn()), CloseRequestDecision::kIgnore);
-  session.modal_phase = ModalPhase::kHidden;  // accepted or rejected
+  ReachPurchase(session, Page::kScan, OrderPhase::kNone);  // accepted or rejected
   EXPECT_EQ(HandleCloseRequest(session, 24999, stamp, offer.Fn()), CloseRequestDecision::kProceed);
   EXPECT_EQ(stamp, 0u);
   EXPECT_EQ(HandleCloseRequest(session, 25500, stamp, offer.Fn()), CloseRequestDecision::kOffer);
@@ -80,7 +82,7 @@ TEST(UiCloseRequest, SecondRequestPassesThroughOnce) {
 
 TEST(UiCloseRequest, WithoutOffersTheWindowCloses) {
   SessionState session;
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   Tick stamp = 0;
   EXPECT_EQ(HandleCloseRequest(session, 1000, stamp, TryOfferDiscount), CloseRequestDecision::kProceed);
   EXPECT_EQ(HandleCloseRequest(session, 1000, stamp, TryOfferDiscountFn()), CloseRequestDecision::kProceed);

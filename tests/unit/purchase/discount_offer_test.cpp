@@ -12,6 +12,7 @@
 #include "purchase/keyboard.h"
 #include "purchase/tick.h"
 #include "purchase/toast.h"
+#include "session/purchase_paths.h"
 #include "widgets/text_input.h"
 
 namespace {
@@ -27,9 +28,18 @@ DiscountModal Modal(const std::string& id) {
   return modal;
 }
 
+// The page as the flow leaves it, or the page of an order paid here.
+void ReachPageOf(SessionState& s, Page page, bool paid) {
+  if (paid) {
+    ReachPurchase(s, page, OrderPhase::kPaid);
+  } else {
+    ReachPage(s, page);
+  }
+}
+
 // A bare session on the scan page with both modals defined.
 SessionState& ScanSession(SessionState& s, const std::string& price, double first, double second) {
-  s.page = Page::kScan;
+  ReachPage(s, Page::kScan);
   s.selected_version_price = price;
   s.config.discount_amount_1 = first;
   s.config.discount_amount_2 = second;
@@ -106,17 +116,16 @@ TEST(UiTryOfferDiscount, WhenAndWhichLevel) {
       {"no amounts", Page::kScan, false, 0, 0, 0, false, 0},
       {"home page", Page::kHome, false, 0, 10, 14.9, false, 0},
       {"order page", Page::kOrder, false, 0, 10, 14.9, false, 0},
-      {"paid", Page::kScan, true, 0, 10, 14.9, false, 0},
+      {"paid", Page::kOrder, true, 0, 10, 14.9, false, 0},
   };
   for (const auto& c : cases) {
     SessionState s;
     ScanSession(s, "99.00", c.first, c.second);
-    s.page = c.page;
-    s.paid = c.paid;
+    ReachPageOf(s, c.page, c.paid);
     s.offered_level = c.offered_before;
     EXPECT_EQ(TryOfferDiscount(s, 7000), c.offered) << c.name;
-    EXPECT_EQ(s.modal_visible, c.offered) << c.name;
-    EXPECT_EQ(s.modal_phase, c.offered ? ModalPhase::kOpening : ModalPhase::kHidden) << c.name;
+    EXPECT_EQ(s.modal_visible(), c.offered) << c.name;
+    EXPECT_EQ(s.modal_phase(), c.offered ? ModalPhase::kOpening : ModalPhase::kHidden) << c.name;
     if (c.offered) {
       EXPECT_EQ(s.offered_level, c.level) << c.name;
       EXPECT_EQ(s.modal_phase_since, 7000u) << c.name;
@@ -129,10 +138,10 @@ TEST(UiTryOfferDiscount, AModalOnScreenSwallowsTheRequestAsItIs) {
        {ModalPhase::kOpening, ModalPhase::kShown, ModalPhase::kClosing, ModalPhase::kSwitching}) {
     SessionState s;
     ScanSession(s, "99.00", 10, 14.9);
-    s.modal_phase = phase;
+    ReachPurchase(s, Page::kScan, OrderPhase::kNone, phase);
     s.modal_phase_since = 100;
     EXPECT_TRUE(TryOfferDiscount(s, 7000));
-    EXPECT_EQ(s.modal_phase, phase);
+    EXPECT_EQ(s.modal_phase(), phase);
     EXPECT_EQ(s.modal_phase_since, 100u);
     EXPECT_EQ(s.offered_level, 0);
   }
@@ -148,9 +157,9 @@ TEST(UiQueueDiscountModal, OnlyALevelWithAnAmount) {
   for (const auto& c : cases) {
     SessionState s;
     ScanSession(s, "99.00", c.first, c.second);
-    s.modal_phase = ModalPhase::kShown;
+    ReachPurchase(s, Page::kScan, OrderPhase::kNone, ModalPhase::kShown);
     EXPECT_EQ(QueueDiscountModal(s, c.level, 500), c.ok) << c.level;
-    EXPECT_EQ(s.modal_phase, c.ok ? ModalPhase::kClosing : ModalPhase::kShown) << c.level;
+    EXPECT_EQ(s.modal_phase(), c.ok ? ModalPhase::kClosing : ModalPhase::kShown) << c.level;
     EXPECT_EQ(s.next_modal_level, c.ok ? c.level : 0) << c.level;
     EXPECT_EQ(s.next_modal_id, !c.ok ? "" : c.level == 1 ? "first_discount_modal" : "second_discount_modal");
   }
@@ -179,7 +188,7 @@ class UiDiscountFlow : public FlowTest {
   void OpenOffer() {
     ASSERT_EQ(CloseBy(CloseRequestPath::kSysCommand), CloseRequestDecision::kOffer);
     RunUntil(clock_now + kModalOpeningMs);
-    ASSERT_EQ(session.modal_phase, ModalPhase::kShown);
+    ASSERT_EQ(session.modal_phase(), ModalPhase::kShown);
   }
 
   bool WindowDestroyed() const {
@@ -198,26 +207,26 @@ TEST_F(UiDiscountFlow, AcceptingRecreatesTheOrderAtTheFirstLevel) {
   ClickOn(ClickAction::kModalAccept);
   EXPECT_EQ(Count("create_order"), 1);
   TickAt(opened + 149);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kOpening);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kOpening);
   TickAt(opened + 150);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kShown);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kShown);
 
   Reply("create_order", CreatedReply("D1"));
   ClickOn(ClickAction::kModalAccept);
   EXPECT_EQ(Count("create_order"), 2);
   EXPECT_EQ(LastParam("create_order", "discount_level"), "1");
   EXPECT_EQ(session.order_discount_level, 1);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   EXPECT_TRUE(session.qr_matrix.empty());  // the old order's code is gone at once
 
   const Tick accepted = clock_now;
   TickAt(accepted + 16);  // the creation ran inline: the new order is taken over
   EXPECT_EQ(session.order_no, "D1");
   ClickOn(ClickAction::kModalReject);  // closing: clicks do nothing
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   TickAt(accepted + 150);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
-  EXPECT_FALSE(session.modal_visible);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kHidden);
+  EXPECT_FALSE(session.modal_visible());
   EXPECT_TRUE(desktop.destroyed_windows.empty());
   EXPECT_EQ(ScanPriceText(session), "9.90");
 }
@@ -231,11 +240,11 @@ TEST_F(UiDiscountFlow, OrderReplacedByAnAcceptedDiscountIsStillWatched) {
   ClickOn(ClickAction::kModalAccept);
   RunUntil(clock_now + 3000);
   ASSERT_EQ(session.order_no, "D1");
-  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_EQ(session.page(), Page::kScan);
   ReplyAbout("check_pay", "A1", flow_test::PayReply(1));
   Reply("order_info", flow_test::OrderInfoReply("http://dl.test/a1"));
   RunUntil(clock_now + 3000);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(session.order_no, "A1");
   EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
 }
@@ -250,10 +259,10 @@ TEST_F(UiDiscountFlow, AcceptingOrdersTheButtonsOwnLevel) {
 
 TEST_F(UiDiscountFlow, AcceptWhileAnOrderIsBeingCreatedWaits) {
   OpenOffer();
-  session.order_creating = true;
+  ReachPurchase(session, Page::kScan, OrderPhase::kCreating, ModalPhase::kShown);
   ClickOn(ClickAction::kModalAccept);
   EXPECT_EQ(Count("create_order"), 1);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kShown);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kShown);
   EXPECT_EQ(session.order_discount_level, 0);
 }
 
@@ -263,16 +272,16 @@ TEST_F(UiDiscountFlow, DefaultRejectionsLoopOnTheSecondOffer) {
   OpenOffer();
   ClickOn(ClickAction::kModalReject);
   const Tick rejected = clock_now;
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   TickAt(rejected + 149);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   TickAt(rejected + 150);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kSwitching);
-  EXPECT_TRUE(session.modal_visible);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kSwitching);
+  EXPECT_TRUE(session.modal_visible());
   TickAt(rejected + 229);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kSwitching);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kSwitching);
   TickAt(rejected + 230);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kOpening);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kOpening);
   EXPECT_EQ(session.active_modal_id, "second_discount_modal");
   EXPECT_EQ(session.offered_level, 2);
   EXPECT_NEAR(session.new_price, 14.9, 1e-9);
@@ -280,19 +289,19 @@ TEST_F(UiDiscountFlow, DefaultRejectionsLoopOnTheSecondOffer) {
 
   for (int round = 0; round < 2; ++round) {
     RunUntil(clock_now + kModalOpeningMs);
-    ASSERT_EQ(session.modal_phase, ModalPhase::kShown);
+    ASSERT_EQ(session.modal_phase(), ModalPhase::kShown);
     ClickOn(ClickAction::kModalReject);
     // Each phase ends on the first 16 ms tick after its time: within two ticks of 230 ms.
     RunUntil(clock_now + kModalClosingMs + kModalSwitchingMs + 32);
-    EXPECT_EQ(session.modal_phase, ModalPhase::kOpening) << round;
+    EXPECT_EQ(session.modal_phase(), ModalPhase::kOpening) << round;
     EXPECT_EQ(session.active_modal_id, "second_discount_modal") << round;
   }
   EXPECT_TRUE(desktop.destroyed_windows.empty());
   RunUntil(clock_now + kModalOpeningMs);
   ClickOn(ClickAction::kModalClose);
   EXPECT_TRUE(WindowDestroyed());
-  EXPECT_FALSE(session.modal_visible);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
+  EXPECT_FALSE(session.modal_visible());
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kHidden);
   EXPECT_EQ(Count("create_order"), 1);
 }
 
@@ -334,7 +343,7 @@ TEST_F(UiDiscountFlow, ActionsOfTheButtonsAndTheOverlay) {
     SCOPED_TRACE(c.name);
     ReturnToHome(ui);
     desktop.destroyed_windows.clear();
-    session.page = Page::kScan;
+    ReachPage(session, Page::kScan);
     session.syscommand_close_intercepted_at = 0;  // each case starts with a first close
     session.config.discount_amount_2 = c.second_amount;
     DiscountModal& first = Definition(kFirstDiscountModalId);
@@ -365,20 +374,20 @@ TEST_F(UiDiscountFlow, ActionsOfTheButtonsAndTheOverlay) {
     }
     EXPECT_EQ(Count("create_order"), creates);
     EXPECT_EQ(WindowDestroyed(), c.then == Then::kWindowGone);
-    EXPECT_EQ(session.page, c.then == Then::kHome ? Page::kHome : Page::kScan);
+    EXPECT_EQ(session.page(), c.then == Then::kHome ? Page::kHome : Page::kScan);
     switch (c.then) {
       case Then::kNothing:
-        EXPECT_EQ(session.modal_phase, ModalPhase::kShown);
-        EXPECT_TRUE(session.modal_visible);
+        EXPECT_EQ(session.modal_phase(), ModalPhase::kShown);
+        EXPECT_TRUE(session.modal_visible());
         break;
       case Then::kSecondOffer:
-        EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+        EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
         EXPECT_EQ(session.next_modal_id, "second_discount_modal");
         break;
       case Then::kWindowGone:
       case Then::kHome:
-        EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
-        EXPECT_FALSE(session.modal_visible);
+        EXPECT_EQ(session.modal_phase(), ModalPhase::kHidden);
+        EXPECT_FALSE(session.modal_visible());
         EXPECT_TRUE(session.active_modal_id.empty());
         break;
     }
@@ -390,14 +399,13 @@ TEST_F(UiDiscountFlow, NoOfferOffTheScanPageOrAfterPayment) {
     const char* name;
     Page page;
     bool paid;
-  } cases[] = {{"home", Page::kHome, false}, {"order", Page::kOrder, false}, {"paid", Page::kScan, true}};
+  } cases[] = {{"home", Page::kHome, false}, {"order", Page::kOrder, false}, {"paid", Page::kOrder, true}};
   for (const auto& c : cases) {
-    session.page = c.page;
-    session.paid = c.paid;
+    ReachPageOf(session, c.page, c.paid);
     for (CloseRequestPath path : {CloseRequestPath::kSysCommand, CloseRequestPath::kCloseMessage}) {
       EXPECT_EQ(CloseBy(path), CloseRequestDecision::kProceed) << c.name;
     }
-    EXPECT_FALSE(session.modal_visible) << c.name;
+    EXPECT_FALSE(session.modal_visible()) << c.name;
     EXPECT_EQ(session.offered_level, 0) << c.name;
   }
 }
@@ -410,7 +418,7 @@ TEST_F(UiDiscountFlow, CloseChainWithinAndAfterFiveSeconds) {
   for (Tick wait : {4000u, 5000u}) {
     SCOPED_TRACE(wait);
     ReturnToHome(ui);
-    session.page = Page::kScan;
+    ReachPage(session, Page::kScan);
     session.syscommand_close_intercepted_at = 0;
     session.close_intercepted_at = 0;
     const Tick first_close = clock_now;
@@ -421,13 +429,13 @@ TEST_F(UiDiscountFlow, CloseChainWithinAndAfterFiveSeconds) {
     Reply("create_order", CreatedReply("D" + std::to_string(wait)));
     ClickOn(ClickAction::kModalAccept);
     RunUntil(clock_now + kModalClosingMs);
-    ASSERT_EQ(session.modal_phase, ModalPhase::kHidden);
+    ASSERT_EQ(session.modal_phase(), ModalPhase::kHidden);
 
     RunUntil(first_close + wait);
     const CloseRequestDecision second = CloseBy(CloseRequestPath::kSysCommand);
     if (wait < kClosePassThroughMs) {
       EXPECT_EQ(second, CloseRequestDecision::kProceed);
-      EXPECT_FALSE(session.modal_visible);
+      EXPECT_FALSE(session.modal_visible());
       EXPECT_EQ(session.syscommand_close_intercepted_at, 0u);
     } else {
       EXPECT_EQ(second, CloseRequestDecision::kOffer);
@@ -455,9 +463,9 @@ TEST_F(UiDiscountFlow, PaymentWhileTheOfferIsShownLeavesNoModal) {
   Reply("check_pay", flow_test::PayReply(1));
   Reply("order_info", flow_test::OrderInfoReply("https://dl.example.com/a"));
   RunUntil(clock_now + kPayPollPeriodMs + 32);
-  ASSERT_EQ(session.page, Page::kOrder);
-  EXPECT_FALSE(session.modal_visible);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kHidden);
+  ASSERT_EQ(session.page(), Page::kOrder);
+  EXPECT_FALSE(session.modal_visible());
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kHidden);
   EXPECT_EQ(CloseBy(CloseRequestPath::kSysCommand), CloseRequestDecision::kProceed);
 }
 
@@ -498,7 +506,7 @@ TEST_F(UiDiscountFlow, TheButtonLooksHoveredExactlyWhereItTakesTheClick) {
   DrawFrame(PointF{static_cast<float>(right), static_cast<float>(bottom)});
   ClickWithoutFrame(right, bottom);
   EXPECT_EQ(Count("create_order"), 2);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
 }
 
 // The modal lies over the page's blocks and under the toast message, and while it is on screen
@@ -520,7 +528,7 @@ TEST_F(UiDiscountFlow, DrawnOverThePageAndUnderTheToast) {
   ASSERT_LT(toast, commands.size());
   // The back button lies under the layer: its click is the modal's, and "none" does nothing.
   ClickWithoutFrame(kBackX + 5, kBackY + 5);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
 }
 
 // An offer takes the focus as it shows, on its first button, and the keys reach its buttons
@@ -543,10 +551,10 @@ TEST_F(UiDiscountFlow, KeysReachTheOfferAlone) {
 
   // Escape declines: the first offer closes and the second opens.
   HandleKey(ui, kKeyEscape, false, false, clock_now);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   RunUntil(clock_now + kModalClosingMs + kModalSwitchingMs + kModalOpeningMs + 48);
   EXPECT_EQ(session.active_modal_id, "second_discount_modal");
-  EXPECT_EQ(session.modal_phase, ModalPhase::kShown);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kShown);
 
   // Enter on the focused accepting button accepts, as its click does. The focus stayed on the
   // declining button that Escape pressed; the second offer has a close mark after it.
@@ -559,7 +567,7 @@ TEST_F(UiDiscountFlow, KeysReachTheOfferAlone) {
   }
   ASSERT_EQ(reached, (std::vector<ClickAction>{ClickAction::kModalClose, ClickAction::kModalAccept}));
   HandleKey(ui, kKeyReturn, false, false, clock_now);
-  EXPECT_EQ(session.modal_phase, ModalPhase::kClosing);
+  EXPECT_EQ(session.modal_phase(), ModalPhase::kClosing);
   EXPECT_EQ(Count("create_order"), 2);
 }
 

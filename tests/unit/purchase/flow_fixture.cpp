@@ -181,7 +181,7 @@ void FlowTest::ReachScanPage(const std::string& order_no) {
   // The scan delay has passed: the scan page opens and the creation starts; it runs inline,
   // so the same tick's StepOrderCreated takes the order over.
   TickAt(start + 2000);
-  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_EQ(session.page(), Page::kScan);
   ASSERT_EQ(session.order_no, order_no);
 }
 

@@ -49,7 +49,7 @@ TEST_F(FramesAtRest, AScanPageWithItsCodeShownAndPolledDrawsNothing) {
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/w1"));
   EXPECT_GE(FramesOver(2100), 1);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
 }
 
 TEST_F(FramesAtRest, AnOrderPageWithItsDetailsDrawsNothing) {
@@ -57,7 +57,7 @@ TEST_F(FramesAtRest, AnOrderPageWithItsDetailsDrawsNothing) {
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/w1"));
   RunUntil(clock_now + 2100);
-  ASSERT_EQ(session.page, Page::kOrder);
+  ASSERT_EQ(session.page(), Page::kOrder);
   ASSERT_TRUE(PublishedOrderDetails(shop.order_info).loaded);
   PresentFrame();
   EXPECT_EQ(FramesOver(10000), 0);

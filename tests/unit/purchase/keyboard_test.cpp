@@ -11,6 +11,7 @@
 #include "fakes/fake_popup_host.h"
 #include "flow_fixture.h"
 #include "gfx/colors.h"
+#include "session/purchase_paths.h"
 #include "widgets/dropdown.h"
 #include "widgets/text_input.h"
 
@@ -122,17 +123,17 @@ TEST_F(UiKeyboard, EnterSubmitsOnceWhenTheFrameDrewASubmitButton) {
   FocusInput(widgets, "phone");
   for (char digit : std::string("13800138000")) OnChar(widgets, static_cast<uint32_t>(digit));
   Press({kEnter, kEnter, kEnter});
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   RunHeldTasks();
   EXPECT_EQ(Count("check_order"), 1);
   EXPECT_EQ(LastParam("check_order", "phone"), "13800138000");
 
   // Without a submit button on the page, Enter submits nothing.
-  session.submit_state = SubmitState::kIdle;
+  ReachSubmit(session, SubmitState::kIdle);
   clock_now += 10000;
   session.layout.home.blocks.erase(session.layout.home.blocks.begin() + 2);
   Press({kEnter});
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
   RunHeldTasks();
   EXPECT_EQ(Count("check_order"), 1);
 }
@@ -171,17 +172,17 @@ TEST_F(UiKeyboard, KeysInAnOpenList) {
 TEST_F(UiKeyboard, KeysActOnlyOnThePageAsDrawn) {
   // The scan page's back button takes the focus, and Enter presses it as a click would: back
   // home, with nothing submitted.
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   Press(kTab);
   EXPECT_EQ(Focus(), "target");
   Press(kEnter);
-  EXPECT_EQ(session.page, Page::kHome);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.page(), Page::kHome);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
 
   // The page changed and no frame has shown it yet: no key acts.
   DrawFrame();
   ClearFocus();
-  session.page = Page::kScan;
+  ReachPage(session, Page::kScan);
   HandleKey(ui, kKeyTab, false, false, clock_now);
   EXPECT_EQ(Focus(), "");
 }
@@ -226,15 +227,15 @@ TEST_F(UiKeyboard, OnlyAFieldOnScreenTakesKeys) {
     session.layout.home.blocks[1].visible = !c.hidden;
     session.layout.scan.blocks = scan;
     if (c.scan_field) session.layout.scan.blocks.push_back(field);
-    session.modal_visible = c.modal;
     InputState& phone = widgets.inputs["phone"];
     phone.text = "13800138000";
     phone.caret = 11;
     phone.sel_start = phone.sel_end = -1;
     FocusInput(widgets, "phone");
-    session.page = c.stale_frame ? Page::kHome : c.page;
+    ReachPage(session, c.stale_frame ? Page::kHome : c.page);
     DrawFrame();
-    session.page = c.page;
+    ReachPage(session, c.page);
+    if (c.modal) ReachPurchase(session, c.page, OrderPhase::kNone, ModalPhase::kShown);
 
     HandleKey(ui, kKeyBackspace, false, false, clock_now);
     HandleKey(ui, kKeyBackspace, false, false, clock_now);

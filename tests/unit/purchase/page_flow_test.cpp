@@ -11,6 +11,7 @@
 
 #include "flow_fixture.h"
 #include "purchase/page_flow.h"
+#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {
@@ -24,20 +25,20 @@ TEST_F(UiPageFlow, ExistingOrderOpensOrderPageAfterTheAnimation) {
   Reply("order_info", OrderInfoReply("http://dl.test/a"));
   Submit("13800138000");
   const Tick start = clock_now;
-  ASSERT_EQ(session.submit_state, SubmitState::kLookingUp);
+  ASSERT_EQ(session.submit_state(), SubmitState::kLookingUp);
   EXPECT_EQ(session.lookup_progress_ms, 2000u);
   EXPECT_EQ(LastParam("check_order", "phone"), "13800138000");
 
   // Default 2 s loading phase: 1 s of animation, so not before 1000 ms.
   RunUntil(start + 999);
-  EXPECT_EQ(session.page, Page::kHome);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.page(), Page::kHome);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   EXPECT_LE(session.lookup_progress, 90.0f);
   EXPECT_EQ(Count("order_info"), 0);
 
   TickAt(start + 1000);
-  EXPECT_EQ(session.page, Page::kOrder);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.page(), Page::kOrder);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
   EXPECT_EQ(session.order_no, "A100");
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
   EXPECT_EQ(Count("order_info"), 1);
@@ -56,7 +57,7 @@ TEST_F(UiPageFlow, ProgressEasesTowardsNinety) {
   EXPECT_FLOAT_EQ(session.lookup_progress, 78.75f);
   TickAt(start + 6000);
   EXPECT_FLOAT_EQ(session.lookup_progress, 90.0f);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
 }
 
 TEST_F(UiPageFlow, AnimationLengthFromTheLoadingPhase) {
@@ -82,20 +83,21 @@ TEST_F(UiPageFlow, NoOrderFoundOpensScanPageAfterTheScanDelay) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 999);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);  // the answer is in, but the animation runs its length
+  // The answer is in, but the animation runs its length.
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
 
   TickAt(start + 1000);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
   RunUntil(start + 1999);
-  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.page(), Page::kHome);
   EXPECT_EQ(Count("create_order"), 0);
 
   hold_tasks = true;
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, Page::kScan);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
-  EXPECT_TRUE(session.order_creating);
+  EXPECT_EQ(session.page(), Page::kScan);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
+  EXPECT_TRUE(session.order_creating());
   ASSERT_EQ(held.size(), 1u);
   RunHeldTasks();
   ASSERT_EQ(Count("create_order"), 1);
@@ -104,7 +106,7 @@ TEST_F(UiPageFlow, NoOrderFoundOpensScanPageAfterTheScanDelay) {
   EXPECT_EQ(LastParam("create_order", "version_id"), "11");
   EXPECT_EQ(LastParam("create_order", "discount_level"), "0");
   TickAt(start + 2016);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.order_no, "N1");
 }
 
@@ -115,14 +117,14 @@ TEST_F(UiPageFlow, LateLookupAnswerOpensScanPageOneSecondAfterIt) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 3000);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   RunHeldTasks();
   TickAt(start + 3016);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   TickAt(start + 4015);
-  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.page(), Page::kHome);
   TickAt(start + 4016);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
 }
 
 TEST_F(UiPageFlow, UnansweredLookupGivesUpAfterSevenSeconds) {
@@ -130,19 +132,19 @@ TEST_F(UiPageFlow, UnansweredLookupGivesUpAfterSevenSeconds) {
   Submit("13800138000");
   const Tick start = clock_now;
   RunUntil(start + 6999);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   TickAt(start + 7000);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   EXPECT_FLOAT_EQ(session.lookup_progress, 100.0f);
 
   // The answer comes now, and says an order exists: too late, it is not looked at.
   Reply("check_order", LookupReply(true, "A1"));
   RunHeldTasks();
   TickAt(start + 7016);
-  EXPECT_EQ(session.page, Page::kHome);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.page(), Page::kHome);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   TickAt(start + 8000);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
   EXPECT_EQ(session.order_no, "");
   EXPECT_EQ(Count("order_info"), 0);
 }
@@ -153,21 +155,21 @@ TEST_F(UiPageFlow, FoundWithoutOrderNumberContinuesAsNoOrder) {
   Submit("13800138000");
   const Tick start = clock_now;
   TickAt(start + 1000);
-  EXPECT_EQ(session.page, Page::kHome);
-  EXPECT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  EXPECT_EQ(session.page(), Page::kHome);
+  EXPECT_EQ(session.submit_state(), SubmitState::kOpeningScan);
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
   EXPECT_EQ(Count("create_order"), 1);
 }
 
 TEST_F(UiPageFlow, ErrorStateShowsForItsDisplayTime) {
   Submit("12345");
   const Tick start = clock_now;
-  ASSERT_EQ(session.submit_state, SubmitState::kShowingError);
+  ASSERT_EQ(session.submit_state(), SubmitState::kShowingError);
   RunUntil(start + 1499);
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
   TickAt(start + 1500);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
 }
 
 // --- Scan page: taking over the created order, QR lifetime ---
@@ -175,7 +177,7 @@ TEST_F(UiPageFlow, ErrorStateShowsForItsDisplayTime) {
 TEST_F(UiPageFlow, CreatedOrderBecomesCurrent) {
   session.config.qr_expire_wechat_s = 90;
   ReachScanPage("N1");
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.qrcode_url, "weixin://pay/N1");
   EXPECT_EQ(session.qr_matrix_size, 2);
   EXPECT_EQ(session.qr_matrix, "1001");
@@ -236,9 +238,9 @@ TEST_F(UiPageFlow, AlipayCodeWithoutConfiguredLifetimeExpiresAfter120s) {
   Reply("check_pay", PayReply(0));
   const Tick shown = session.qr_shown_at;
   TickAt(shown + 119999);
-  EXPECT_FALSE(session.qr_expired);
+  EXPECT_FALSE(session.qr_expired());
   TickAt(shown + 120000);
-  EXPECT_TRUE(session.qr_expired);
+  EXPECT_TRUE(session.qr_expired());
 }
 
 TEST_F(UiPageFlow, QrExpiryAcrossTheTickWrap) {
@@ -246,9 +248,9 @@ TEST_F(UiPageFlow, QrExpiryAcrossTheTickWrap) {
   ReachScanPage("N1");
   const Tick shown = session.qr_shown_at;
   TickAt(shown + 119999);  // wrapped past zero
-  EXPECT_FALSE(session.qr_expired);
+  EXPECT_FALSE(session.qr_expired());
   TickAt(shown + 120000);
-  EXPECT_TRUE(session.qr_expired);
+  EXPECT_TRUE(session.qr_expired());
 }
 
 // --- Payment polling ---
@@ -266,19 +268,19 @@ TEST_F(UiPageFlow, PollsEveryTwoSecondsUntilPaid) {
   TickAt(first + 2000);
   EXPECT_EQ(Count("check_pay"), 2);
   EXPECT_EQ(LastParam("check_pay", "order_no"), "N1");
-  EXPECT_EQ(session.page, Page::kScan);  // status 0: not paid, polling goes on
+  EXPECT_EQ(session.page(), Page::kScan);  // status 0: not paid, polling goes on
 
   Reply("check_pay", PayReply(2));  // any status but 1 is "not paid yet"
   TickAt(first + 4000);
   TickAt(first + 4016);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
 
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/n1"));
   TickAt(first + 6000);  // the check runs; its status is taken over on the next tick
   TickAt(first + 6016);
-  EXPECT_TRUE(session.paid);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_TRUE(session.paid());
+  EXPECT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(Count("order_info"), 1);
   EXPECT_EQ(LastParam("order_info", "order_no"), "N1");
   const int polls = Count("check_pay");
@@ -295,17 +297,15 @@ TEST_F(UiPageFlow, ExpiredCodeIsNotPolledButAStatusInFlightIsTaken) {
   TickAt(shown + 118000);  // a check starts and stays in flight
   ASSERT_EQ(held.size(), 1u);
   TickAt(shown + 120000);
-  EXPECT_TRUE(session.qr_expired);
+  EXPECT_TRUE(session.qr_expired());
   RunHeldTasks();  // the answer arrives after the expiry
   TickAt(shown + 120016);
-  EXPECT_EQ(session.page, Page::kOrder);
-  EXPECT_TRUE(session.paid);
+  EXPECT_EQ(session.page(), Page::kOrder);
+  EXPECT_TRUE(session.paid());
 
   // And an expired code with no status in flight starts no check.
   SessionState& s = session;
-  s.page = Page::kScan;
-  s.paid = false;
-  s.qr_expired = true;
+  ReachPurchase(s, Page::kScan, OrderPhase::kExpired);
   held.clear();
   RunUntil(shown + 130000);
   EXPECT_TRUE(held.empty());
@@ -332,10 +332,10 @@ TEST_F(UiShortLivedCode, ACodePaidInItsLastMomentsIsAskedOnceMoreAfterItExpires)
   Reply("check_pay", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/n1"));
   RunUntil(shown + 31000);
-  ASSERT_TRUE(session.qr_expired);
-  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_TRUE(session.qr_expired());
+  ASSERT_EQ(session.page(), Page::kScan);
   RunUntil(shown + 32016);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(session.order_no, "N1");
 }
 
@@ -353,12 +353,12 @@ TEST_F(UiShortLivedCode, AnExpiredCodeIsAskedOnlyOnceAfterItsEnd) {
 // screen until the new one arrives) takes no turn from the checks.
 TEST_F(UiShortLivedCode, TheExpiredOrderIsNotAskedWhileItsRefreshIsBeingMade) {
   RunUntil(ShowCode("W1") + 40000);
-  ASSERT_TRUE(session.qr_expired);
+  ASSERT_TRUE(session.qr_expired());
   hold_tasks = true;
   Reply("create_order", CreatedReply("W2"));
   DrawFrame();
   ClickOn(ClickAction::kRefreshQr);
-  ASSERT_TRUE(session.order_creating);
+  ASSERT_TRUE(session.order_creating());
   ASSERT_EQ(held.size(), 1u);  // the creation, held
   RunUntil(clock_now + 10000);
   EXPECT_EQ(held.size(), 1u);  // and no check beside it
@@ -379,8 +379,8 @@ TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) 
   RunHeldTasks();  // creation of A1 and W1's "not paid"
   TickAt(shown + 2116);
   EXPECT_EQ(session.order_no, "A1");
-  EXPECT_FALSE(session.paid);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_FALSE(session.paid());
+  EXPECT_EQ(session.page(), Page::kScan);
 
   // The next poll asks about A1, and its answer counts.
   Reply("check_pay", PayReply(1));
@@ -389,8 +389,8 @@ TEST_F(UiPageFlow, UnpaidAnswerAboutAReplacedOrderLeavesTheNewOneToItsOwnPolls) 
   EXPECT_EQ(LastParam("check_pay", "order_no"), "A1");
   Reply("order_info", OrderInfoReply("http://dl.test/a1"));
   TickAt(clock_now + 16);
-  EXPECT_TRUE(session.paid);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_TRUE(session.paid());
+  EXPECT_EQ(session.page(), Page::kOrder);
   RunHeldTasks();
   EXPECT_EQ(LastParam("order_info", "order_no"), "A1");
 }
@@ -504,7 +504,7 @@ TEST_F(UiPageFlow, PaidAnswerAboutTheOrderOnScreenEndsTheWatch) {
   ReplyAbout("check_pay", "A1", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/a1"));
   RunUntil(clock_now + 3000);
-  ASSERT_EQ(session.page, Page::kOrder);
+  ASSERT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(session.order_no, "A1");
   EXPECT_TRUE(session.watched_orders.empty());
   const int checks = Count("check_pay");
@@ -516,7 +516,7 @@ TEST_F(UiPageFlow, AnExpiredCodeReplacedByARefreshIsNotWatched) {
   ReachScanPage("W1");
   Reply("check_pay", PayReply(0));
   RunUntil(session.qr_shown_at + 120000);
-  ASSERT_TRUE(session.qr_expired);
+  ASSERT_TRUE(session.qr_expired());
   Reply("create_order", CreatedReply("W2"));
   Click(400, 260);
   TickAt(clock_now + 16);
@@ -534,7 +534,7 @@ TEST_F(UiPageFlow, OrderLeftForTheHomePageIsWatchedOnTheNextScanPageOfItsPhone) 
   Reply("check_pay", PayReply(0));
   RunUntil(clock_now + 1000);
   Click(kBackX, kBackY);
-  ASSERT_EQ(session.page, Page::kHome);
+  ASSERT_EQ(session.page(), Page::kHome);
   ASSERT_EQ(session.watched_orders.size(), 1u);
   const int checks = Count("check_pay");
   RunUntil(clock_now + 10000);
@@ -543,12 +543,12 @@ TEST_F(UiPageFlow, OrderLeftForTheHomePageIsWatchedOnTheNextScanPageOfItsPhone) 
   Reply("create_order", CreatedReply("O2"));
   Submit("13800138000");
   RunUntil(clock_now + 2100);
-  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_EQ(session.page(), Page::kScan);
   ASSERT_EQ(session.order_no, "O2");
   ReplyAbout("check_pay", "W1", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/w1"));
   RunUntil(clock_now + 3000);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(session.order_no, "W1");
   EXPECT_EQ(LastParam("order_info", "order_no"), "W1");
   EXPECT_EQ(LastParam("order_info", "phone"), "13800138000");
@@ -668,7 +668,7 @@ TEST_P(UiSlowShop, EveryValidCodeIsAskedAboutAndAPaidReplacedOrderShows) {
   ReplyAbout("check_pay", "W1", PayReply(1));
   Reply("order_info", OrderInfoReply("http://dl.test/w1"));
   RunSlowly(clock_now + bound + latency());
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
   EXPECT_EQ(session.order_no, "W1");
   EXPECT_TRUE(session.watched_orders.empty());
 }
@@ -686,7 +686,7 @@ TEST_F(UiPageFlow, OrderDetailsAreAskedAgainThreeSecondsAfterAFailure) {
   Submit("13800138000");
   const Tick start = clock_now;
   TickAt(start + 1000);
-  ASSERT_EQ(session.page, Page::kOrder);
+  ASSERT_EQ(session.page(), Page::kOrder);
   ASSERT_EQ(Count("order_info"), 1);
   RunUntil(start + 3999);
   EXPECT_EQ(Count("order_info"), 1);
@@ -728,7 +728,7 @@ TEST_F(UiPageFlow, RefundNoticeShowsABoxAndReturnsHome) {
     // tick's order-page step shows it.
     TickAt(clock_now + 1000);
     EXPECT_EQ(Count("order_info"), static_cast<int>(&c - cases) + 1);
-    EXPECT_EQ(session.page, Page::kHome);
+    EXPECT_EQ(session.page(), Page::kHome);
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, c.text);
     EXPECT_EQ(desktop.boxes[0].caption, "提示");
@@ -755,7 +755,7 @@ TEST_F(UiPageFlow, SwitchWhileCreatingWaitsForTheOrder) {
   const Tick start = clock_now;
   TickAt(start + 1000);
   TickAt(start + 2000);
-  ASSERT_TRUE(session.order_creating);
+  ASSERT_TRUE(session.order_creating());
   ASSERT_EQ(held.size(), 1u);
 
   SelectPayChannel(ui, "alipay", clock_now);
@@ -768,7 +768,7 @@ TEST_F(UiPageFlow, SwitchWhileCreatingWaitsForTheOrder) {
   TickAt(clock_now + 16);
   EXPECT_EQ(session.pending_channel, "");
   EXPECT_EQ(session.pay_channel, "alipay");  // ...and the waiting switch replaces it
-  EXPECT_TRUE(session.order_creating);
+  EXPECT_TRUE(session.order_creating());
   EXPECT_EQ(session.order_no, "");
   RunHeldTasks();
   TickAt(clock_now + 16);
@@ -809,7 +809,7 @@ TEST_F(UiPageFlow, SwitchWithPhoneOnCoolDownOnlyShowsAToast) {
   SelectPayChannel(ui, "alipay", clock_now + 1000);
   EXPECT_EQ(session.pay_channel, "wechat");
   EXPECT_EQ(session.order_no, "W1");
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
   EXPECT_EQ(session.toast_message_until, clock_now + 1000 + 1500);
 }
@@ -820,7 +820,7 @@ TEST_F(UiPageFlow, FailedCreationLeavesNoStaleCodeAndTheBuyerCanGoOn) {
   clock_now += 5000;
   SelectPayChannel(ui, "alipay", clock_now);
   TickAt(clock_now + 16);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.order_no, "");
   // The WeChat code of the replaced order is not shown for the Alipay choice.
   EXPECT_EQ(session.qr_matrix_size, 0);
@@ -842,13 +842,13 @@ TEST_F(UiPageFlow, FailedRefreshLeavesTheOldCodeExpiredAndRetryable) {
   ReachScanPage("W1");
   Reply("check_pay", PayReply(0));
   TickAt(session.qr_shown_at + 120000);
-  ASSERT_TRUE(session.qr_expired);
+  ASSERT_TRUE(session.qr_expired());
   Fail("create_order");
   Click(400, 260);
   TickAt(clock_now + 16);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   EXPECT_EQ(session.order_no, "W1");  // the order number is not lost
-  EXPECT_TRUE(session.qr_expired);    // the refresh button is there again
+  EXPECT_TRUE(session.qr_expired());  // the refresh button is there again
   EXPECT_EQ(session.qr_matrix_size, 0);
   const int polls = Count("check_pay");
   RunUntil(clock_now + 10000);
@@ -860,7 +860,7 @@ TEST_F(UiPageFlow, FailedRefreshLeavesTheOldCodeExpiredAndRetryable) {
   Click(400, 260);
   TickAt(clock_now + 16);
   EXPECT_EQ(session.order_no, "W2");
-  EXPECT_FALSE(session.qr_expired);
+  EXPECT_FALSE(session.qr_expired());
 }
 
 TEST_F(UiPageFlow, ThreadRefusedForCreationEndsTheWait) {
@@ -872,9 +872,9 @@ TEST_F(UiPageFlow, ThreadRefusedForCreationEndsTheWait) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   };
   TickAt(start + 2000);
-  EXPECT_EQ(session.page, Page::kScan);
+  EXPECT_EQ(session.page(), Page::kScan);
   TickAt(start + 2016);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
 }
 
 TEST_F(UiPageFlow, CreationStartedBeforeGoingHomeIsDropped) {
@@ -887,11 +887,11 @@ TEST_F(UiPageFlow, CreationStartedBeforeGoingHomeIsDropped) {
   TickAt(start + 1000);
   TickAt(start + 2000);
   ReturnToHome(ui);
-  EXPECT_FALSE(session.order_creating);
+  EXPECT_FALSE(session.order_creating());
   RunHeldTasks();
   EXPECT_FALSE(shop.create.Running());
   TickAt(start + 2016);
-  EXPECT_EQ(session.page, Page::kHome);
+  EXPECT_EQ(session.page(), Page::kHome);
   EXPECT_EQ(session.order_no, "");
   EXPECT_FALSE(shop.create.Peek());
   EXPECT_EQ(Count("check_pay"), 0);

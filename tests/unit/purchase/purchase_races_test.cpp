@@ -43,17 +43,17 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     RunHeldTask();  // the lookup
     TickAt(clock_now + 1000);
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, Page::kScan);
+    ASSERT_EQ(session.page(), Page::kScan);
     ASSERT_EQ(held.size(), 1u);  // creation 1 runs
 
     Click(kBackX, kBackY);
-    ASSERT_EQ(session.page, Page::kHome);
+    ASSERT_EQ(session.page(), Page::kHome);
     clock_now += 3000;
     Submit("13900139000");
     RunHeldTask(1);  // the second lookup
     TickAt(clock_now + 1000);
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, Page::kScan);
+    ASSERT_EQ(session.page(), Page::kScan);
     ASSERT_EQ(held.size(), 2u);  // creations 1 and 2 both run
 
     Reply("create_order", CreatedReply("O1", /*with_matrix=*/false));
@@ -78,7 +78,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     TickAt(shown + 118000);  // a check of O1 starts
     ASSERT_EQ(held.size(), 1u);
     TickAt(shown + 120000);
-    ASSERT_TRUE(session.qr_expired);
+    ASSERT_TRUE(session.qr_expired());
     Click(400, 260);
     ASSERT_EQ(held.size(), 2u);  // the check and creation 2
 
@@ -151,7 +151,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     TickAt(clock_now + 16);
     ASSERT_EQ(session.order_no, "A1");
     RunUntil(session.qr_shown_at + 60000);
-    ASSERT_TRUE(session.qr_expired);
+    ASSERT_TRUE(session.qr_expired());
     Reply("create_order", CreatedReply("A2", /*with_matrix=*/false));
     Reply(QrPictureUrl("A2"), QrPicture("A2"));
     Click(400, 260);  // the refresh button
@@ -176,7 +176,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     RunHeldTask();  // the lookup
     TickAt(clock_now + 1000);
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, Page::kScan);
+    ASSERT_EQ(session.page(), Page::kScan);
     ASSERT_EQ(held.size(), 1u);  // creation 1 hangs
 
     Click(kBackX, kBackY);
@@ -216,7 +216,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     Reply("order_info", RefusedReply(""));
     Submit("13800138000");
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, Page::kHome);  // refunded
+    ASSERT_EQ(session.page(), Page::kHome);  // refunded
     ASSERT_EQ(desktop.boxes.size(), 1u);
 
     Reply("check_order", LookupReply(true, "R2"));
@@ -224,7 +224,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
     clock_now += 10000;
     Submit("13900139000");
     TickAt(clock_now + 1000);
-    ASSERT_EQ(session.page, Page::kOrder);
+    ASSERT_EQ(session.page(), Page::kOrder);
     {
       const OrderDetails details = PublishedOrderDetails(shop.order_info);
       EXPECT_FALSE(details.loaded);
@@ -270,7 +270,7 @@ class PurchaseRaces : public FlowTest, public ::testing::WithParamInterface<Race
 TEST_P(PurchaseRaces, EndsWithTheOrderTheBuyerAskedFor) {
   const RaceCase& race = GetParam();
   (this->*race.play)();
-  EXPECT_EQ(session.page, race.page);
+  EXPECT_EQ(session.page(), race.page);
   EXPECT_EQ(session.order_no, race.order_no);
   const std::string picture = GetRuntimePicture(pictures, kRuntimeQrPicture);
   EXPECT_EQ(picture, std::string(race.qr_picture_of).empty() ? "" : QrPicture(race.qr_picture_of));

@@ -12,6 +12,7 @@
 
 #include "flow_fixture.h"
 #include "purchase/page_flow.h"
+#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {
@@ -37,7 +38,8 @@ struct StepRow {
 void Nothing(FlowTest&, SessionState&) {}
 
 void ExpireTheCode(FlowTest&, SessionState& s) {
-  s.qr_expired = true;  // as StepQrExpiry leaves it once the lifetime has passed
+  // As StepQrExpiry leaves it once the lifetime has passed.
+  ReachPurchase(s, Page::kScan, OrderPhase::kExpired);
 }
 
 std::string NameOf(const testing::TestParamInfo<StepRow>& info) { return info.param.name; }
@@ -48,7 +50,7 @@ const StepRow kSteps[] = {
     {"EnterScanPageFromAHomePageOpeningIt",
      [](FlowTest&, SessionState& s) {
        ResetToHome(s, [] {});
-       s.submit_state = SubmitState::kOpeningScan;
+       ReachSubmit(s, SubmitState::kOpeningScan);
        s.pending_channel = "alipay";
      },
      [](UiContext& ui, Tick) { EnterScanPage(ui); }, Page::kScan, "", true, false, false, false, false, {}, 1,
@@ -101,12 +103,12 @@ TEST_P(UiPurchaseSteps, LeaveThePurchaseWhereTheySay) {
 
   row.step(ui, clock_now);
 
-  EXPECT_EQ(session.page, row.page);
+  EXPECT_EQ(session.page(), row.page);
   EXPECT_EQ(session.order_no, row.order_no);
-  EXPECT_EQ(session.order_creating, row.creating);
-  EXPECT_EQ(session.paid, row.paid);
+  EXPECT_EQ(session.order_creating(), row.creating);
+  EXPECT_EQ(session.paid(), row.paid);
   EXPECT_EQ(session.qr_shown_at != 0, row.code_running);
-  EXPECT_EQ(session.qr_expired, row.expired);
+  EXPECT_EQ(session.qr_expired(), row.expired);
   EXPECT_EQ(!session.qr_matrix.empty(), row.matrix_kept);
   EXPECT_EQ(session.pending_channel, "");
   std::vector<std::string> watched;

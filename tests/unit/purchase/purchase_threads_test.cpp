@@ -47,10 +47,10 @@ TEST_F(UiPurchaseThreads, FromSubmitToTheDeliveredOrder) {
   WaitFor([this] { return shop.lookup.Peek().has_value(); });
   WaitForTasksToEnd();
   TickAt(start + 1000);
-  ASSERT_EQ(session.submit_state, SubmitState::kOpeningScan);
+  ASSERT_EQ(session.submit_state(), SubmitState::kOpeningScan);
 
   TickAt(start + 2000);
-  ASSERT_EQ(session.page, Page::kScan);
+  ASSERT_EQ(session.page(), Page::kScan);
   WaitFor([this] { return shop.create.Peek().has_value(); });
   WaitForTasksToEnd();
   TickAt(start + 2016);  // the order is taken over and the first payment check starts
@@ -59,11 +59,11 @@ TEST_F(UiPurchaseThreads, FromSubmitToTheDeliveredOrder) {
   WaitForTasksToEnd();
 
   TickAt(start + 2032);
-  ASSERT_EQ(session.page, Page::kOrder);
+  ASSERT_EQ(session.page(), Page::kOrder);
   WaitFor([this] { return PublishedOrderDetails(shop.order_info).loaded; });
   WaitForTasksToEnd();
   TickAt(start + 2048);
-  EXPECT_EQ(session.page, Page::kOrder);
+  EXPECT_EQ(session.page(), Page::kOrder);
   const OrderDetails details = PublishedOrderDetails(shop.order_info);
   EXPECT_EQ(details.card_content, "KEY-1");
   EXPECT_EQ(details.download_link, "http://dl.test/t1");

@@ -5,6 +5,7 @@
 
 #include "flow_fixture.h"
 #include "purchase/submit_purchase.h"
+#include "session/purchase_paths.h"
 
 namespace flow_test {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(UiSubmit, ValidNumberStartsTheLookup) {
   hold_tasks = true;
   shop.lookup.Publish(shop.lookup.Begin(), OrderLookup{true, "OLD"});  // left from an earlier lookup
   Submit("13912345678");
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   EXPECT_EQ(session.submit_state_since, clock_now);
   EXPECT_EQ(session.phone, "13912345678");
   EXPECT_EQ(session.last_submit_at, clock_now);
@@ -79,14 +80,14 @@ TEST_F(UiSubmit, ValidNumberStartsTheLookup) {
 
 TEST_F(UiSubmit, InvalidNumberShowsTheErrorAndStartsNothing) {
   Submit("12800138000");
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
   EXPECT_EQ(session.submit_state_since, clock_now);
   EXPECT_EQ(session.phone, "");
   EXPECT_TRUE(transport.Exchanges().empty());
   // An invalid number does not use up the debounce: a corrected one goes through at once.
   TickAt(clock_now + 1500);
   Submit("13800138000");
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
 }
 
 TEST_F(UiSubmit, SecondSubmitWithinThreeSecondsIsIgnoredSilently) {
@@ -94,18 +95,18 @@ TEST_F(UiSubmit, SecondSubmitWithinThreeSecondsIsIgnoredSilently) {
   hold_tasks = true;
   const Tick first = clock_now;
   Submit("13800138000");
-  ASSERT_EQ(session.submit_state, SubmitState::kLookingUp);
+  ASSERT_EQ(session.submit_state(), SubmitState::kLookingUp);
   // Straight into SubmitPurchase, as the button's state gate would stop a click in state 1.
-  session.submit_state = SubmitState::kIdle;
+  ReachSubmit(session, SubmitState::kIdle);
   clock_now = first + 2999;
   SubmitPurchase(ui, clock_now);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
   EXPECT_EQ(session.last_submit_at, first);
   EXPECT_EQ(held.size(), 1u);
   EXPECT_EQ(session.toast_message, "");
   clock_now = first + 3000;
   SubmitPurchase(ui, clock_now);
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   EXPECT_EQ(held.size(), 2u);
 }
 
@@ -113,19 +114,19 @@ TEST_F(UiSubmit, NumberOnCoolDownIsRefusedForSixtySeconds) {
   const Tick blocked_at = clock_now;
   BlockPhone(shop.cooldowns, "13800138000", blocked_at);
   Submit("13800138000");
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
   EXPECT_TRUE(transport.Exchanges().empty());
   EXPECT_EQ(session.toast_message, "网络错误，请稍后再试");
   hold_tasks = true;
   TickAt(blocked_at + 50000);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
   Submit("13800138000");
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
   EXPECT_TRUE(held.empty());
   TickAt(blocked_at + 60000);
-  EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+  EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
   Submit("13800138000");
-  EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+  EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
   EXPECT_EQ(held.size(), 1u);
 }
 
@@ -141,7 +142,7 @@ TEST_F(UiSubmit, ChosenVersionIsTaken) {
     widgets.dropdowns["version"].selected = c.selected;
     widgets.inputs["phone"].text = "1380013800";  // invalid: the version is taken all the same
     SubmitPurchase(ui, clock_now);
-    EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+    EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
     EXPECT_EQ(session.selected_version_index, c.index) << c.selected;
     EXPECT_EQ(session.selected_version_id, c.id);
     EXPECT_EQ(session.selected_version_name, c.name);
@@ -180,13 +181,13 @@ TEST_F(UiSubmit, PhoneFieldIsFoundByIdOrType) {
   widgets.inputs["name"].text = "13600000000";
   clock_now += 5000;
   SubmitPurchase(ui, clock_now);
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
 }
 
 TEST_F(UiSubmit, WithoutWidgetsTheErrorShows) {
   ui.widgets = nullptr;
   SubmitPurchase(ui, clock_now);
-  EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+  EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
   EXPECT_TRUE(transport.Exchanges().empty());
 }
 

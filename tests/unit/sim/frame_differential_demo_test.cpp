@@ -15,6 +15,7 @@
 
 #include "layout_tool/demo_sample.h"
 #include "purchase/toast.h"
+#include "session/purchase_paths.h"
 #include "sim/differential_run.h"
 #include "widgets/dropdown.h"
 #include "widgets/dropdown_list.h"
@@ -45,9 +46,9 @@ class DemoWalk : public DifferentialRun {
     Click(TargetCentre(ClickAction::kFocusInput, "phone"));
     Type("138000");
     Click(TargetCentre(ClickAction::kSubmit));
-    EXPECT_EQ(session.submit_state, SubmitState::kLookingUp);
+    EXPECT_EQ(session.submit_state(), SubmitState::kLookingUp);
     Run(3000);
-    ASSERT_EQ(session.page, Page::kScan);
+    ASSERT_EQ(session.page(), Page::kScan);
     ASSERT_FALSE(session.qr_matrix.empty());
   }
 
@@ -64,9 +65,9 @@ class DemoWalk : public DifferentialRun {
     FocusThePhoneField();
     Run(600);
     Click(TargetCentre(ClickAction::kSubmit));
-    EXPECT_EQ(session.submit_state, SubmitState::kShowingError);
+    EXPECT_EQ(session.submit_state(), SubmitState::kShowingError);
     Run(1700);
-    EXPECT_EQ(session.submit_state, SubmitState::kIdle);
+    EXPECT_EQ(session.submit_state(), SubmitState::kIdle);
 
     // The version list opened, scrolled by the wheel and a row chosen.
     Click(TargetCentre(ClickAction::kToggleDropdown, "version"));
@@ -85,16 +86,16 @@ class DemoWalk : public DifferentialRun {
 
     // The code expires and a new one is asked for.
     Run(6500);
-    EXPECT_TRUE(session.qr_expired);
+    EXPECT_TRUE(session.qr_expired());
     Reply("create_order", CreatedOrder("0002"));
     Click(TargetCentre(ClickAction::kRefreshQr));
     Run(1000);
-    EXPECT_FALSE(session.qr_expired);
+    EXPECT_FALSE(session.qr_expired());
 
     // The code is paid: the order page with its card; the card copied, and its toast ends.
     Reply("check_pay", flow_test::PayReply(1));
     Run(2600);
-    ASSERT_EQ(session.page, Page::kOrder);
+    ASSERT_EQ(session.page(), Page::kOrder);
     Click(TargetCentre(ClickAction::kCopyCard));
     EXPECT_FALSE(session.toast_message.empty());
     Run(1700);
@@ -159,8 +160,8 @@ std::vector<Fault> Faults() {
        nothing, kRuleReaderTold},
       {"a drawn state that misses the code's expiry", true, nullptr,
        [](RenderContext& context, SessionState& session) {
-         session.qr_expired = true;
-         context.shown.flow.qr_expired = true;
+         ReachPurchase(session, Page::kScan, OrderPhase::kExpired);
+         context.shown.flow.purchase = session.purchase;
        },
        kRuleUndrawnChange},
   };
