@@ -30,7 +30,7 @@ enum class ClickAction {
   kModalBox,      // the modal's box
   kModalAccept,   // its primary button
   kModalReject,   // its secondary button
-  kModalClose,    // its close mark
+  kModalClose,    // its close mark (the last: kClickActionCount counts up to it)
 };
 
 // What a reader's default action on a control with the action does, and so how the control is

@@ -4,7 +4,7 @@
 
 HttpReply MakeReply(int32_t status, std::string body) {
   HttpReply reply;
-  reply.ok = status >= 200 && status <= 399;
+  reply.ok = StatusIsOk(status);
   reply.status = status;
   reply.body = std::move(body);
   return reply;
