@@ -275,7 +275,12 @@ cJSON* ModalSchema(cJSON* defs) {
   PutString(type, "const", "discount_modal");
   cJSON_AddItemToObject(properties, "type", type);
   const auto part = [&](std::string_view name, std::string_view def, cJSON* part_schema) {
-    if (!cJSON_GetObjectItemCaseSensitive(defs, std::string(def).c_str())) Put(defs, def, part_schema);
+    // Parts of one record (the three texts, the two price rows) share its one definition.
+    if (!cJSON_GetObjectItemCaseSensitive(defs, std::string(def).c_str())) {
+      Put(defs, def, part_schema);
+    } else {
+      cJSON_Delete(part_schema);
+    }
     cJSON* ref = Ref(def);
     PutString(ref, "description", PartDescription(name));
     Put(properties, name, ref);
