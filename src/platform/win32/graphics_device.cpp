@@ -11,6 +11,7 @@
 #include "frame/compose_frame.h"
 #include "frame/frame_due.h"
 #include "frame/render_context.h"
+#include "frame/whole_pixels.h"
 #include "images/picture_cache.h"
 #include "images/remote_pictures.h"
 #include "images/runtime_pictures.h"
@@ -222,6 +223,11 @@ bool TickMayAskForFrame(HWND window, Tick now) {
 
 namespace {
 
+SizeF ClientDips(const RECT& client, float scale) {
+  return SizeF{static_cast<float>(client.right - client.left) / scale,
+               static_cast<float>(client.bottom - client.top) / scale};
+}
+
 // A paint's rectangle (physical pixels) as a region in DIPs: whole when it covers the client area.
 FrameRegion RegionOfPixels(HWND window, const RECT& pixels) {
   RECT client = {};
@@ -238,15 +244,12 @@ FrameRegion RegionOfPixels(HWND window, const RECT& pixels) {
 RECT FramePixels(HWND window, const FrameRegion& region) {
   RECT client = {};
   GetClientRect(window, &client);
-  if (region.whole) return client;
   const float scale = TargetDpi(Device()) / 96.0f;
-  RECT pixels = {static_cast<LONG>(std::floor(region.area.left * scale)),
-                 static_cast<LONG>(std::floor(region.area.top * scale)),
-                 static_cast<LONG>(std::ceil(region.area.right * scale)),
-                 static_cast<LONG>(std::ceil(region.area.bottom * scale))};
-  RECT clipped = {};
-  IntersectRect(&clipped, &pixels, &client);
-  return clipped;
+  const FrameRegion widened = InWholePixels(region, ClientDips(client, scale), scale);
+  if (widened.whole) return client;
+  // The widened part's edges are whole pixels: the rounding only undoes the division by the scale.
+  return RECT{std::lround(widened.area.left * scale), std::lround(widened.area.top * scale),
+              std::lround(widened.area.right * scale), std::lround(widened.area.bottom * scale)};
 }
 
 void InvalidateFrame(HWND window, const FrameRegion& region) {
@@ -264,7 +267,10 @@ void DrawFrame(HWND window, SessionState& session, Tick now, PointF cursor, cons
   // The part is widened to whole pixels, and clipped without antialiasing: inside it every pixel
   // is drawn as a whole frame draws it, outside it the target keeps the frame before. The blocks
   // are chosen by the widened part, which is what gets cleared.
-  const FrameRegion region = RegionOfPixels(window, FramePixels(window, planned));
+  RECT client = {};
+  GetClientRect(window, &client);
+  const float scale = TargetDpi(device) / 96.0f;
+  const FrameRegion region = InWholePixels(planned, ClientDips(client, scale), scale);
   const bool clipped = !region.whole;
   device.target->BeginDraw();
   if (clipped) {

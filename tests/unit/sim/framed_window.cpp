@@ -1,24 +1,15 @@
 #include "sim/framed_window.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "frame/compose_frame.h"
 #include "purchase/tick.h"
 #include "widgets/widget_state.h"
 
-FrameRegion InWholePixels(const FrameRegion& planned, SizeF client) {
-  if (planned.whole) return planned;
-  if (IsEmptyRect(planned.area)) return FrameRegion{};
-  const RectF area{std::max(std::floor(planned.area.left), 0.0f),
-                   std::max(std::floor(planned.area.top), 0.0f),
-                   std::min(std::ceil(planned.area.right), client.width),
-                   std::min(std::ceil(planned.area.bottom), client.height)};
-  if (area.left <= 0 && area.top <= 0 && area.right >= client.width && area.bottom >= client.height) {
-    return FrameRegion{true, {}};
-  }
-  return FrameRegion{false, area};
-}
+namespace {
+
+// The window runs at 96 dpi: a DIP is a pixel.
+constexpr float kPixelsADip = 1.0f;
+
+}  // namespace
 
 FramedWindow::FramedWindow(UiContext& ui, RenderContext& context, RecordingSurface& surface)
     : ui_(ui), context_(context), surface_(surface) {
@@ -34,7 +25,7 @@ void FramedWindow::Timer(Tick now) {
   OnTick(ui_, now);
   const FrameRegion due = StaleRegion(context_, *ui_.session, now, cursor_);
   // The system merges what was invalidated into one rectangle to paint.
-  if (!IsNothing(due)) asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size()), surface_.Size());
+  if (!IsNothing(due)) asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size(), kPixelsADip), surface_.Size());
 }
 
 FrameStep FramedWindow::Paint(Tick now) {
@@ -49,7 +40,7 @@ FrameStep FramedWindow::Paint(Tick now) {
     step.widgets = context_.widgets;
     step.shown = context_.shown;
   }
-  step.region = InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size());
+  step.region = InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size(), kPixelsADip);
   surface_.ClearCommands();
   ComposeFrame(context_, session, now, cursor_, step.region);
   EndFrame(context_.widgets);

@@ -8,14 +8,11 @@
 #include "access/reader_events.h"
 #include "frame/frame_due.h"
 #include "frame/render_context.h"
+#include "frame/whole_pixels.h"
 #include "gfx/recording_surface.h"
 #include "purchase/ui_context.h"
 #include "shop/shop_context.h"
 #include "sim/frame_differential.h"
-
-// `planned` widened to whole pixels at 96 dpi and cut to the client area of `client` DIPs; the
-// whole window when that covers it.
-FrameRegion InWholePixels(const FrameRegion& planned, SizeF client);
 
 class FramedWindow {
  public:
@@ -24,7 +21,7 @@ class FramedWindow {
   FramedWindow(UiContext& ui, RenderContext& context, RecordingSurface& surface);
 
   // An input message (a key, a character, a press, a release, the wheel): the whole window.
-  void Invalidate() { asked_ = FrameRegion{true, {}}; }
+  void Invalidate() { asked_ = kWholeWindow; }
   // WM_MOUSEMOVE: a frame only when the pointer lights a target up or down, or drags.
   void MovePointer(PointF at);
   // WM_TIMER.
