@@ -77,7 +77,7 @@ void ActOnOutside(UiContext& ui, const std::string& action, int32_t next_level, 
 
 bool TryOfferDiscount(SessionState& session, Tick now) {
   SessionState& s = session;
-  if (s.page() != Page::kScan || s.paid()) return false;
+  if (s.page() != Page::kScan) return false;
   if (s.modal_phase() != ModalPhase::kHidden) return true;
   const bool first = s.config.discount_amount_1 > 0;
   const bool second = s.config.discount_amount_2 > 0;
@@ -122,7 +122,7 @@ void StepModal(SessionState& session, Tick now) {
   SessionState& s = session;
   // An offer belongs to the scan page of an unpaid order: a payment made meanwhile (the code is
   // still there under the layer) takes the buyer on, and nothing must be left over that page.
-  if (s.modal_phase() != ModalPhase::kHidden && (s.page() != Page::kScan || s.paid())) {
+  if (s.modal_phase() != ModalPhase::kHidden && s.page() != Page::kScan) {
     HideModal(s);
     s.next_modal_id.clear();
     s.next_modal_level = 0;

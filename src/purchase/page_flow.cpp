@@ -67,7 +67,7 @@ void StepLookup(UiContext& ui, Tick now) {
 // was never shown is not watched). Watches end after one check past their code's lifetime, on
 // an order page, and with the process.
 void WatchShownOrder(SessionState& s) {
-  if (s.page() != Page::kScan || s.paid()) return;
+  if (s.page() != Page::kScan) return;
   if (s.order_no.empty() || s.qr_shown_at == 0 || s.qr_expired()) return;
   for (const WatchedOrder& w : s.watched_orders) {
     if (w.order_no == s.order_no) return;
@@ -189,8 +189,8 @@ void StepOrderCreated(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
   std::optional<CreatedOrder> created = ui.shop->create.Take();
   if (!created) return;
-  // Only the scan page waits for a new order; a paid order or another page is left alone.
-  if (s.page() != Page::kScan || s.paid()) return;
+  // Only the scan page waits for a new order; another page (a paid order's among them) is left alone.
+  if (s.page() != Page::kScan) return;
   const bool ok = !created->order_no.empty();
   if (ok) {
     MovePurchase(s, PurchaseMove::kOrderCreated);
@@ -218,7 +218,7 @@ void StepOrderCreated(UiContext& ui, Tick now) {
 
 void StepPaymentPoll(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (s.page() != Page::kScan || s.paid()) return;
+  if (s.page() != Page::kScan) return;
   if (const std::optional<int32_t> status = ui.shop->pay_check.Take()) {
     // The answer is about the order the check asked about, which may have been replaced since.
     if (*status == 1 && !s.pay_check_order_no.empty()) {
@@ -300,7 +300,7 @@ void SelectPayChannel(UiContext& ui, const std::string& channel, Tick now) {
 
 void RefreshExpiredCode(UiContext& ui, Tick now) {
   SessionState& s = *ui.session;
-  if (!s.qr_expired() || s.order_creating()) return;
+  if (!s.qr_expired()) return;
   if (now - s.last_refresh_at < kRefreshDebounceMs) return;
   s.last_refresh_at = now;
   if (PhoneCoolingDown(ui.shop->cooldowns, s.phone, now)) {
