@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "layout/block_kind.h"
 #include "layout/discount_modal.h"
@@ -63,6 +64,14 @@ struct FieldOf {
   uint32_t kinds;   // blocks only: the kinds that read it (KindBit), every kind for the common ones
   FieldDoc doc;
 };
+
+// The names of `fields`, in their order: what the "did you mean" of an unknown member chooses from.
+template <typename Record>
+std::vector<std::string_view> FieldNamesOf(std::span<const FieldOf<Record>> fields) {
+  std::vector<std::string_view> names;
+  for (const FieldOf<Record>& field : fields) names.push_back(field.name);
+  return names;
+}
 
 constexpr uint32_t KindBit(BlockKind kind) { return uint32_t{1} << static_cast<int>(kind); }
 

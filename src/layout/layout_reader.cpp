@@ -98,13 +98,8 @@ LayoutBlock MakeParsedDefaults() {
   return block;
 }
 
-
 const std::vector<std::string_view>& FieldNames() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> list;
-    for (const BlockField& field : BlockFields()) list.push_back(field.name);
-    return list;
-  }();
+  static const std::vector<std::string_view> names = FieldNamesOf(BlockFields());
   return names;
 }
 

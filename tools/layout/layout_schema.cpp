@@ -92,13 +92,6 @@ cJSON* FieldSchema(const FieldOf<Record>& field, const std::vector<std::string_v
   return schema;
 }
 
-template <typename Record>
-std::vector<std::string_view> NamesOf(std::span<const FieldOf<Record>> fields) {
-  std::vector<std::string_view> names;
-  for (const FieldOf<Record>& field : fields) names.push_back(field.name);
-  return names;
-}
-
 cJSON* ClosedObject(std::string_view description) {
   cJSON* schema = cJSON_CreateObject();
   PutString(schema, "description", description);
@@ -117,7 +110,7 @@ cJSON* PartSchema(std::string_view description, std::span<const FieldOf<Record>>
                   FieldChoices action_choices = FieldChoices::kNone) {
   cJSON* schema = ClosedObject(description);
   cJSON* properties = cJSON_CreateObject();
-  const std::vector<std::string_view> names = NamesOf(fields);
+  const std::vector<std::string_view> names = FieldNamesOf(fields);
   for (const FieldOf<Record>& field : fields) {
     Put(properties, field.name, FieldSchema(field, names, field.name == "action" ? action_choices : FieldChoices::kNone));
   }
