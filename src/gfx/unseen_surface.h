@@ -21,7 +21,8 @@ class UnseenSurface final : public DrawingSurface {
   void StrokeEllipse(PointF, SizeF, const Color&, float) override {}
   void FillPath(const Path&, const Color&) override {}
   void StrokePath(const Path&, const Color&, float, LineCap) override {}
-  void DrawTextInBox(std::string_view, const TextFormat&, const RectF&, const Color&, const ColorRanges&) override {}
+  void DrawTextInBox(std::string_view, const TextFormat&, const RectF&, const Color&,
+                     const ColorRanges&) override {}
   std::optional<TextExtent> MeasureText(std::string_view text, const TextFormat& format, float max_width,
                                         float max_height) override {
     return inner_.MeasureText(text, format, max_width, max_height);

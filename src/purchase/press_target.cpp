@@ -31,7 +31,8 @@ std::optional<PointF> PointOnTop(const HitList& hits, size_t index) {
 }  // namespace
 
 bool PressTarget(UiContext& ui, int32_t index, Tick now) {
-  if (!ui.widgets || !ui.hits || index < 0 || static_cast<size_t>(index) >= ui.hits->targets.size()) return false;
+  if (!ui.widgets || !ui.hits || index < 0 || static_cast<size_t>(index) >= ui.hits->targets.size())
+    return false;
   const std::optional<PointF> at = PointOnTop(*ui.hits, static_cast<size_t>(index));
   if (!at) return false;
   FocusTarget(*ui.widgets, *ui.hits, index);

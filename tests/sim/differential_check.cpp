@@ -7,7 +7,8 @@ void DifferentialCheck::AfterFrame(Simulation& sim, const DrawnFrame& frame) {
     differential_ = std::make_unique<FrameDifferential>();
     program_ = frame.program;
   }
-  for (const FrameFinding& finding : differential_->Check(program->context(), program->session(), *frame.step)) {
+  for (const FrameFinding& finding :
+       differential_->Check(program->context(), program->session(), *frame.step)) {
     sim.Fail("frame differential: " + finding.rule, finding.detail);
   }
 }

@@ -9,9 +9,10 @@
 #include "layout/layout_fields.h"
 
 // Every kind a block can be drawn as, in the kind table's order.
-inline constexpr BlockKind kDrawnKinds[] = {BlockKind::kText,  BlockKind::kImage,  BlockKind::kBorder,   BlockKind::kBackground,
-                                            BlockKind::kTable, BlockKind::kButton, BlockKind::kInput,    BlockKind::kDropdown,
-                                            BlockKind::kToast, BlockKind::kProgress};
+inline constexpr BlockKind kDrawnKinds[] = {BlockKind::kText,       BlockKind::kImage,    BlockKind::kBorder,
+                                            BlockKind::kBackground, BlockKind::kTable,    BlockKind::kButton,
+                                            BlockKind::kInput,      BlockKind::kDropdown, BlockKind::kToast,
+                                            BlockKind::kProgress};
 
 // TypeNames() with each name once ("product_image" and "border" are kind names and types with a
 // role of their own).

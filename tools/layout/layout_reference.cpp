@@ -22,7 +22,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 // A table cell: the pipe would end it.
 std::string Cell(std::string text) {
-  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2)) text.replace(at, 1, "\\|");
+  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + 2))
+    text.replace(at, 1, "\\|");
   return text;
 }
 
@@ -55,7 +56,8 @@ std::string TypeOf(const FieldOf<Record>& field) {
   if (field.rule == FieldText::kFullColor) type = "colour `#rgb`, `#rrggbb`, `#rrggbbaa`, `transparent`";
   if (field.rule == FieldText::kChoice) {
     std::string names;
-    for (std::string_view name : ChoiceNames(field.choices)) names += (names.empty() ? "" : ", ") + Code(name);
+    for (std::string_view name : ChoiceNames(field.choices))
+      names += (names.empty() ? "" : ", ") + Code(name);
     type = "one of " + names;
   }
   if (field.minimum != kNoMinimum && field.maximum != kNoMaximum) {
@@ -72,8 +74,8 @@ void FieldTable(std::string& out, std::span<const FieldOf<Record>> fields, const
   out += "| field | type | default | meaning |\n|---|---|---|---|\n";
   for (const FieldOf<Record>& field : fields) {
     if (!(field.kinds & kinds)) continue;
-    out += "| " + Code(field.name) + " | " + Cell(TypeOf(field)) + " | " + Cell(DefaultOf(field, defaults)) + " | " +
-           Cell(std::string(field.doc.en) + " · " + std::string(field.doc.zh)) + " |\n";
+    out += "| " + Code(field.name) + " | " + Cell(TypeOf(field)) + " | " + Cell(DefaultOf(field, defaults)) +
+           " | " + Cell(std::string(field.doc.en) + " · " + std::string(field.doc.zh)) + " |\n";
   }
   out += "\n";
 }
@@ -112,8 +114,8 @@ std::string LeftOutBox(std::string_view type) {
   const std::string text = "{\"type\": " + Quoted(type) + "}";
   JsonDoc object = ParseJson(text);
   const LayoutBlock block = ParseLayoutBlock(object.get(), {}, std::string());
-  return std::to_string(block.w) + " × " + std::to_string(block.h) + ", `z_index` " + std::to_string(block.z_index) +
-         (block.visible ? ", shown" : ", hidden unless `visible` is true");
+  return std::to_string(block.w) + " × " + std::to_string(block.h) + ", `z_index` " +
+         std::to_string(block.z_index) + (block.visible ? ", shown" : ", hidden unless `visible` is true");
 }
 
 void TypeSection(std::string& out, std::string_view type) {
@@ -133,39 +135,50 @@ void TypeSection(std::string& out, std::string_view type) {
 
 void Templates(std::string& out) {
   const SessionState session;
-  out += "## Templates\n\n"
-         "A `content` may hold names in double braces, such as `{{order_no}}`, which the page fills in when it is "
-         "drawn; a name the page does not know is left out. The home page fills none.\n"
-         "`content` 中可用双花括号写名称（如 `{{order_no}}`），绘制时由页面填入；首页不填任何名称。\n\n"
-         "| page | names |\n|---|---|\n";
+  out +=
+      "## Templates\n\n"
+      "A `content` may hold names in double braces, such as `{{order_no}}`, which the page fills in when it "
+      "is "
+      "drawn; a name the page does not know is left out. The home page fills none.\n"
+      "`content` 中可用双花括号写名称（如 `{{order_no}}`），绘制时由页面填入；首页不填任何名称。\n\n"
+      "| page | names |\n|---|---|\n";
   const auto row = [&](std::string_view page, const TemplateVariables& variables) {
     std::string names;
-    for (const auto& entry : variables) names += (names.empty() ? "" : ", ") + Code("{{" + entry.first + "}}");
+    for (const auto& entry : variables)
+      names += (names.empty() ? "" : ", ") + Code("{{" + entry.first + "}}");
     out += "| " + Code(page) + " | " + names + " |\n";
   };
   row("scan", ScanVariables(session, std::string()));
   row("order", OrderVariables(session, OrderDetails()));
   std::string prices;
-  for (std::string_view name : PriceTemplateNames()) prices += (prices.empty() ? "" : ", ") + Code("{{" + std::string(name) + "}}");
+  for (std::string_view name : PriceTemplateNames())
+    prices += (prices.empty() ? "" : ", ") + Code("{{" + std::string(name) + "}}");
   out += "| discount modal texts | " + prices + " |\n\n";
 }
 
 template <typename Record>
-void ModalPart(std::string& out, std::string_view name, std::span<const FieldOf<Record>> fields, const Record& defaults) {
+void ModalPart(std::string& out, std::string_view name, std::span<const FieldOf<Record>> fields,
+               const Record& defaults) {
   for (const ModalPartDoc& part : ModalPartDocs()) {
-    if (part.name == name) out += "### " + Code(name) + "\n\n" + std::string(part.doc.en) + " · " + std::string(part.doc.zh) + "\n\n";
+    if (part.name == name)
+      out +=
+          "### " + Code(name) + "\n\n" + std::string(part.doc.en) + " · " + std::string(part.doc.zh) + "\n\n";
   }
   FieldTable(out, fields, defaults);
 }
 
 void DiscountModalSection(std::string& out) {
   const DiscountModal modal;
-  out += "## The discount modal\n\n"
-         "An entry of `\"type\": \"discount_modal\"` among a page's blocks defines a discount offer instead of a "
-         "block; the scan page shows `first_discount_modal` and `second_discount_modal` when the buyer tries to close "
-         "the window before paying. Every part is an object of its own; a part left out keeps its defaults, which "
-         "differ by use (the defaults below are each part's own).\n"
-         "`\"type\": \"discount_modal\"` 的条目定义优惠弹窗而不是块。\n\n";
+  out +=
+      "## The discount modal\n\n"
+      "An entry of `\"type\": \"discount_modal\"` among a page's blocks defines a discount offer instead of "
+      "a "
+      "block; the scan page shows `first_discount_modal` and `second_discount_modal` when the buyer tries to "
+      "close "
+      "the window before paying. Every part is an object of its own; a part left out keeps its defaults, "
+      "which "
+      "differ by use (the defaults below are each part's own).\n"
+      "`\"type\": \"discount_modal\"` 的条目定义优惠弹窗而不是块。\n\n";
   FieldTable(out, ModalEntryFields(), modal);
   ModalPart(out, "overlay", ModalOverlayFields(), modal.overlay);
   ModalPart(out, "modal_box", ModalBoxFields(), modal.box);
@@ -186,12 +199,14 @@ void DiscountModalSection(std::string& out) {
   FieldTable(out, ModalClickFields(), modal.secondary_button);
   ModalPart(out, "close_x_button", ModalButtonFields(), modal.close_x_button);
   ModalPart(out, "badge", ModalBadgeFields(), modal.badge);
-  out += "Example:\n\n```json\n"
-         "{\"type\": \"discount_modal\", \"id\": \"first_discount_modal\",\n"
-         " \"title\": {\"text\": \"限时优惠\"},\n"
-         " \"primary_button\": {\"text\": \"立减 {{discount_amount}} 元\", \"on_click\": {\"action\": \"accept_discount\", "
-         "\"discount_level\": 1}},\n"
-         " \"badge\": {\"enabled\": 1}}\n```\n";
+  out +=
+      "Example:\n\n```json\n"
+      "{\"type\": \"discount_modal\", \"id\": \"first_discount_modal\",\n"
+      " \"title\": {\"text\": \"限时优惠\"},\n"
+      " \"primary_button\": {\"text\": \"立减 {{discount_amount}} 元\", \"on_click\": {\"action\": "
+      "\"accept_discount\", "
+      "\"discount_level\": 1}},\n"
+      " \"badge\": {\"enabled\": 1}}\n```\n";
 }
 
 }  // namespace
@@ -200,10 +215,14 @@ std::string LayoutReferenceText() {
   std::string out =
       "# Layout reference\n\n"
       "<!-- Printed by `shopfront-layout reference` from the program's tables; do not edit by hand. -->\n\n"
-      "The layout document is a JSON object with the pages `home`, `scan` and `order`, each an object with an array "
-      "`blocks`; each entry is a block or a discount modal. Member names match without regard to ASCII case and the "
-      "first occurrence counts; a value of another JSON type than its field's is ignored and the default is used "
-      "(a number written as text is not read). `docs/layout.schema.json` is the same knowledge as a JSON Schema "
+      "The layout document is a JSON object with the pages `home`, `scan` and `order`, each an object with "
+      "an array "
+      "`blocks`; each entry is a block or a discount modal. Member names match without regard to ASCII case "
+      "and the "
+      "first occurrence counts; a value of another JSON type than its field's is ignored and the default is "
+      "used "
+      "(a number written as text is not read). `docs/layout.schema.json` is the same knowledge as a JSON "
+      "Schema "
       "for editors; `shopfront-layout lint FILE` checks a file as the program reads it.\n\n"
       "布局文档是含 `home`、`scan`、`order` 三个页面的 JSON 对象，每个页面有 `blocks` 数组。\n\n"
       "## Block types\n\n| type | drawn as | page | meaning · 含义 |\n|---|---|---|---|\n";
@@ -214,8 +233,10 @@ std::string LayoutReferenceText() {
            (page == "any" ? std::string("any") : Code(page)) + " | " +
            Cell(std::string(doc.en) + " · " + std::string(doc.zh)) + " |\n";
   }
-  out += "\nA block with `render_as` is drawn as that kind whatever its type; without it, a type not listed here is "
-         "not drawn.\n\n## Fields of each kind\n\n";
+  out +=
+      "\nA block with `render_as` is drawn as that kind whatever its type; without it, a type not listed "
+      "here is "
+      "not drawn.\n\n## Fields of each kind\n\n";
   for (BlockKind kind : kDrawnKinds) {
     const std::string name(BlockKindName(kind));
     const FieldDoc doc = KindDoc(kind);

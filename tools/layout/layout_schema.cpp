@@ -25,7 +25,9 @@ void Put(cJSON* object, std::string_view name, cJSON* value) {
   cJSON_AddItemToObject(object, std::string(name).c_str(), value);
 }
 
-void PutString(cJSON* object, std::string_view name, std::string_view text) { Put(object, name, String(text)); }
+void PutString(cJSON* object, std::string_view name, std::string_view text) {
+  Put(object, name, String(text));
+}
 
 cJSON* Ref(std::string_view def) {
   cJSON* ref = cJSON_CreateObject();
@@ -39,7 +41,9 @@ cJSON* Names(const std::vector<std::string_view>& names) {
   return array;
 }
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
 
 // The description of a field, with the name of the same object that the lint's "did you mean"
 // takes it for after a slip ("offset_x" for "offset_y"); not for one-letter names, nor for a name
@@ -50,7 +54,8 @@ std::string FieldDescription(const FieldOf<Record>& field, const std::vector<std
   if (field.name.size() < 3) return text;
   std::vector<std::string_view> others;
   for (std::string_view name : names) {
-    if (name != field.name && !StartsWith(name, field.name) && !StartsWith(field.name, name)) others.push_back(name);
+    if (name != field.name && !StartsWith(name, field.name) && !StartsWith(field.name, name))
+      others.push_back(name);
   }
   const std::string near = NearestName(field.name, others);
   if (!near.empty()) text += " (not to be confused with \"" + near + "\" · 勿与 \"" + near + "\" 混淆)";
@@ -106,13 +111,14 @@ void Close(cJSON* schema, cJSON* properties) {
 
 // A modal part's record: its fields, plus any extra properties the caller adds.
 template <typename Record>
-cJSON* PartSchema(std::string_view description, std::span<const FieldOf<Record>> fields, cJSON** properties_out = nullptr,
-                  FieldChoices action_choices = FieldChoices::kNone) {
+cJSON* PartSchema(std::string_view description, std::span<const FieldOf<Record>> fields,
+                  cJSON** properties_out = nullptr, FieldChoices action_choices = FieldChoices::kNone) {
   cJSON* schema = ClosedObject(description);
   cJSON* properties = cJSON_CreateObject();
   const std::vector<std::string_view> names = FieldNamesOf(fields);
   for (const FieldOf<Record>& field : fields) {
-    Put(properties, field.name, FieldSchema(field, names, field.name == "action" ? action_choices : FieldChoices::kNone));
+    Put(properties, field.name,
+        FieldSchema(field, names, field.name == "action" ? action_choices : FieldChoices::kNone));
   }
   Close(schema, properties);
   if (properties_out) *properties_out = properties;
@@ -131,9 +137,11 @@ std::string TypeDescription(std::string_view type) {
   const BlockKind kind = TypeKindOf(type);
   std::string text = Bilingual(TypeDoc(type));
   if (BlockKindFromName(type) == kind && BlockKindName(kind) != type) {
-    text += " (alias of \"" + std::string(BlockKindName(kind)) + "\" · \"" + std::string(BlockKindName(kind)) + "\" 的别名)";
+    text += " (alias of \"" + std::string(BlockKindName(kind)) + "\" · \"" +
+            std::string(BlockKindName(kind)) + "\" 的别名)";
   } else if (BlockKindName(kind) != type) {
-    text += " (drawn as \"" + std::string(BlockKindName(kind)) + "\" · 按 \"" + std::string(BlockKindName(kind)) + "\" 绘制)";
+    text += " (drawn as \"" + std::string(BlockKindName(kind)) + "\" · 按 \"" +
+            std::string(BlockKindName(kind)) + "\" 绘制)";
   }
   const std::string_view page = TypePage(type);
   if (page != "any") text += "; page \"" + std::string(page) + "\"";
@@ -259,9 +267,10 @@ cJSON* ButtonSchema(std::string_view part, FieldChoices actions) {
 
 cJSON* ModalSchema(cJSON* defs) {
   cJSON* properties = nullptr;
-  cJSON* schema = PartSchema("A discount offer, shown on the scan page when the buyer tries to close the window · "
-                             "优惠弹窗：买家在扫码页尝试关闭窗口时显示",
-                             ModalEntryFields(), &properties);
+  cJSON* schema = PartSchema(
+      "A discount offer, shown on the scan page when the buyer tries to close the window · "
+      "优惠弹窗：买家在扫码页尝试关闭窗口时显示",
+      ModalEntryFields(), &properties);
   Put(schema, "required", Names({"type", "id"}));
   cJSON* type = cJSON_CreateObject();
   PutString(type, "description", "Marks the entry as a discount modal · 标记为优惠弹窗");
@@ -287,7 +296,8 @@ cJSON* ModalSchema(cJSON* defs) {
     part(name, "modal_price_row", PartSchema("A price row · 价格行", ModalPriceRowFields()));
   }
   part("primary_button", "modal_primary_button", ButtonSchema("primary_button", FieldChoices::kAcceptAction));
-  part("secondary_button", "modal_secondary_button", ButtonSchema("secondary_button", FieldChoices::kRejectAction));
+  part("secondary_button", "modal_secondary_button",
+       ButtonSchema("secondary_button", FieldChoices::kRejectAction));
   part("close_x_button", "modal_close_button", ButtonSchema("close_x_button", FieldChoices::kNone));
   part("badge", "modal_badge", PartSchema(PartDescription("badge"), ModalBadgeFields()));
   return schema;
@@ -319,7 +329,8 @@ std::string LayoutSchemaText() {
   PutString(schema, "type", "object");
   cJSON* properties = cJSON_CreateObject();
   cJSON* self = cJSON_CreateObject();
-  PutString(self, "description", "This schema, for editors; the program ignores it · 供编辑器使用的本架构；程序忽略此项");
+  PutString(self, "description",
+            "This schema, for editors; the program ignores it · 供编辑器使用的本架构；程序忽略此项");
   PutString(self, "type", "string");
   Put(properties, "$schema", self);
   const std::pair<const char*, const char*> pages[] = {

@@ -63,7 +63,8 @@ std::string PageInput(const std::string& product_reply, const std::string& layou
   const bool keep_order = page == Page::kOrder;
   for (cJSON* member = layout->child; member != nullptr;) {
     cJSON* next = member->next;
-    if ((!keep_scan && IsPageName(member->string, "scan")) || (!keep_order && IsPageName(member->string, "order"))) {
+    if ((!keep_scan && IsPageName(member->string, "scan")) ||
+        (!keep_order && IsPageName(member->string, "order"))) {
       cJSON_Delete(cJSON_DetachItemViaPointer(layout.get(), member));
     }
     member = next;
@@ -101,7 +102,8 @@ std::string PicturesSignature(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, std::ostream& out, std::ostream& err) {
+int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, std::ostream& out,
+                        std::ostream& err) {
   std::string error;
   PreviewSample sample;
   if (!ReadPreviewSample(DemoShopSample(), sample, error)) {
@@ -116,7 +118,8 @@ int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, 
   std::string product_reply;
   if (lint.is_reply && !request.config) {
     product_reply = text;
-  } else if (!ReplyWithLayout(request.config.value_or(sample.product_reply), layout_text, product_reply, error)) {
+  } else if (!ReplyWithLayout(request.config.value_or(sample.product_reply), layout_text, product_reply,
+                              error)) {
     err << (request.config ? request.config_name : std::string("the sample")) << ": " << error << "\n";
     return kPreviewFailed;
   }
@@ -149,13 +152,15 @@ int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, 
   for (const PreviewScene& scene : failure.empty() ? PreviewScenes(loaded) : std::vector<PreviewScene>{}) {
     PreviewEntry& entry = entries.emplace_back();
     entry.scene = scene;
-    if (!page_inputs.count(scene.page)) page_inputs[scene.page] = PageInput(product_reply, layout_text, scene.page);
+    if (!page_inputs.count(scene.page))
+      page_inputs[scene.page] = PageInput(product_reply, layout_text, scene.page);
     for (int32_t dpi : kPreviewDpis) {
       const std::string file = scene.name + "-" + std::to_string(dpi) + "dpi.png";
-      const std::string input =
-          ContentHash(page_inputs[scene.page] + "\n" + scene.name + "\n" + std::to_string(dpi) + "\n" + beside);
+      const std::string input = ContentHash(page_inputs[scene.page] + "\n" + scene.name + "\n" +
+                                            std::to_string(dpi) + "\n" + beside);
       const auto before = drawn_.find(file);
-      if (before != drawn_.end() && before->second.input == input && std::filesystem::is_regular_file(dir / file, code)) {
+      if (before != drawn_.end() && before->second.input == input &&
+          std::filesystem::is_regular_file(dir / file, code)) {
         entry.pictures.push_back(before->second.picture);
         continue;
       }
@@ -179,7 +184,8 @@ int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, 
         std::filesystem::rename(part, dir / file, code);
         if (code) error = Utf8OfPath(dir / file) + ": cannot be written";
       }
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (!bytes || code) {
         std::filesystem::remove(part, code);
         entry.error = error;
@@ -188,7 +194,8 @@ int PreviewDrawer::Draw(const PreviewRequest& request, const std::string& text, 
         drawn_.erase(file);
         break;
       }
-      entry.pictures.push_back(PreviewPicture{dpi, file, picture.width, picture.height, ms, ContentHash(*bytes)});
+      entry.pictures.push_back(
+          PreviewPicture{dpi, file, picture.width, picture.height, ms, ContentHash(*bytes)});
       drawn_[file] = Drawn{input, entry.pictures.back()};
       out << Utf8OfPath(dir / file) << "  " << picture.width << "x" << picture.height << "  "
           << static_cast<long>(ms + 0.5) << " ms\n";

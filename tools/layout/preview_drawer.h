@@ -10,9 +10,9 @@
 #include "preview_index.h"
 
 struct PreviewRequest {
-  std::string file;     // as given: the index names it, relative pictures are looked for beside it
-  std::string out_dir;  // UTF-8
-  std::string config_name;            // --config as given, for messages
+  std::string file;         // as given: the index names it, relative pictures are looked for beside it
+  std::string out_dir;      // UTF-8
+  std::string config_name;  // --config as given, for messages
   std::optional<std::string> config;  // its bytes
 };
 

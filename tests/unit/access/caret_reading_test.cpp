@@ -133,7 +133,8 @@ TEST(CaretReadingFocus, NoneWithoutAFocusedFieldOnThePageShown) {
   };
   const Case cases[] = {
       {"a click beside the field", [](CaretWorld& w) { w.Click(600, 500); }},
-      {"Tab to the button after it", [](CaretWorld& w) { HandleKey(w.ui, kKeyTab, false, false, w.clock_now); }},
+      {"Tab to the button after it",
+       [](CaretWorld& w) { HandleKey(w.ui, kKeyTab, false, false, w.clock_now); }},
       {"Enter: the scan page opens",
        [](CaretWorld& w) {
          w.Reply("check_order", LookupReply(false));

@@ -89,7 +89,8 @@ TEST_F(PopupReadingTest, ShowsTheListsRowsWhereThePopupDrawsThem) {
     const PixelRect in_popup = PixelsInView(row.rect, list->origin, 96);
     const DrawCommand& text = texts[i - 2];
     EXPECT_EQ(text.text, row.name);
-    EXPECT_EQ(in_popup, (PixelRect{0, static_cast<int32_t>(text.rect.top), 200, static_cast<int32_t>(text.rect.bottom)}));
+    EXPECT_EQ(in_popup, (PixelRect{0, static_cast<int32_t>(text.rect.top), 200,
+                                   static_cast<int32_t>(text.rect.bottom)}));
     EXPECT_EQ(in_popup.top, 6 + 30 * static_cast<int32_t>(i - 2));
   }
   EXPECT_EQ(PixelsInView(rows[3].rect, list->origin, 96),

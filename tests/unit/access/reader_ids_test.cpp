@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fakes/fake_popup_host.h"
-#include "widgets/dropdown.h"
 #include "purchase/flow_fixture.h"
 #include "purchase/toast.h"
+#include "widgets/dropdown.h"
 
 namespace flow_test {
 namespace {

@@ -65,7 +65,8 @@ std::vector<std::string> Told(const Scene& scene, const std::vector<ReaderEvent>
   static const char* const kKinds[] = {"focus", "value", "name", "state", "show", "hide", "alert"};
   std::vector<std::string> told;
   for (const ReaderEvent& event : events) {
-    const AccessibleTree& tree = event.kind == ReaderEventKind::kHide ? scene.before : scene.context.hits.accessible_tree;
+    const AccessibleTree& tree =
+        event.kind == ReaderEventKind::kHide ? scene.before : scene.context.hits.accessible_tree;
     const int32_t index = ObjectWithId(tree, event.object);
     const std::string name = event.object == kWindowReaderId ? "(window)"
                              : index < 0                     ? "(no such object)"
@@ -98,26 +99,42 @@ TEST(PartialFrameReading, APartialFrameTellsTheReaderWhatAWholeFrameWouldTell) {
   constexpr FrameRegion kExposedCorner{false, {0, 500, 40, 540}};
   const struct {
     const char* what;
-    Change before;        // the state the whole frame at kFirstFrame is drawn in
-    Change change;        // what happens after it
-    Tick at;              // the partial frame
-    FrameRegion asked;    // what the platform asks besides what is due
+    Change before;      // the state the whole frame at kFirstFrame is drawn in
+    Change change;      // what happens after it
+    Tick at;            // the partial frame
+    FrameRegion asked;  // what the platform asks besides what is due
     std::vector<std::string> told;
   } cases[] = {
-      {"the toast ends, and only its box is drawn", toast, nothing, kToastEnds, kNothingAsked, {"hide 卡密已复制"}},
-      {"the toast ends over an open list", [&](Scene& s) {
+      {"the toast ends, and only its box is drawn",
+       toast,
+       nothing,
+       kToastEnds,
+       kNothingAsked,
+       {"hide 卡密已复制"}},
+      {"the toast ends over an open list",
+       [&](Scene& s) {
          toast(s);
          open_list(s);
-       }, nothing, kToastEnds,
-       kNothingAsked, {"hide 卡密已复制"}},
+       },
+       nothing,
+       kToastEnds,
+       kNothingAsked,
+       {"hide 卡密已复制"}},
       {"the caret blinks and nothing else moves", focus_phone, nothing, 1500, kNothingAsked, {}},
-      {"digits typed, and only the field is drawn", focus_phone,
+      {"digits typed, and only the field is drawn",
+       focus_phone,
        [](Scene& s) {
          for (char digit : std::string("138")) OnChar(s.context.widgets, static_cast<uint32_t>(digit));
        },
-       1016, kPhoneField, {"value 手机号"}},
-      {"the open list scrolled by the wheel, and only a corner is drawn", open_list,
-       [](Scene& s) { AddWheel(s.context.widgets, -120); }, 1016, kExposedCorner, {}},
+       1016,
+       kPhoneField,
+       {"value 手机号"}},
+      {"the open list scrolled by the wheel, and only a corner is drawn",
+       open_list,
+       [](Scene& s) { AddWheel(s.context.widgets, -120); },
+       1016,
+       kExposedCorner,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,7 +173,8 @@ TEST(PartialFrameReading, TheEndOfAToastHidesItsAlertOnce) {
   };
   ASSERT_EQ(alerts(), 1);
 
-  EXPECT_EQ(Told(scene, scene.FrameAt(kToastEnds, FrameRegion{})), std::vector<std::string>{"hide 卡密已复制"});
+  EXPECT_EQ(Told(scene, scene.FrameAt(kToastEnds, FrameRegion{})),
+            std::vector<std::string>{"hide 卡密已复制"});
   EXPECT_FALSE(scene.planned.whole);
   EXPECT_EQ(alerts(), 0);
   EXPECT_TRUE(Told(scene, scene.FrameAt(kToastEnds + 16, FrameRegion{false, {0, 0, 40, 40}})).empty());

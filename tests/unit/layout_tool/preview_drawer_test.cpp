@@ -68,7 +68,8 @@ std::string VersionIn(const std::string& state, const std::string& file) {
   return at == std::string::npos ? "" : state.substr(at + file.size() + 4, 16);
 }
 
-std::vector<std::string> Starting(const std::vector<std::string>& names, const std::vector<std::string>& prefixes) {
+std::vector<std::string> Starting(const std::vector<std::string>& names,
+                                  const std::vector<std::string>& prefixes) {
   std::vector<std::string> found;
   for (const std::string& name : names) {
     for (const std::string& prefix : prefixes) {
@@ -79,7 +80,8 @@ std::vector<std::string> Starting(const std::vector<std::string>& names, const s
 }
 
 TEST(PreviewDrawer, EachSaveDrawsOnlyTheScenesItCanChange) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shopfront-preview-drawer-test";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "shopfront-preview-drawer-test";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path layout = folder / "layout.json";
@@ -116,10 +118,14 @@ TEST(PreviewDrawer, EachSaveDrawsOnlyTheScenesItCanChange) {
       {"the same bytes again", [] {}, {}},
       {"a scan page colour", [&] { text = WithPageColour(text, "scan", "c02020"); }, {"scan-", "modal-"}},
       {"an order page colour", [&] { text = WithPageColour(text, "order", "20c020"); }, {"order-"}},
-      {"a home page colour: every scene starts there", [&] { text = WithPageColour(text, "home", "2020c0"); },
+      {"a home page colour: every scene starts there",
+       [&] { text = WithPageColour(text, "home", "2020c0"); },
        {"home", "scan-", "order-", "modal-"}},
-      {"an editor's swap file beside the layout", [&] { std::ofstream(folder / ".layout.json.swp") << "x"; }, {}},
-      {"a picture beside the layout", [&] { std::ofstream(folder / "logo.png") << "png"; },
+      {"an editor's swap file beside the layout",
+       [&] { std::ofstream(folder / ".layout.json.swp") << "x"; },
+       {}},
+      {"a picture beside the layout",
+       [&] { std::ofstream(folder / "logo.png") << "png"; },
        {"home", "scan-", "order-", "modal-"}},
   };
   std::string state = first_state;
@@ -146,7 +152,8 @@ TEST(PreviewDrawer, EachSaveDrawsOnlyTheScenesItCanChange) {
 // A reply the program stops at (no layout) draws no scene, but the open page still learns why
 // and what the lint finds.
 TEST(PreviewDrawer, AReplyTheProgramStopsAtGivesAPageWithTheLintsFindings) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shopfront-preview-stopping-test";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "shopfront-preview-stopping-test";
   std::filesystem::remove_all(folder);
   const std::filesystem::path out = folder / "out";
   RecordingCanvas canvas;
@@ -164,7 +171,8 @@ TEST(PreviewDrawer, AReplyTheProgramStopsAtGivesAPageWithTheLintsFindings) {
   const size_t panel = index.find("<section id=\"findings\">");
   ASSERT_NE(panel, std::string::npos);
   size_t items = 0;
-  for (size_t at = index.find("<li ", panel); at != std::string::npos; at = index.find("<li ", at + 1)) ++items;
+  for (size_t at = index.find("<li ", panel); at != std::string::npos; at = index.find("<li ", at + 1))
+    ++items;
   EXPECT_EQ(items, lint.findings.size());
   EXPECT_NE(index.find("no &quot;exe_layout&quot; string", panel), std::string::npos) << index;
   EXPECT_NE(index.find("Nothing drawn: the program would stop at start-up"), std::string::npos);

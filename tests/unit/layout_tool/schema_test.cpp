@@ -49,9 +49,10 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& documents) {
   ScratchFolder folder;
   WriteText(folder / "schema.json", LayoutSchemaText());
-  std::string command = "/usr/bin/python3 " + Quote(std::string(SHOPFRONT_SOURCE_DIR) +
-                                                    "/tests/unit/layout_tool/validate_layouts.py") +
-                        " " + Quote(folder / "schema.json");
+  std::string command =
+      "/usr/bin/python3 " +
+      Quote(std::string(SHOPFRONT_SOURCE_DIR) + "/tests/unit/layout_tool/validate_layouts.py") + " " +
+      Quote(folder / "schema.json");
   for (size_t i = 0; i < documents.size(); ++i) {
     const std::filesystem::path file = folder / ("layout" + std::to_string(i) + ".json");
     WriteText(file, documents[i]);
@@ -64,7 +65,8 @@ std::vector<std::vector<std::string>> Validate(const std::vector<std::string>& d
   for (std::string line; std::getline(lines, line);) {
     JsonDoc list = ParseJson(line);
     std::vector<std::string>& paths = errors.emplace_back();
-    for (const cJSON* item = list ? list->child : nullptr; item; item = item->next) paths.emplace_back(item->valuestring);
+    for (const cJSON* item = list ? list->child : nullptr; item; item = item->next)
+      paths.emplace_back(item->valuestring);
   }
   EXPECT_EQ(errors.size(), documents.size()) << result.output;
   errors.resize(documents.size());
@@ -89,7 +91,8 @@ TEST(LayoutSchema, AStandardValidatorAcceptsTheDemoLayoutAndTheCleanTestLayout) 
 std::vector<std::string> ReferenceExamples() {
   std::vector<std::string> documents;
   const std::string reference = LayoutReferenceText();
-  for (size_t at = reference.find("```json\n"); at != std::string::npos; at = reference.find("```json\n", at)) {
+  for (size_t at = reference.find("```json\n"); at != std::string::npos;
+       at = reference.find("```json\n", at)) {
     at += 8;
     const std::string block = reference.substr(at, reference.find("```", at) - at);
     const bool modal = block.find("\"discount_modal\"") != std::string::npos;
@@ -102,7 +105,8 @@ TEST(LayoutSchema, TheReferencesExamplesAreValid) {
   const std::vector<std::string> examples = ReferenceExamples();
   ASSERT_GT(examples.size(), 40u);
   const auto errors = Validate(examples);
-  for (size_t i = 0; i < examples.size(); ++i) EXPECT_TRUE(errors[i].empty()) << examples[i] << Joined(errors[i]);
+  for (size_t i = 0; i < examples.size(); ++i)
+    EXPECT_TRUE(errors[i].empty()) << examples[i] << Joined(errors[i]);
 }
 
 // The validator places an unknown member at its object, any other fault at the value itself.
@@ -124,9 +128,11 @@ TEST(LayoutSchema, RefusesTheLintFaultsASchemaCanExpressAndOnlyThose) {
     ASSERT_EQ(lint.findings.size(), 1u) << fault.name;
     ASSERT_EQ(lint.findings[0].pointer, fault.pointer) << fault.name;
     if (fault.schema_finds) {
-      EXPECT_TRUE(FoundAt(errors[i], fault.pointer)) << fault.name << ": the schema's errors are at" << Joined(errors[i]);
+      EXPECT_TRUE(FoundAt(errors[i], fault.pointer))
+          << fault.name << ": the schema's errors are at" << Joined(errors[i]);
     } else {
-      EXPECT_TRUE(errors[i].empty()) << fault.name << " is the lint's alone, yet the schema refuses" << Joined(errors[i]);
+      EXPECT_TRUE(errors[i].empty()) << fault.name << " is the lint's alone, yet the schema refuses"
+                                     << Joined(errors[i]);
     }
   }
 }
@@ -139,7 +145,8 @@ TEST(LayoutSchema, TheProgramReadsALayoutThatNamesItsSchemaAsOneThatDoesNot) {
   without.erase(at, without.find('\n', at) + 1 - at);
   const LayoutDocument named = ParseLayoutDocument(demo, {"A"}, "http://s");
   const LayoutDocument plain = ParseLayoutDocument(without, {"A"}, "http://s");
-  for (const auto& [a, b] : {std::pair{&named.home, &plain.home}, {&named.scan, &plain.scan}, {&named.order, &plain.order}}) {
+  for (const auto& [a, b] :
+       {std::pair{&named.home, &plain.home}, {&named.scan, &plain.scan}, {&named.order, &plain.order}}) {
     ASSERT_EQ(a->blocks.size(), b->blocks.size());
     EXPECT_FALSE(a->blocks.empty());
     for (size_t i = 0; i < a->blocks.size(); ++i) {

@@ -38,12 +38,16 @@ TEST(CommandAreas, EachCommandCoversTheWholePixelsItsInkTouches) {
        },
        {8, 8, 22, 22}},
       {"a line of width 1, grown by half of it past its ends too (a cap may reach there)",
-       [](DrawingSurface& s) { s.DrawLine({100, 50}, {100, 80}, {}, 1); }, {99, 49, 101, 81}},
+       [](DrawingSurface& s) {
+         s.DrawLine({100, 50}, {100, 80}, {}, 1);
+       },
+       {99, 49, 101, 81}},
       {"a quarter arc by its ends, not its radius",
        [&](DrawingSurface& s) { s.StrokePath(quarter(false), {}, 2, LineCap::kFlat); },
        {99, 99, 111, 111}},
       {"the large arc between the same ends, round the other centre, by the turns it passes",
-       [&](DrawingSurface& s) { s.StrokePath(quarter(true), {}, 2, LineCap::kFlat); }, {99, 99, 121, 121}},
+       [&](DrawingSurface& s) { s.StrokePath(quarter(true), {}, 2, LineCap::kFlat); },
+       {99, 99, 121, 121}},
       {"a stroked ellipse",
        [](DrawingSurface& s) {
          s.StrokeEllipse({50, 50}, {10, 5}, {}, 2);

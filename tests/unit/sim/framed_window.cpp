@@ -25,7 +25,8 @@ void FramedWindow::Timer(Tick now) {
   OnTick(ui_, now);
   const FrameRegion due = StaleRegion(context_, *ui_.session, now, cursor_);
   // The system merges what was invalidated into one rectangle to paint.
-  if (!IsNothing(due)) asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size(), kPixelsADip), surface_.Size());
+  if (!IsNothing(due))
+    asked_ = UnionOf(asked_, InWholePixels(due, surface_.Size(), kPixelsADip), surface_.Size());
 }
 
 FrameStep FramedWindow::Paint(Tick now) {
@@ -40,7 +41,8 @@ FrameStep FramedWindow::Paint(Tick now) {
     step.widgets = context_.widgets;
     step.shown = context_.shown;
   }
-  step.region = InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size(), kPixelsADip);
+  step.region =
+      InWholePixels(PlanFrame(context_, session, now, cursor_, asked), surface_.Size(), kPixelsADip);
   surface_.ClearCommands();
   ComposeFrame(context_, session, now, cursor_, step.region);
   EndFrame(context_.widgets);

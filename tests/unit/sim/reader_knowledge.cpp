@@ -62,7 +62,8 @@ std::string ReaderKnowledge::DifferenceFrom(const AccessibleTree& drawn) const {
     }
   }
   for (const auto& [id, object] : objects) {
-    if (ObjectWithId(drawn, id) < 0) return "it still reads " + DescribeObject(object) + ", which the frame no longer shows";
+    if (ObjectWithId(drawn, id) < 0)
+      return "it still reads " + DescribeObject(object) + ", which the frame no longer shows";
   }
   const int32_t focused = FocusedObject(drawn);
   if (focused >= 0 && focus != drawn.objects[static_cast<size_t>(focused)].id) {

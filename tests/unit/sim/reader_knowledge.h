@@ -1,6 +1,7 @@
 #pragma once
 // What a screen reader knows of the window from the events it heard after each frame, by the
-// objects' reader ids: the objects it read, and where it was told the focus went. Held against a frame's tree, it shows a change that no event told.
+// objects' reader ids: the objects it read, and where it was told the focus went. Held against a frame's
+// tree, it shows a change that no event told.
 
 #include <cstdint>
 #include <map>
