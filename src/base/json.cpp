@@ -10,6 +10,7 @@ std::mutex& ParseMutex() {
   static std::mutex m;
   return m;
 }
+}  // namespace
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
@@ -21,7 +22,6 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
     if (ca == 0) return true;
   }
 }
-}  // namespace
 
 JsonDoc ParseJson(std::string_view bytes) {
   if (bytes.empty()) return nullptr;

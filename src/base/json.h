@@ -19,6 +19,9 @@ using JsonDoc = std::unique_ptr<cJSON, JsonDeleter>;
 // Parses raw bytes (no terminating zero needed). Null when the text is not JSON.
 JsonDoc ParseJson(std::string_view bytes);
 
+// Whether two member names are the same to JsonMember: equal but for ASCII case.
+bool SameNameIgnoringCase(const char* a, const char* b);
+
 // Member lookup by name, ASCII case-insensitive, first match; null when absent or when
 // `object` is not an object.
 const cJSON* JsonMember(const cJSON* object, const char* name);

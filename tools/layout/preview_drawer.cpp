@@ -43,15 +43,6 @@ bool WriteByRename(const std::filesystem::path& path, const std::string& bytes) 
   return !code;
 }
 
-bool IsPageName(const char* name, const char* page) {
-  if (name == nullptr) return false;
-  for (; *name && *page; ++name, ++page) {
-    const char c = (*name >= 'A' && *name <= 'Z') ? static_cast<char>(*name - 'A' + 'a') : *name;
-    if (c != *page) return false;
-  }
-  return *name == *page;
-}
-
 // What the scenes of `page` are drawn from: the product reply with the pages of the layout
 // that they never show left out. Every scene starts on the home page (the buyer's phone is
 // typed into its inputs), so only the scan and order pages leave each other out. A layout
@@ -63,8 +54,9 @@ std::string PageInput(const std::string& product_reply, const std::string& layou
   const bool keep_order = page == Page::kOrder;
   for (cJSON* member = layout->child; member != nullptr;) {
     cJSON* next = member->next;
-    if ((!keep_scan && IsPageName(member->string, "scan")) ||
-        (!keep_order && IsPageName(member->string, "order"))) {
+    const bool named = member->string != nullptr;
+    if ((!keep_scan && named && SameNameIgnoringCase(member->string, "scan")) ||
+        (!keep_order && named && SameNameIgnoringCase(member->string, "order"))) {
       cJSON_Delete(cJSON_DetachItemViaPointer(layout.get(), member));
     }
     member = next;
