@@ -3,6 +3,7 @@
 // one request, report the head of its reply, hand its body over piece by piece, and say what
 // went wrong as named facts. Every rule about the reply is the sequence's, not the stack's.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ struct ConnectionFacts {
   TlsProtocolFact tls;
   CertificateProblems certificate;
 };
+
+// The time-out a stack is given for each of its waits of `request`: its effective time-out in
+// milliseconds (30 s when it has none), no more than a 32-bit count holds.
+inline int32_t StackTimeoutMs(const HttpExchange& request) {
+  const int64_t seconds = request.timeout_s > 0 ? request.timeout_s : 30;
+  const int64_t ms = seconds * 1000;
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+}
 
 // Takes one piece of the body; false to stop reading (the body is past the limit).
 using BodyPieceSink = std::function<bool(std::string_view piece)>;

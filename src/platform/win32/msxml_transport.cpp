@@ -6,7 +6,6 @@
 #include <objbase.h>
 #include <oleauto.h>
 
-#include <climits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,12 +35,6 @@ class Bstr {
  private:
   BSTR value_;
 };
-
-LONG TimeoutMs(int32_t timeout_s) {
-  const long long seconds = timeout_s > 0 ? timeout_s : 30;
-  const long long ms = seconds * 1000;
-  return ms > LONG_MAX ? LONG_MAX : static_cast<LONG>(ms);
-}
 
 // A text header of the reply, empty when it has none.
 std::string ReplyHeader(IServerXMLHTTPRequest* http, const wchar_t* name) {
@@ -102,7 +95,7 @@ bool MsxmlRequest::Send(const HttpExchange& exchange, ReplyHead* head, RequestFa
 }
 
 bool MsxmlRequest::SendAndReceive(const HttpExchange& exchange, ReplyHead* head, RequestFailure* failure) {
-  const LONG limit_ms = TimeoutMs(exchange.timeout_s);
+  const LONG limit_ms = StackTimeoutMs(exchange);
   http_->setTimeouts(limit_ms, limit_ms, limit_ms, limit_ms);
 
   Bstr method(exchange.post ? L"POST" : L"GET");

@@ -4,7 +4,6 @@
 
 #include <winhttp.h>
 
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -66,12 +65,6 @@ bool SplitUrl(const std::wstring& url, UrlParts* parts) {
   parts->port = c.nPort;
   parts->secure = c.nScheme == INTERNET_SCHEME_HTTPS;
   return true;
-}
-
-int TimeoutMs(int32_t timeout_s) {
-  const long long seconds = timeout_s > 0 ? timeout_s : 30;
-  const long long ms = seconds * 1000;
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
 // While it lives, closing the request handle is the exchange's cancel action. The action closes
@@ -213,7 +206,7 @@ bool WinhttpRequests::Send(const HttpExchange& exchange, ReplyHead* head, Reques
     return Failing(failure, RequestFailure{"session", TransportFault::kStackUnavailable, GetLastError()});
   }
   if (url.secure) AskForCurrentTls(open_->session.get());
-  const int limit_ms = TimeoutMs(exchange.timeout_s);
+  const int limit_ms = StackTimeoutMs(exchange);
   WinHttpSetTimeouts(open_->session.get(), limit_ms, limit_ms, limit_ms, limit_ms);
 
   open_->connection.Own(WinHttpConnect(open_->session.get(), url.host.c_str(), url.port, 0));

@@ -8,6 +8,7 @@
 #include "net/exchange_deadline.h"
 #include "net/redirect_rule.h"
 #include "net/scripted_performer.h"
+#include "net/single_request.h"
 
 namespace {
 
@@ -230,6 +231,25 @@ TEST(ExchangeSequenceTest, AStackThatFollowsRedirectsItselfIsNotAskedAgain) {
   EXPECT_TRUE(outcome.reply.ok);
   EXPECT_EQ(outcome.reply.status, 302);
   EXPECT_EQ(outcome.reply.body, "moved");
+}
+
+// Each wait of the stack gets the request's time-out: 30 s when it has none, and never more
+// than a 32-bit millisecond count holds.
+TEST(ExchangeSequenceTest, TheStacksTimeOutIsTheRequestsInMilliseconds) {
+  const struct {
+    int32_t timeout_s;
+    int32_t ms;
+  } cases[] = {{8, 8000},
+               {0, 30000},
+               {-5, 30000},
+               {2147483, 2147483000},
+               {2147484, INT32_MAX},
+               {INT32_MAX, INT32_MAX}};
+  for (const auto& c : cases) {
+    HttpExchange request;
+    request.timeout_s = c.timeout_s;
+    EXPECT_EQ(StackTimeoutMs(request), c.ms) << c.timeout_s;
+  }
 }
 
 }  // namespace
